@@ -1,0 +1,16 @@
+#include "ServerAddressCommand.h"
+
+#include "ServerCommandTrailer.h"
+
+#include <algorithm>
+
+ServerAddressCommand BuildServerAddressCommand(const Octets& address, const Octets& mask, const Octets& gateway)
+{
+    ServerAddressCommand command{};
+    command[0] = ServerAddressCommandCode;
+    auto out = std::copy(address.begin(), address.end(), command.begin() + 1);
+    out = std::copy(mask.begin(), mask.end(), out);
+    out = std::copy(gateway.begin(), gateway.end(), out);
+    std::fill(out, command.end(), ServerCommandTrailer);
+    return command;
+}

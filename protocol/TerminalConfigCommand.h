@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// The texts of the device parameters page, each named after the field it comes from.
+struct TerminalConfigFields {
+    int deviceType = 1;
+    std::string edtUpip;
+    std::string ectServerIP;
+    std::string edtNetIP;
+    std::string edtOrder;
+    std::string edtData;
+    std::string edtServerPort;
+    std::string edtAddress;
+    std::string edtGPIP;
+    std::string edtGroupIP;
+    std::string edtYM;
+    std::string edtCallIp;
+    std::string edtID1;
+    std::string edtID2;
+    std::string edtRadio;
+    std::string edtAux;
+};
+
+inline constexpr std::uint8_t TerminalConfigCommandCode = 0x48;
+inline constexpr std::size_t TerminalConfigBufferSize = 100;
+// Only the first 41 bytes of the buffer are the command and are sent.
+inline constexpr std::size_t TerminalConfigCommandLength = 41;
+
+using TerminalConfigBuffer = std::array<std::uint8_t, TerminalConfigBufferSize>;
+
+// Fills a zero-filled buffer from the fields, converting them in a fixed order so that the first
+// field (in that order) that does not convert is the one its ConversionError names.
+TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fields);
