@@ -1,0 +1,8 @@
+#include "DefaultErrorText.h"
+
+QString DefaultErrorText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The text the default error display shows for an error message: a "." is appended when the
+// message's last character sorts after ".".
+QString DefaultErrorText(const QString& message);

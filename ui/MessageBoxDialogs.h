@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Dialogs.h"
+
+class QWidget;
+
+// The real boxes: QMessageBox and QFileDialog, modal to the given window.
+class MessageBoxDialogs final : public Dialogs {
+public:
+    explicit MessageBoxDialogs(QWidget* parent = nullptr);
+
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    void notice(const QString& text) override;
+    bool confirm(const QString& text) override;
+    void showError(const QString& text) override;
+    QString askSaveFileName(const QString& proposedName) override;
+
+private:
+    QWidget* m_parent;
+};

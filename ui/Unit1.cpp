@@ -1,0 +1,153 @@
+#include "Unit1.h"
+
+#include "DefaultErrorText.h"
+#include "Dialogs.h"
+#include "SecretDigest.h"
+#include "TextToInt.h"
+#include "UdpSocket.h"
+#include "ui_Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+constexpr int DeviceTypePageIndex = 0;
+constexpr int TestPageIndex = 2;
+constexpr int LockNoticePageIndex = 3;
+constexpr int MulticastTimeToLive = 32;
+
+} // namespace
+
+TfrmMain::TfrmMain(Dialogs& dialogs, const QString& executablePath, QWidget* parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TfrmMain>())
+    , dialogs(dialogs)
+    , executablePath(executablePath)
+{
+    ui->setupUi(this);
+    ui->PageControl1->setTabVisible(TestPageIndex, false);
+    UDPServer.setDefaultPort(7500);
+
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::BitBtn1Click); });
+    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::BitBtn2Click); });
+    connect(ui->SpeedButton8, &QToolButton::clicked, this, [this] { guarded(&TfrmMain::SpeedButton8Click); });
+    connect(ui->Label4, &DblClickLabel::doubleClicked, this, [this] { guarded(&TfrmMain::Label4DblClick); });
+    connect(ui->Label3, &DblClickLabel::doubleClicked, this, [this] { guarded(&TfrmMain::Label3DblClick); });
+    connectDevicePage();
+    connectServerPage();
+    connectTestPage();
+
+    // Key preview: the window sees every key before the focused control.
+    qApp->installEventFilter(this);
+}
+
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+}
+
+template <typename Handler>
+void TfrmMain::guarded(Handler handler)
+{
+    try {
+        (this->*handler)();
+    } catch (const std::exception& error) {
+        dialogs.showError(DefaultErrorText(QString::fromUtf8(error.what())));
+    }
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        guarded(&TfrmMain::FormShow);
+}
+
+// Closing ends the program; the endpoint closes on the way and frees the local port.
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    UDPServer.setActive(false);
+    QWidget::closeEvent(event);
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this && FormKeyPress(widget, static_cast<QKeyEvent*>(event)->key()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::FormShow()
+{
+    CurrentDeviceType = 1;
+    ui->PageControl1->setCurrentIndex(LockNoticePageIndex);
+    ui->edtMM->setFocus();
+}
+
+// Enter moves the focus on as Tab does; a focused push button is pressed by Enter instead.
+bool TfrmMain::FormKeyPress(QWidget* focused, int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    if (qobject_cast<QPushButton*>(focused))
+        return false;
+    focusNextChild();
+    return true;
+}
+
+void TfrmMain::SpeedButton8Click()
+{
+    close();
+}
+
+void TfrmMain::BitBtn1Click()
+{
+    if (!AccessPassword().matches(ui->edtMM->text())) {
+        dialogs.notice(QStringLiteral("请输入正确的密码！"));
+        ui->edtMM->setFocus();
+        return;
+    }
+    UDPServer.setActive(false);
+    const int port = TextToInt(ui->Edit3->text().toStdString());
+    UDPServer.setDefaultPort(port);
+    UDPServer.ensureOpen();
+    const int timeToLive = MulticastTimeToLive;
+    UDPServer.setSocketOption(net::OptionLevelIp, net::OptionMulticastTtl, &timeToLive, sizeof timeToLive);
+    UDPServer.setActive(true);
+    ui->Label4->setText(QStringLiteral("连接"));
+    ui->PageControl1->setEnabled(true);
+    ui->Lb_Mss->hide();
+    ui->PageControl1->setCurrentIndex(DeviceTypePageIndex);
+    ui->cmbData->setCurrentIndex(0);
+    ExeDirectory = QDir::toNativeSeparators(QFileInfo(executablePath).absolutePath() + QLatin1Char('/'));
+    DisplayByteCount = 53;
+    ReceivedCount = 0;
+    ui->SpeedButton1->show();
+}
+
+void TfrmMain::BitBtn2Click()
+{
+    UDPServer.setActive(false);
+    ui->Label4->setText(QStringLiteral("断开"));
+    ui->PageControl1->setEnabled(false);
+    ui->Lb_Mss->show();
+}
+
+void TfrmMain::Label4DblClick()
+{
+    if (ServiceCode().matches(ui->edtMM->text()))
+        ui->PageControl1->setTabVisible(TestPageIndex, true);
+}
+
+void TfrmMain::Label3DblClick()
+{
+    if (ServiceCode().matches(ui->edtMM->text()) && ui->PageControl1->isTabVisible(TestPageIndex))
+        ui->LbName->show();
+}

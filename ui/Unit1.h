@@ -1,0 +1,87 @@
+#pragma once
+
+#include "UdpEndpoint.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class Dialogs;
+class QMenu;
+
+namespace Ui {
+class TfrmMain;
+}
+
+// The tool's one window. Every piece of its logic is one handler below, entered through a guard
+// that shows an uncaught error in the default error display.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+
+public:
+    // executablePath decides ExeDirectory; tests pass a folder of their own.
+    explicit TfrmMain(Dialogs& dialogs, const QString& executablePath, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    int currentDeviceType() const { return CurrentDeviceType; }
+    int displayByteCount() const { return DisplayByteCount; }
+    int receivedCount() const { return ReceivedCount; }
+    const QString& exeDirectory() const { return ExeDirectory; }
+    const UdpEndpoint& udpServer() const { return UDPServer; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Start-up and the top bar.
+    void FormShow();
+    bool FormKeyPress(QWidget* focused, int key);
+    void SpeedButton8Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Label4DblClick();
+    void Label3DblClick();
+
+    // Device parameters page.
+    void connectDevicePage();
+    void cmbTypeChange();
+    void SpeedButton1Click();
+
+    // Server address page.
+    void connectServerPage();
+    void sbUpdateIPClick();
+
+    // Test page.
+    void connectTestPage();
+    void Button12Click();
+    void UDPServerUDPRead(const ReceivedDatagram& datagram);
+    void appendReceivedLines();
+    void Button1Click();
+    void N1Click();
+    void N2Click();
+
+    template <typename Handler>
+    void guarded(Handler handler);
+
+    std::unique_ptr<Ui::TfrmMain> ui;
+    Dialogs& dialogs;
+    const QString executablePath;
+    UdpEndpoint UDPServer;
+    QMenu* PopupMenu1 = nullptr;
+
+    // Window-wide values.
+    int CurrentDeviceType = 0;
+    int DisplayByteCount = 0;
+    int ReceivedCount = 0;
+    QString ExeDirectory;
+
+    // What edtGroupIP held before type 6 put its "0" there.
+    QString groupIpBeforeType6;
+    // The file name SaveDialog1 offers next.
+    QString SaveDialog1FileName = QStringLiteral("123");
+    // Lines listed by the current drain of the endpoint, added to Memo1 in one edit.
+    QStringList pendingLines;
+};

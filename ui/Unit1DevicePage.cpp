@@ -1,0 +1,13 @@
+#include "Unit1.h"
+
+void TfrmMain::connectDevicePage()
+{
+}
+
+void TfrmMain::cmbTypeChange()
+{
+}
+
+void TfrmMain::SpeedButton1Click()
+{
+}

@@ -1,0 +1,9 @@
+#include "Unit1.h"
+
+void TfrmMain::connectServerPage()
+{
+}
+
+void TfrmMain::sbUpdateIPClick()
+{
+}
