@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Ipv4Address.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The operating system's IPv4 UDP sockets and name resolution, POSIX and Winsock behind one interface.
+// Every failure throws net::SocketError with the system's code and text.
+namespace net
+{
+
+// Levels and names of socket options, so that callers need no system headers.
+extern const int OptionLevelSocket;
+extern const int OptionLevelIp;
+extern const int OptionBroadcast;
+extern const int OptionReceiveBuffer;
+extern const int OptionMulticastTtl;
+
+// The first IPv4 address the system's resolver gives for the name.
+Ipv4Address resolveHostName(const std::string& name);
+
+class UdpSocket
+{
+public:
+    static constexpr std::size_t MaxDatagramSize = 8192;
+    // Devices answering a broadcast all at once arrive as one burst; the system may grant less.
+    static constexpr int RequestedReceiveBufferSize = 4 * 1024 * 1024;
+
+    enum class ReceiveStatus {
+        Received,
+        Dropped, // a datagram over MaxDatagramSize, or a failed receive
+        NothingPending,
+    };
+    struct ReceiveResult {
+        ReceiveStatus status = ReceiveStatus::NothingPending;
+        std::span<const std::uint8_t> bytes; // valid until the next receive
+        Ipv4Endpoint sender;
+    };
+
+    // A non-blocking socket bound exclusively to all local addresses at the port (0: the system
+    // chooses one), with broadcast allowed.
+    explicit UdpSocket(std::uint16_t port);
+    ~UdpSocket();
+    UdpSocket(const UdpSocket&) = delete;
+    UdpSocket& operator=(const UdpSocket&) = delete;
+
+    std::uint16_t localPort() const { return m_localPort; }
+    // The descriptor (POSIX) or SOCKET (Winsock), for an event-loop notifier.
+    std::intptr_t nativeHandle() const { return m_handle; }
+
+    // Level, option, value and length go to the system unchanged.
+    void setOption(int level, int option, const void* value, int length);
+    int intOption(int level, int option) const;
+
+    void sendTo(Ipv4Endpoint destination, std::span<const std::uint8_t> bytes);
+    ReceiveResult receive();
+
+private:
+    std::intptr_t m_handle;
+    std::uint16_t m_localPort = 0;
+    // One byte more than the largest datagram taken, so that a larger one shows as too long.
+    std::array<std::uint8_t, MaxDatagramSize + 1> m_buffer {};
+};
+
+} // namespace net

@@ -1,0 +1,225 @@
+#include "UdpSocket.h"
+#include "LoopbackPeer.h"
+#include "SocketError.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using net::UdpSocket;
+using Status = net::UdpSocket::ReceiveStatus;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+struct Received {
+    Status status;
+    std::vector<std::uint8_t> bytes;
+    net::Ipv4Endpoint sender;
+};
+
+// The socket never blocks; poll it until something other than "nothing pending" comes.
+std::optional<Received> nextReceive(UdpSocket& socket, std::chrono::milliseconds timeout = 2s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto result = socket.receive();
+        if (result.status != Status::NothingPending)
+            return Received { result.status, { result.bytes.begin(), result.bytes.end() }, result.sender };
+        std::this_thread::sleep_for(1ms);
+    }
+    return std::nullopt;
+}
+
+std::optional<Received> nextDatagram(UdpSocket& socket)
+{
+    for (auto received = nextReceive(socket); received; received = nextReceive(socket)) {
+        if (received->status == Status::Received)
+            return received;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed = 0)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
+    return bytes;
+}
+
+std::uint16_t freePort()
+{
+    return UdpSocket(0).localPort();
+}
+
+std::string bindFailure(std::uint16_t port)
+{
+    try {
+        UdpSocket socket(port);
+    } catch (const net::SocketError& error) {
+        return error.what();
+    }
+    return "bound";
+}
+
+const std::regex systemErrorForm("Socket Error # -?[0-9]+\r\n[^\r\n]*[^\r\n ]");
+
+TEST(UdpSocketOpen, OnPortZeroTheSystemChoosesAPort)
+{
+    UdpSocket socket(0);
+    EXPECT_NE(socket.localPort(), 0);
+}
+
+TEST(UdpSocketOpen, OnAFixedPortBindsThatPort)
+{
+    const std::uint16_t port = freePort();
+    UdpSocket socket(port);
+    EXPECT_EQ(socket.localPort(), port);
+}
+
+TEST(UdpSocketOpen, AllowsBroadcast)
+{
+    UdpSocket socket(0);
+    EXPECT_NE(socket.intOption(net::OptionLevelSocket, net::OptionBroadcast), 0);
+}
+
+TEST(UdpSocketOpen, EnlargesTheReceiveBuffer)
+{
+    UdpSocket socket(0);
+    const int granted = socket.intOption(net::OptionLevelSocket, net::OptionReceiveBuffer);
+    RecordProperty("receive_buffer_bytes", granted);
+    EXPECT_GE(granted, 256 * 1024);
+}
+
+TEST(UdpSocketOpen, OnATakenPortGivesTheBindText)
+{
+    UdpSocket first(0);
+    EXPECT_EQ(bindFailure(first.localPort()), "Could not bind socket. Address and port are already in use.");
+    LoopbackPeer peer;
+    EXPECT_EQ(bindFailure(peer.port()), "Could not bind socket. Address and port are already in use.");
+}
+
+TEST(UdpSocketClose, FreesThePortAtOnce)
+{
+    std::uint16_t port = 0;
+    {
+        UdpSocket socket(0);
+        port = socket.localPort();
+    }
+    EXPECT_NO_THROW(UdpSocket { port });
+    EXPECT_NO_THROW(LoopbackPeer { port });
+}
+
+TEST(UdpSocketOption, IsPassedThroughUnchanged)
+{
+    UdpSocket socket(0);
+    const int ttl = 32;
+    socket.setOption(net::OptionLevelIp, net::OptionMulticastTtl, &ttl, sizeof ttl);
+    EXPECT_EQ(socket.intOption(net::OptionLevelIp, net::OptionMulticastTtl), 32);
+}
+
+TEST(UdpSocketOption, ThatTheSystemRefusesGivesTheSystemsError)
+{
+    UdpSocket socket(0);
+    const int ttl = 32;
+    try {
+        socket.setOption(net::OptionLevelIp, net::OptionMulticastTtl, &ttl, 0);
+        FAIL() << "accepted";
+    } catch (const net::SocketError& error) {
+        EXPECT_TRUE(std::regex_match(std::string(error.what()), systemErrorForm)) << error.what();
+    }
+}
+
+TEST(UdpSocketSend, ReachesThePeerFromTheLocalPort)
+{
+    UdpSocket socket(0);
+    LoopbackPeer peer;
+    const auto bytes = pattern(41, 0x48);
+    socket.sendTo({ net::LoopbackAddress, peer.port() }, bytes);
+    const auto received = peer.receive();
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->bytes, bytes);
+    EXPECT_EQ(received->senderPort, socket.localPort());
+}
+
+class UdpSocketReceive : public testing::Test
+{
+protected:
+    UdpSocket socket { 0 };
+    LoopbackPeer peer;
+
+    void send(const std::vector<std::uint8_t>& bytes) { peer.sendTo(socket.localPort(), bytes); }
+};
+
+TEST_F(UdpSocketReceive, NothingPendingWhenNothingArrived)
+{
+    EXPECT_EQ(socket.receive().status, Status::NothingPending);
+}
+
+TEST_F(UdpSocketReceive, GivesBytesAndSenderUpToTheLimit)
+{
+    for (const std::size_t size :
+        { std::size_t { 0 }, std::size_t { 1 }, std::size_t { 53 }, UdpSocket::MaxDatagramSize }) {
+        const auto bytes = pattern(size, static_cast<std::uint8_t>(size));
+        send(bytes);
+        const auto received = nextReceive(socket);
+        ASSERT_TRUE(received) << size;
+        EXPECT_EQ(received->status, Status::Received) << size;
+        EXPECT_EQ(received->bytes, bytes) << size;
+        EXPECT_EQ(received->sender.address, net::LoopbackAddress);
+        EXPECT_EQ(received->sender.port, peer.port());
+    }
+}
+
+TEST_F(UdpSocketReceive, DropsADatagramOverTheLimitAndGoesOn)
+{
+    for (const std::size_t size : { UdpSocket::MaxDatagramSize + 1, std::size_t { 65507 } }) {
+        send(pattern(size));
+        const auto dropped = nextReceive(socket);
+        ASSERT_TRUE(dropped) << size;
+        EXPECT_EQ(dropped->status, Status::Dropped) << size;
+    }
+    send(pattern(5));
+    const auto next = nextReceive(socket);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, Status::Received);
+    EXPECT_EQ(next->bytes, pattern(5));
+}
+
+TEST_F(UdpSocketReceive, GoesOnAfterASendToAClosedPort)
+{
+    socket.sendTo({ net::LoopbackAddress, freePort() }, pattern(3));
+    std::this_thread::sleep_for(50ms);
+    send(pattern(4));
+    const auto received = nextDatagram(socket);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->bytes, pattern(4));
+}
+
+TEST_F(UdpSocketReceive, KeepsABurstOfAThousandInOrder)
+{
+    constexpr int count = 1000;
+    for (int i = 0; i < count; ++i) {
+        auto bytes = pattern(53);
+        bytes[0] = static_cast<std::uint8_t>(i >> 8);
+        bytes[1] = static_cast<std::uint8_t>(i);
+        send(bytes);
+    }
+    for (int i = 0; i < count; ++i) {
+        const auto received = nextReceive(socket);
+        ASSERT_TRUE(received) << "datagram " << i << " lost";
+        ASSERT_EQ(received->status, Status::Received) << i;
+        ASSERT_EQ(received->bytes.size(), 53u);
+        ASSERT_EQ(received->bytes[0] * 256 + received->bytes[1], i);
+    }
+}
+
+} // namespace
