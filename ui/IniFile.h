@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// An INI text file beside the tool, written one value at a time. Section and key names match without
+// regard to letter case, as Windows' own INI routines do; texts are GBK. New lines end with CR LF.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    // Sets key in section to value, creating the file, the section or the key where missing. Every
+    // other byte of the file stays as it was. Throws std::runtime_error "Unable to write to <path>".
+    void WriteString(const QString& section, const QString& key, const QString& value);
+
+private:
+    QByteArray readExisting() const;
+    void replaceContents(const QByteArray& contents) const;
+    [[noreturn]] void failToWrite() const;
+
+    QString m_path;
+};
