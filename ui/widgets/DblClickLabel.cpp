@@ -1,0 +1,15 @@
+#include "DblClickLabel.h"
+
+#include <QMouseEvent>
+
+DblClickLabel::DblClickLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+void DblClickLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
+}
