@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace net
+{
+class UdpSocket;
+}
+
+// One received datagram, as the read handler sees it.
+struct ReceivedDatagram {
+    QByteArray data;
+    QString senderAddress; // dotted decimal
+    quint16 senderPort = 0;
+    quint16 localPort = 0;
+};
+
+// The window's UDP endpoint: one IPv4 socket bound on all local addresses, opened on demand, with
+// broadcast allowed. While open, every datagram reaching the local port is delivered on the thread
+// that owns the endpoint (the UI thread), one at a time, in arrival order.
+// Failures throw net::SocketError with the system's text.
+class UdpEndpoint : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UdpEndpoint(QObject* parent = nullptr);
+    ~UdpEndpoint() override;
+
+    // The local port of the next open; only the low 16 bits are bound, 0 lets the system choose.
+    void setDefaultPort(int port);
+    int defaultPort() const { return m_defaultPort; }
+
+    // false closes (never fails, nothing is delivered after it returns); true opens when closed.
+    void setActive(bool active);
+    bool active() const;
+
+    // Opens a closed endpoint on the default port.
+    void ensureOpen();
+
+    // The port actually bound (what the system chose for port 0); 0 while closed.
+    quint16 localPort() const;
+
+    // Passed to the system unchanged; opens a closed endpoint first.
+    void setSocketOption(int level, int option, const void* value, int length);
+
+    // Sends the first count bytes as one datagram from the endpoint's own socket. The host is
+    // "LOCALHOST" in any case, a dotted quad, or a name resolved to its first IPv4 address; the
+    // port is taken modulo 65536. A closed endpoint is first opened on the default port.
+    void send(const QString& host, int port, const std::uint8_t* data, std::size_t count);
+
+Q_SIGNALS:
+    void datagramReceived(const ReceivedDatagram& datagram);
+    // After each batch of datagrams taken from the socket in one wake-up, when it delivered any (also
+    // when a handler closed the endpoint during it): a place to show what the batch added.
+    void drainFinished();
+
+private:
+    void close();
+    void drain();
+    const QString& senderText(std::uint32_t address);
+
+    int m_defaultPort = 7500;
+    std::unique_ptr<net::UdpSocket> m_socket;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_draining = false;
+    // Tells a drain whether the socket it reads from was closed, or replaced, by a handler.
+    quint64 m_openCount = 0;
+    std::uint32_t m_lastSender = 0;
+    QString m_lastSenderText;
+};
