@@ -1,11 +1,22 @@
-#include <QApplication>
-#include <QLabel>
+#include "ApplicationTitle.h"
+#include "MessageBoxDialogs.h"
+#include "Unit1.h"
 
-// Placeholder until the main window exists.
+#include <QApplication>
+#include <QFont>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("终端设备配置工具软件"));
-    placeholder.show();
+    QApplication::setApplicationName(ApplicationTitle);
+    // Where SimSun is missing (Linux), a CJK font of the system stands in for it.
+    QFont::insertSubstitutions(QStringLiteral("宋体"),
+        {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Zen Hei"),
+            QStringLiteral("Noto Sans CJK SC")});
+
+    MessageBoxDialogs dialogs;
+    TfrmMain frmMain(dialogs, QApplication::applicationFilePath());
+    dialogs.setParent(&frmMain);
+    frmMain.show();
     return app.exec();
 }

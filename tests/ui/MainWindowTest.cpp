@@ -14,6 +14,22 @@ namespace {
 
 using MainWindow = WindowTest;
 
+quint16 freePort()
+{
+    return LoopbackPeer().port();
+}
+
+// True when another socket can take the port at once, that is when the window let it go.
+bool portIsFree(quint16 port)
+{
+    try {
+        LoopbackPeer taker(port);
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 struct InitialText {
     const char* edit;
     const char* text;
@@ -143,7 +159,7 @@ TEST_F(MainWindow, WrongPasswordsAreRefusedAndLeaveTheStateAsItWas)
 
 TEST_F(MainWindow, ConnectOpensTheEndpointOnTheTypedPortAndResetsTheWindowWideValues)
 {
-    const quint16 port = LoopbackPeer::freePort();
+    const quint16 port = freePort();
     connectOn(QString::number(port));
     ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown.front().text.toStdString();
     EXPECT_EQ(window->udpServer().localPort(), port);
@@ -162,7 +178,8 @@ TEST_F(MainWindow, ConnectOpensTheEndpointOnTheTypedPortAndResetsTheWindowWideVa
     QObject::connect(&window->udpServer(), &UdpEndpoint::datagramReceived, window.get(),
         [&](const ReceivedDatagram& datagram) { received = datagram.data; });
     LoopbackPeer peer;
-    peer.sendTo(port, {0x48, 0x01});
+    const std::uint8_t bytes[] = {0x48, 0x01};
+    peer.sendTo(port, bytes);
     EXPECT_TRUE(processEventsUntil([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, QByteArray("\x48\x01", 2));
 }
@@ -183,7 +200,7 @@ TEST_F(MainWindow, ABadLocalPortLeavesTheEndpointClosedAndTheLockAsItWas)
 
 TEST_F(MainWindow, ATakenPortIsRefusedWithTheBindTextAndALockedWindowStaysLocked)
 {
-    LoopbackPeer holder(LoopbackPeer::AnyAddress);
+    LoopbackPeer holder;
     connectOn(QString::number(holder.port()));
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Could not bind socket. Address and port are already in use.")});
     EXPECT_FALSE(window->udpServer().active());
@@ -200,17 +217,17 @@ TEST_F(MainWindow, PortZeroLetsTheSystemChoose)
 
 TEST_F(MainWindow, ReconnectMovesToTheNewPortAndResetsTheCounts)
 {
-    connectOn(QString::number(LoopbackPeer::freePort()));
+    connectOn(QString::number(freePort()));
     const quint16 first = window->udpServer().localPort();
     control<QTabWidget>("PageControl1")->setCurrentIndex(1);
     control<QComboBox>("cmbData")->setCurrentIndex(5);
     setText("edtNum", QStringLiteral("7"));
 
-    const quint16 second = LoopbackPeer::freePort();
+    const quint16 second = freePort();
     setText("Edit3", QString::number(second));
     click("BitBtn1");
     EXPECT_EQ(window->udpServer().localPort(), second);
-    EXPECT_NO_THROW(LoopbackPeer(LoopbackPeer::AnyAddress, first)) << "the old port is still held";
+    EXPECT_TRUE(portIsFree(first)) << "the old port is still held";
     EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), 0);
     EXPECT_EQ(control<QComboBox>("cmbData")->currentText(), QStringLiteral("1"));
     EXPECT_EQ(control<QLineEdit>("edtNum")->text(), QStringLiteral("7"));
@@ -233,7 +250,7 @@ TEST_F(MainWindow, DisconnectLocksEveryPageInPlace)
         EXPECT_EQ(control<QLabel>("Lb_Mss")->isVisible(), page == 3);
         EXPECT_EQ(control<QLabel>("Label4")->text(), QStringLiteral("断开"));
         EXPECT_FALSE(window->udpServer().active());
-        EXPECT_NO_THROW(LoopbackPeer(LoopbackPeer::AnyAddress, port)) << "port still held after disconnect";
+        EXPECT_TRUE(portIsFree(port)) << "port still held after disconnect";
     }
     click("BitBtn2");
     EXPECT_TRUE(dialogs.shown.empty());
@@ -274,7 +291,7 @@ TEST_F(MainWindow, CloseFreesTheLocalPort)
     const quint16 port = window->udpServer().localPort();
     click("SpeedButton8");
     EXPECT_FALSE(window->isVisible());
-    EXPECT_NO_THROW(LoopbackPeer(LoopbackPeer::AnyAddress, port));
+    EXPECT_TRUE(portIsFree(port));
 }
 
 } // namespace
