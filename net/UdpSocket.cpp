@@ -338,7 +338,7 @@ void UdpSocket::sendTo(Ipv4Endpoint destination, std::span<const std::uint8_t> b
     };
     if (send() >= 0)
         return;
-    // The socket is non-blocking for receiving; a send waits for room as a blocking one would.
+    // The socket is non-blocking for receiving; a send waits for room, up to a second, as a blocking one would.
     if (!wouldBlock(lastError()))
         throw lastSocketError();
     waitUntilWritable(handleOf(m_handle));
