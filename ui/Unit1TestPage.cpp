@@ -1,29 +1,124 @@
 #include "Unit1.h"
 
+#include "AddressEncoding.h"
+#include "Dialogs.h"
+#include "MemoExport.h"
+#include "ReceivedLine.h"
+#include "TextToInt.h"
+#include "ui_Unit1.h"
+
+#include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <array>
+#include <cstdint>
+
+namespace
+{
+
+int IntegerIn(const QString& text)
+{
+    return TextToInt(text.toStdString());
+}
+
+} // namespace
+
 void TfrmMain::connectTestPage()
 {
+    connect(ui->Button12, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::Button12Click); });
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::Button1Click); });
+    // Building a line cannot fail short of memory, so the read path, run for every datagram of a flood,
+    // skips the guard.
+    connect(&UDPServer, &UdpEndpoint::datagramReceived, this, &TfrmMain::UDPServerUDPRead);
+    connect(&UDPServer, &UdpEndpoint::drainFinished, this, [this] { guarded(&TfrmMain::appendReceivedLines); });
+
+    // The list grows by floods of lines: an undo history would keep a copy of every one of them.
+    ui->Memo1->setUndoRedoEnabled(false);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* N1 = PopupMenu1->addAction(QStringLiteral("清除数据"));
+    N1->setObjectName(QStringLiteral("N1"));
+    QAction* N2 = PopupMenu1->addAction(QStringLiteral("导出成文件"));
+    N2->setObjectName(QStringLiteral("N2"));
+    connect(N1, &QAction::triggered, this, [this] { guarded(&TfrmMain::N1Click); });
+    connect(N2, &QAction::triggered, this, [this] { guarded(&TfrmMain::N2Click); });
+    ui->Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->Memo1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { PopupMenu1->popup(ui->Memo1->viewport()->mapToGlobal(at)); });
 }
 
 void TfrmMain::Button12Click()
 {
+    DisplayByteCount = IntegerIn(ui->edtNum->text());
+    const std::array<const QLineEdit*, 10> valueFields
+        = { ui->edt1, ui->edt2, ui->edt3, ui->edt4, ui->edt5, ui->edt6, ui->edt7, ui->edt8, ui->edt9, ui->edt10 };
+    std::array<std::uint8_t, valueFields.size()> TestDatagram {};
+    for (std::size_t k = 0; k < valueFields.size(); ++k)
+        TestDatagram[k] = LowByte(IntegerIn(valueFields[k]->text()));
+    const int count = IntegerIn(ui->cmbData->currentText());
+    const int port = IntegerIn(ui->edtPort->text());
+    const QString host = ui->edtIP->text();
+    UDPServer.send(host, port, TestDatagram.data(), static_cast<std::size_t>(count));
 }
 
-void TfrmMain::UDPServerUDPRead(const ReceivedDatagram&)
+// Runs for every datagram; the line waits in pendingLines until the drain it belongs to ends.
+void TfrmMain::UDPServerUDPRead(const ReceivedDatagram& datagram)
 {
+    if (!ui->ChOK->isChecked())
+        return;
+    const ReceiveCopy copy = CopyReceived(datagram.data);
+    const QString data = DataText(copy, DisplayByteCount);
+    if (ui->ch1->isChecked())
+        pendingLines << data;
+    else
+        pendingLines << SenderLine(datagram, data);
+    ++ReceivedCount;
+    ui->LbNum->setText(QString::number(ReceivedCount));
 }
 
+// One edit per drain: the document, its layout and the view are touched once for the whole batch.
+// Each line ends with a line break, so the next one starts on the empty last line.
 void TfrmMain::appendReceivedLines()
 {
+    if (pendingLines.isEmpty())
+        return;
+    QTextCursor end(ui->Memo1->document());
+    end.movePosition(QTextCursor::End);
+    // The operator may have typed at the end; listed lines still start on a line of their own.
+    const bool lastLineTyped = end.block().length() > 1;
+    QString text = (lastLineTyped ? QStringLiteral("\n") : QString()) + pendingLines.join(QLatin1Char('\n'));
+    text += QLatin1Char('\n');
+    pendingLines.clear();
+    end.beginEditBlock();
+    end.insertText(text);
+    end.endEditBlock();
+    QScrollBar* scroll = ui->Memo1->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
 }
 
 void TfrmMain::Button1Click()
 {
+    appendReceivedLines();
+    ReceivedCount = 0;
+    ui->LbNum->setText(QStringLiteral("0"));
+    ui->Memo1->clear();
 }
 
 void TfrmMain::N1Click()
 {
+    appendReceivedLines();
+    ui->Memo1->clear();
 }
 
 void TfrmMain::N2Click()
 {
+    appendReceivedLines();
+    const QString chosen = dialogs.askSaveFileName(SaveDialog1FileName);
+    if (chosen.isEmpty())
+        return;
+    SaveDialog1FileName = ExportFileName(chosen);
+    WriteExportFile(SaveDialog1FileName, ui->Memo1->toPlainText());
 }

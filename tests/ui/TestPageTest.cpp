@@ -1,0 +1,459 @@
+#include "LoopbackPeer.h"
+#include "NamespaceRig.h"
+#include "WindowTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Unlocked, on the test page, receiving. Every send goes to 127.0.0.1 and the peer's port, and the
+// peer plays the device that sends to the window.
+class TestPage : public WindowTest
+{
+protected:
+    TestPage()
+    {
+        connectOn();
+        showTestPage();
+        control<QTabWidget>("PageControl1")->setCurrentIndex(2);
+        control<QCheckBox>("ChOK")->setChecked(true);
+        memo = control<QPlainTextEdit>("Memo1");
+        // Before anything can press "发送": the form's initial destination is a broadcast.
+        setText("edtIP", QStringLiteral("127.0.0.1"));
+        setText("edtPort", QString::number(peer.port()));
+    }
+
+    void pressSend() { click("Button12"); }
+
+    // "发送" is the only way to change DisplayByteCount; the datagram it sends is taken off the peer.
+    void takeDisplayByteCount(int count)
+    {
+        setText("edtNum", QString::number(count));
+        pressSend();
+        ASSERT_TRUE(peer.receive());
+        ASSERT_EQ(window->displayByteCount(), count);
+    }
+
+    void deliver(const Bytes& bytes) { peer.sendTo(window->udpServer().localPort(), bytes); }
+
+    void waitListed(int count)
+    {
+        ASSERT_TRUE(processEventsUntil([&] { return window->receivedCount() >= count; }))
+            << "listed " << window->receivedCount();
+        EXPECT_EQ(window->receivedCount(), count);
+    }
+
+    void deliverAndWait(const Bytes& bytes)
+    {
+        const int before = window->receivedCount();
+        deliver(bytes);
+        waitListed(before + 1);
+    }
+
+    // The list's lines: every listed line ends in a line break, so the text's last piece is not a line.
+    QStringList listedLines() const
+    {
+        QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
+        if (lines.constLast().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+    QString lbNum() const { return control<QLabel>("LbNum")->text(); }
+    QAction* menuItem(const char* name) const { return control<QAction>(name); }
+    QString localPortText() const { return QString::number(window->udpServer().localPort()); }
+
+    static QString zeros(int count) { return QStringLiteral("0,").repeated(count); }
+
+    LoopbackPeer peer;
+    QPlainTextEdit* memo = nullptr;
+};
+
+// --- Sending ---
+
+struct SendCase {
+    int countIndex; // item of cmbData: index 0 shows "1"
+    std::vector<const char*> values;
+    Bytes expected;
+};
+
+TEST_F(TestPage, SendsTheFirstNLowBytesFromTheEndpointsPort)
+{
+    const std::vector<SendCase> table = {
+        { 0, { "7", "8", "9", "10", "11", "12", "13", "14", "15", "16" }, { 7 } },
+        { 9, { "256", "-2", "300", "-1", "$FF", "0x7F", "  5", "0", "255", "128" },
+            { 0, 254, 44, 255, 255, 127, 5, 0, 255, 128 } },
+        { 2, { "1", "2", "3", "abc", "abc", "abc", "abc", "abc", "abc", "abc" }, {} },
+    };
+    const char* fields[] = { "edt1", "edt2", "edt3", "edt4", "edt5", "edt6", "edt7", "edt8", "edt9", "edt10" };
+    for (const SendCase& row : table) {
+        control<QComboBox>("cmbData")->setCurrentIndex(row.countIndex);
+        for (std::size_t k = 0; k < 10; ++k)
+            setText(fields[k], QString::fromLatin1(row.values[k]));
+        pressSend();
+        const auto received = peer.receive(std::chrono::milliseconds(500));
+        if (row.expected.empty()) {
+            // Every field is converted, also those past the count.
+            EXPECT_FALSE(received) << row.countIndex;
+            EXPECT_EQ(dialogs.errors(), QStringList { QStringLiteral("'abc' is not a valid integer value.") });
+            dialogs.clear();
+            continue;
+        }
+        ASSERT_TRUE(received) << row.countIndex;
+        EXPECT_EQ(received->bytes, row.expected) << row.countIndex;
+        EXPECT_EQ(received->senderPort, window->udpServer().localPort());
+        EXPECT_TRUE(dialogs.shown.empty()) << "no message on success";
+    }
+}
+
+TEST_F(TestPage, ABadFieldStopsTheSendWithDisplayByteCountAlreadyTaken)
+{
+    for (const char* field : { "edt1", "edt10", "edtPort" }) {
+        const QString typed = control<QLineEdit>(field)->text();
+        setText("edtNum", QStringLiteral("9"));
+        setText(field, QStringLiteral("1x"));
+        pressSend();
+        EXPECT_EQ(dialogs.errors(), QStringList { QStringLiteral("'1x' is not a valid integer value.") }) << field;
+        EXPECT_EQ(window->displayByteCount(), 9) << field;
+        EXPECT_FALSE(peer.receive(std::chrono::milliseconds(100))) << field;
+        setText(field, typed);
+        setText("edtNum", QStringLiteral("53"));
+        pressSend();
+        ASSERT_TRUE(peer.receive()) << field;
+        dialogs.clear();
+    }
+
+    // edtNum comes first: when it fails nothing has changed.
+    setText("edtNum", QStringLiteral("5a"));
+    pressSend();
+    EXPECT_EQ(dialogs.errors(), QStringList { QStringLiteral("'5a' is not a valid integer value.") });
+    EXPECT_EQ(window->displayByteCount(), 53);
+}
+
+TEST_F(TestPage, AFailedSendShowsTheSocketErrorAndKeepsTheNewByteCount)
+{
+    setText("edtNum", QStringLiteral("7"));
+    // Port 65536 is port 0, to which no datagram can be sent.
+    setText("edtPort", QStringLiteral("65536"));
+    pressSend();
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().constFirst().startsWith(QStringLiteral("Socket Error # ")))
+        << dialogs.errors()[0].toStdString();
+    EXPECT_EQ(window->displayByteCount(), 7);
+}
+
+// --- Receiving ---
+
+TEST_F(TestPage, ListsTheDataOnlyOrWithTheSenderAsCh1SaysForEachDatagram)
+{
+    takeDisplayByteCount(5);
+    control<QCheckBox>("ch1")->setChecked(false);
+    deliverAndWait({ 72, 1, 255 });
+    control<QCheckBox>("ch1")->setChecked(true);
+    deliverAndWait({ 72, 1, 255 });
+
+    const QString withSender = QStringLiteral("IP: 127.0.0.1 SPort:%1 TPort:%2  Data: 72,1,255,0,0,")
+                                   .arg(QString::number(peer.port()), localPortText());
+    EXPECT_EQ(listedLines(), (QStringList { withSender, QStringLiteral("72,1,255,0,0,") }));
+    EXPECT_EQ(lbNum(), QStringLiteral("2"));
+}
+
+struct ShownCase {
+    const char* name;
+    int displayByteCount;
+    Bytes datagram;
+    QString expected;
+};
+
+TEST_F(TestPage, ShortLongAndEmptyDatagramsShowDisplayByteCountValues)
+{
+    const std::vector<ShownCase> table = {
+        { "shorter", 4, { 7 }, QStringLiteral("7,0,0,0,") },
+        { "longer", 4, { 1, 2, 3, 4, 5, 6 }, QStringLiteral("1,2,3,4,") },
+        { "empty", 4, {}, QStringLiteral("0,0,0,0,") },
+        { "count above the copy", 1200, Bytes(1100, 9), QStringLiteral("9,").repeated(1000) },
+    };
+    for (const ShownCase& row : table) {
+        takeDisplayByteCount(row.displayByteCount);
+        deliverAndWait(row.datagram);
+        EXPECT_EQ(listedLines().constLast(), row.expected) << row.name;
+    }
+    EXPECT_EQ(lbNum(), QString::number(table.size()));
+}
+
+TEST_F(TestPage, ByteCountZeroListsAnEmptyLinePerDatagram)
+{
+    takeDisplayByteCount(0);
+    deliverAndWait({ 1, 2 });
+    deliverAndWait({});
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n\n"));
+    EXPECT_EQ(listedLines(), (QStringList { QString(), QString() }));
+    EXPECT_EQ(lbNum(), QStringLiteral("2"));
+}
+
+TEST_F(TestPage, DatagramsArrivingWhileReceivingIsOffAreLostForGood)
+{
+    control<QCheckBox>("ChOK")->setChecked(false);
+    int delivered = 0;
+    QObject::connect(&window->udpServer(), &UdpEndpoint::datagramReceived, window.get(),
+        [&delivered](const ReceivedDatagram&) { ++delivered; });
+    for (std::uint8_t i = 1; i <= 3; ++i)
+        deliver({ i });
+    ASSERT_TRUE(processEventsUntil([&] { return delivered == 3; }));
+    EXPECT_EQ(window->receivedCount(), 0);
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+
+    control<QCheckBox>("ChOK")->setChecked(true);
+    deliverAndWait({ 42 });
+    EXPECT_EQ(listedLines(), QStringList { QStringLiteral("42,") + zeros(52) });
+    EXPECT_EQ(lbNum(), QStringLiteral("1"));
+}
+
+TEST_F(TestPage, ClearListKeepsCountingWhileClearZeroStartsAgain)
+{
+    deliverAndWait({ 1 });
+    deliverAndWait({ 2 });
+
+    menuItem("N1")->trigger();
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_EQ(window->receivedCount(), 2);
+    EXPECT_EQ(lbNum(), QStringLiteral("2"));
+    deliverAndWait({ 3 });
+    EXPECT_EQ(listedLines(), QStringList { QStringLiteral("3,") + zeros(52) });
+    EXPECT_EQ(lbNum(), QStringLiteral("3"));
+
+    click("Button1");
+    EXPECT_TRUE(memo->toPlainText().isEmpty());
+    EXPECT_EQ(window->receivedCount(), 0);
+    EXPECT_EQ(lbNum(), QStringLiteral("0"));
+    deliverAndWait({ 4 });
+    EXPECT_EQ(listedLines(), QStringList { QStringLiteral("4,") + zeros(52) });
+    EXPECT_EQ(lbNum(), QStringLiteral("1"));
+}
+
+TEST_F(TestPage, ConnectResetsTheCountWhileLbNumKeepsItsTextUntilTheNextDatagram)
+{
+    takeDisplayByteCount(2);
+    deliverAndWait({ 1, 2 });
+    deliverAndWait({ 3, 4 });
+
+    connectOn();
+    EXPECT_EQ(window->receivedCount(), 0);
+    EXPECT_EQ(window->displayByteCount(), 53);
+    EXPECT_EQ(control<QLineEdit>("edtNum")->text(), QStringLiteral("2"));
+    EXPECT_EQ(lbNum(), QStringLiteral("2"));
+    EXPECT_EQ(listedLines(), (QStringList { QStringLiteral("1,2,"), QStringLiteral("3,4,") }));
+
+    deliverAndWait({ 5 });
+    EXPECT_EQ(lbNum(), QStringLiteral("1"));
+    EXPECT_EQ(listedLines().constLast(), QStringLiteral("5,") + zeros(52));
+}
+
+TEST_F(TestPage, ABurstIsListedInArrivalOrderAndNoHandlerSeesAHalfUpdatedList)
+{
+    constexpr int burst = 3000;
+    takeDisplayByteCount(2);
+    // Others look at the list between the window's handlers: after each drain, and from a timer.
+    int looks = 0;
+    int mismatches = 0;
+    const auto look = [&] {
+        ++looks;
+        if (memo->document()->blockCount() - 1 != window->receivedCount())
+            ++mismatches;
+    };
+    QObject::connect(&window->udpServer(), &UdpEndpoint::drainFinished, window.get(), look);
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, window.get(), look);
+    timer.start(0);
+
+    const quint16 localPort = window->udpServer().localPort();
+    std::thread sender([localPort] {
+        LoopbackPeer device;
+        for (int i = 0; i < burst; ++i)
+            device.sendTo(localPort, Bytes { static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i) });
+    });
+    const bool allListed = processEventsUntil([&] { return window->receivedCount() >= burst; }, 10000);
+    sender.join();
+    timer.stop();
+    ASSERT_TRUE(allListed) << "listed " << window->receivedCount();
+
+    const QStringList lines = listedLines();
+    ASSERT_EQ(lines.size(), burst);
+    for (int i = 0; i < burst; ++i)
+        ASSERT_EQ(lines[i], QStringLiteral("%1,%2,").arg(i >> 8).arg(i & 0xFF)) << "line " << i;
+    EXPECT_EQ(lbNum(), QString::number(burst));
+    EXPECT_GT(looks, 0);
+    EXPECT_EQ(mismatches, 0);
+}
+
+// --- The list ---
+
+TEST_F(TestPage, TheMemoWrapsHasNoScrollBarsKeepsNoUndoAndFollowsTheNewestLine)
+{
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo->font().pixelSize(), 12);
+    EXPECT_FALSE(memo->isReadOnly());
+
+    for (std::uint8_t i = 0; i < 60; ++i)
+        deliverAndWait({ i });
+    QScrollBar* scroll = memo->verticalScrollBar();
+    EXPECT_GT(scroll->maximum(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum());
+    // Lines of 53 values are wider than the memo: they wrap instead of running off to the right.
+    EXPECT_GT(memo->document()->lineCount(), memo->document()->blockCount());
+
+    EXPECT_FALSE(memo->document()->isUndoRedoEnabled());
+    click("Button1");
+    EXPECT_FALSE(memo->document()->isUndoRedoEnabled());
+}
+
+TEST_F(TestPage, ItsPopupMenuReplacesTheStandardOneWithClearAndExport)
+{
+    const QPoint at(10, 10);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, memo->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(memo->viewport(), &request);
+
+    auto* menu = control<QMenu>("PopupMenu1");
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(processEventsUntil([&] { return menu->isVisible(); }));
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList { QStringLiteral("清除数据"), QStringLiteral("导出成文件") }));
+    EXPECT_EQ(menu->actions().constFirst(), menuItem("N1"));
+    menu->hide();
+}
+
+TEST_F(TestPage, ATypedLastLineStaysAndTheNextListedLineStartsBelowIt)
+{
+    takeDisplayByteCount(1);
+    deliverAndWait({ 1 });
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(QStringLiteral("备注"));
+    deliverAndWait({ 2 });
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("1,\n备注\n2,\n"));
+}
+
+// --- Export ---
+
+TEST_F(TestPage, ExportWritesEveryLineWithCrLfInTheSystemCodePage)
+{
+    takeDisplayByteCount(3);
+    control<QCheckBox>("ch1")->setChecked(false);
+    deliverAndWait({ 72, 1, 255 });
+    control<QCheckBox>("ch1")->setChecked(true);
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText(QStringLiteral("备注"));
+    deliverAndWait({ 9 });
+
+    dialogs.saveAnswers = { exeDir.filePath(QStringLiteral("list")) };
+    menuItem("N2")->trigger();
+
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Save), QStringList { QStringLiteral("123") });
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+    QFile written(exeDir.filePath(QStringLiteral("list.txt")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray expected = QStringLiteral("IP: 127.0.0.1 SPort:%1 TPort:%2  Data: 72,1,255,")
+                                    .arg(QString::number(peer.port()), localPortText())
+                                    .toLatin1()
+        + "\r\n" + QStringLiteral("备注").toLocal8Bit() + "\r\n9,0,0,\r\n";
+    EXPECT_EQ(written.readAll(), expected);
+}
+
+TEST_F(TestPage, ExportOffersTheLastChosenNameAndReplacesAnExistingFile)
+{
+    takeDisplayByteCount(1);
+    deliverAndWait({ 5 });
+    const QString existing = exeDir.filePath(QStringLiteral("old.log"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(500, 'x'));
+    }
+
+    dialogs.saveAnswers = { exeDir.filePath(QStringLiteral("first")), existing };
+    menuItem("N2")->trigger();
+    menuItem("N2")->trigger();
+    // Cancelled: nothing is written and the name offered stays.
+    menuItem("N2")->trigger();
+    menuItem("N2")->trigger();
+
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Save),
+        (QStringList { QStringLiteral("123"), exeDir.filePath(QStringLiteral("first.txt")), existing, existing }));
+    QFile replaced(existing);
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_EQ(replaced.readAll(), QByteArrayLiteral("5,\r\n"));
+    EXPECT_EQ(QDir(exeDir.path()).entryList(QDir::Files),
+        (QStringList { QStringLiteral("first.txt"), QStringLiteral("old.log") }));
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+TEST_F(TestPage, AnExportFileThatCannotBeCreatedShowsItsFullPathAndTheReason)
+{
+    deliverAndWait({ 5 });
+    const QString before = memo->toPlainText();
+    dialogs.saveAnswers = { exeDir.filePath(QStringLiteral("missing/list")) };
+    menuItem("N2")->trigger();
+
+    const QString fullPath = QDir::toNativeSeparators(exeDir.filePath(QStringLiteral("missing/list.txt")));
+    EXPECT_EQ(dialogs.errors(),
+        QStringList { QStringLiteral("Cannot create file \"%1\". %2.")
+                          .arg(fullPath, QString::fromLocal8Bit(std::strerror(ENOENT))) });
+    EXPECT_EQ(memo->toPlainText(), before);
+}
+
+// --- The form's broadcast address, inside namespaces made for the test ---
+
+using TestPageInNamespaces = WindowTest;
+
+TEST_F(TestPageInNamespaces, TheInitialTextsBroadcastToPort7500)
+{
+    std::string whyNot;
+    const auto rig = NamespaceRig::create(whyNot);
+    if (!rig)
+        GTEST_SKIP() << whyNot;
+    const int device = rig->openDevicePeer(7500);
+    ASSERT_GE(device, 0);
+    connectOn();
+    showTestPage();
+    control<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    ASSERT_EQ(control<QLineEdit>("edtIP")->text(), QStringLiteral("255.255.255.255"));
+    ASSERT_EQ(control<QLineEdit>("edtPort")->text(), QStringLiteral("7500"));
+
+    click("Button12");
+
+    const auto received = NamespaceRig::receive(device, 2000);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->destination, "255.255.255.255");
+    EXPECT_EQ(received->bytes, Bytes { 1 });
+    EXPECT_FALSE(NamespaceRig::receive(device, 100)) << "a second datagram";
+    EXPECT_TRUE(dialogs.shown.empty());
+    click("BitBtn2");
+}
+
+} // namespace
