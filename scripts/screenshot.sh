@@ -12,7 +12,7 @@ capture() {
     for attempt in $(seq 50); do
         # The largest top-level window of the tool is the main window.
         window=$(xwininfo -root -children |
-            awk -v class="\"$(basename "$tool")\"" 'index($0, "(" class " " class ")") {
+            awk -v instance="(\"$(basename "$tool")\" " 'index($0, instance) {
                     n = split($0, f, /  +/)
                     for (i = 1; i <= n; i++) if (f[i] ~ /^[0-9]+x[0-9]+\+/) {
                         split(f[i], s, /[x+]/)
