@@ -1,0 +1,413 @@
+#include "GbkText.h"
+#include "LoopbackPeer.h"
+#include "NamespaceRig.h"
+#include "ServerCommandTrailer.h"
+#include "WindowTest.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+using Kind = RecordingDialogs::Kind;
+
+constexpr int ServerPageIndex = 1;
+
+struct Edit {
+    const char* field;
+    const char* text; // UTF-8
+};
+
+// What the initial texts send, before the trailer.
+const Bytes InitialHead = {0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01};
+
+Bytes WithTrailer(Bytes head)
+{
+    head.insert(head.end(), 5, ServerCommandTrailer);
+    return head;
+}
+
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// A box as "kind: text", so a failure prints readable text.
+std::string Box(Kind kind, const QString& text)
+{
+    const char* name = kind == Kind::Notice ? "notice"
+        : kind == Kind::Confirm             ? "confirm"
+        : kind == Kind::Error               ? "error"
+                                            : "save";
+    return std::string(name) + ": " + text.toStdString();
+}
+
+std::vector<std::string> Boxes(const RecordingDialogs& dialogs)
+{
+    std::vector<std::string> boxes;
+    for (const RecordingDialogs::Shown& box : dialogs.shown)
+        boxes.push_back(Box(box.kind, box.text));
+    return boxes;
+}
+
+const QString FirstConfirmation = QStringLiteral("确实需要立即更新服务器IP吗？请谨慎使用该功能！");
+const QString SendFailedNotice = QStringLiteral("更新服务器IP错误！");
+
+// The texts one accepted click shows and logs, for the given address, mask, gateway and connection texts.
+struct ClickTexts {
+    QString address;
+    QString mask;
+    QString gateway;
+    QString netName;
+
+    QString secondConfirmation() const
+    {
+        return QStringLiteral("请再次确认，确实需要立即更新服务器IP吗？ IP=") + address + QStringLiteral(" 子网掩码=") + mask
+            + QStringLiteral(" 默认网关=") + gateway;
+    }
+    QString status() const
+    {
+        return QStringLiteral("服务器网络配置:\n\n  服务器IP = ") + address + QStringLiteral("\n\n  子网掩码 = ") + mask
+            + QStringLiteral("\n\n  默认网关 = ") + gateway + QStringLiteral("\n\n 网络连接 = ") + netName;
+    }
+    QString log() const
+    {
+        return QStringLiteral("  服务器IP=") + address + QStringLiteral("  子网掩码=") + mask + QStringLiteral("  默认网关=")
+            + gateway + QStringLiteral(" 网络连接=") + netName;
+    }
+    QString completion() const
+    {
+        return QStringLiteral("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
+                              "同时也重新启动当前客户端软件！\rIP=")
+            + address + QStringLiteral(" 子网掩码=") + mask + QStringLiteral(" 默认网关=") + gateway;
+    }
+    std::vector<std::string> boxes() const
+    {
+        return {Box(Kind::Confirm, FirstConfirmation), Box(Kind::Confirm, secondConfirmation()), Box(Kind::Notice, completion())};
+    }
+};
+
+const ClickTexts InitialTexts = {QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"),
+    QStringLiteral("192.168.1.1"), QStringLiteral("本地连接")};
+
+std::string ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<no file>";
+    return file.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+// The window connected, its server page on view, and the command aimed at a loopback peer.
+class ServerPage : public WindowTest {
+protected:
+    ServerPage()
+    {
+        connectOn();
+        control<QTabWidget>("PageControl1")->setCurrentIndex(ServerPageIndex);
+        setText("edtIPCurr", QStringLiteral("127.0.0.1"));
+        setText("edtServicePort", QString::number(peer.port()));
+    }
+
+    void type(const std::vector<Edit>& edits)
+    {
+        for (const Edit& edit : edits) {
+            if (std::string(edit.field) == "cmbNetName")
+                control<QComboBox>("cmbNetName")->setEditText(U(edit.text));
+            else
+                setText(edit.field, U(edit.text));
+        }
+    }
+
+    void press() { click("sbUpdateIP"); }
+    bool buttonEnabled() const { return control<QPushButton>("sbUpdateIP")->isEnabled(); }
+    std::string status() const { return control<QLabel>("LbMess")->text().toStdString(); }
+    QString iniPath() const { return exeDir.filePath(QStringLiteral("IPSet.Ini")); }
+
+    std::optional<Bytes> received(std::chrono::milliseconds timeout = 2s)
+    {
+        const std::optional<LoopbackPeer::Datagram> datagram = peer.receive(timeout);
+        if (!datagram)
+            return std::nullopt;
+        EXPECT_EQ(datagram->senderPort, window->udpServer().localPort());
+        return datagram->bytes;
+    }
+
+    void expectNothingSentOrWritten()
+    {
+        EXPECT_FALSE(received(50ms)) << "a datagram went out";
+        EXPECT_EQ(status(), "");
+        EXPECT_FALSE(QFileInfo::exists(iniPath()));
+        EXPECT_TRUE(buttonEnabled());
+    }
+
+    LoopbackPeer peer;
+};
+
+TEST_F(ServerPage, InitialTextsSendTheCommandShowAndLogIt)
+{
+    press();
+
+    EXPECT_EQ(received(), WithTrailer(InitialHead));
+    EXPECT_EQ(Boxes(dialogs),
+        (std::vector<std::string>{
+            Box(Kind::Confirm, U("确实需要立即更新服务器IP吗？请谨慎使用该功能！")),
+            Box(Kind::Confirm,
+                U("请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 "
+                  "默认网关=192.168.1.1")),
+            Box(Kind::Notice,
+                U("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
+                  "同时也重新启动当前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1")),
+        }));
+    EXPECT_EQ(status(),
+        std::string("服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n"
+                    "  默认网关 = 192.168.1.1\n\n 网络连接 = 本地连接"));
+    // "[UpdateLog]", then "Log=" and the log text in GBK:
+    // "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=本地连接".
+    EXPECT_EQ(ReadBytes(iniPath()),
+        "[UpdateLog]\r\n"
+        "Log=  \xB7\xFE\xCE\xF1\xC6\xF7IP=192.168.1.248  \xD7\xD3\xCD\xF8\xD1\xDA\xC2\xEB=255.255.255.0  "
+        "\xC4\xAC\xC8\xCF\xCD\xF8\xB9\xD8=192.168.1.1 "
+        "\xCD\xF8\xC2\xE7\xC1\xAC\xBD\xD3=\xB1\xBE\xB5\xD8\xC1\xAC\xBD\xD3\r\n");
+    EXPECT_FALSE(buttonEnabled());
+
+    click("BitBtn2");
+    connectOn();
+    EXPECT_FALSE(buttonEnabled()) << "a reconnect must not allow a second server command";
+    dialogs.clear();
+    press();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(received(50ms));
+}
+
+struct RefusedCase {
+    const char* name;
+    std::vector<Edit> edits;
+    Kind kind;
+    const char* text;
+};
+
+void PrintTo(const RefusedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ServerPageRefuses : public ServerPage, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ServerPageRefuses, ShowsTheFirstFaultAndChangesNothing)
+{
+    const RefusedCase& row = GetParam();
+    type(row.edits);
+    press();
+    EXPECT_EQ(Boxes(dialogs), std::vector<std::string>{Box(row.kind, U(row.text))});
+    expectNothingSentOrWritten();
+}
+
+const std::vector<RefusedCase> RefusedCases = {
+    // Every empty check of a group runs before its range checks.
+    {"AddressEmptyBeforeRange", {{"edtIp1", "300"}, {"edtIp4", ""}}, Kind::Notice, "无效IP设置，IP段不允许为空！"},
+    {"AddressBeforeMask", {{"MarkIP1", ""}, {"edtIp2", ""}}, Kind::Notice, "无效IP设置，IP段不允许为空！"},
+    {"AddressTooLarge", {{"edtIp3", "256"}}, Kind::Notice, "无效IP设置，IP段不允许大于255！"},
+    {"AddressBelowZero", {{"edtIp2", "-1"}}, Kind::Notice, "无效IP设置，IP段不允许小于0！"},
+    {"AddressOutOfRangeStopsBeforeLaterFields", {{"edtIp1", "-1"}, {"edtIp2", "abc"}}, Kind::Notice,
+        "无效IP设置，IP段不允许小于0！"},
+    {"AddressNotAnIntegerBeforeLaterRange", {{"edtIp1", "abc"}, {"edtIp2", "999"}}, Kind::Error,
+        "'abc' is not a valid integer value."},
+    {"AddressBlanksAreNotEmpty", {{"edtIp2", "  "}}, Kind::Error, "'  ' is not a valid integer value."},
+    {"AddressTrailingBlank", {{"edtIp4", "12 "}}, Kind::Error, "'12 ' is not a valid integer value."},
+    {"AddressAllZero", {{"edtIp1", "0"}, {"edtIp2", "00"}, {"edtIp3", "000"}, {"edtIp4", "-0"}}, Kind::Notice,
+        "无效IP设置，IP段不允许全为0！"},
+    {"AddressAll255", {{"edtIp1", "255"}, {"edtIp2", "255"}, {"edtIp3", "255"}, {"edtIp4", "255"}}, Kind::Notice,
+        "无效IP设置，IP段不允许全为255！"},
+    {"MaskEmptyWhileGatewayEmptyToo", {{"MarkIP2", ""}, {"GateWayIP1", ""}}, Kind::Notice,
+        "无效子网掩码设置，IP段不允许为空！"},
+    {"MaskTooLarge", {{"MarkIP4", "999"}}, Kind::Notice, "无效子网掩码设置，IP段不允许大于255！"},
+    {"MaskBelowZero", {{"MarkIP1", "-9"}}, Kind::Notice, "无效子网掩码设置，IP段不允许小于0！"},
+    {"MaskNotAnInteger", {{"MarkIP3", "1x"}}, Kind::Error, "'1x' is not a valid integer value."},
+    {"MaskAllZero", {{"MarkIP1", "0"}, {"MarkIP2", "0"}, {"MarkIP3", "0"}, {"MarkIP4", "0"}}, Kind::Notice,
+        "无效子网掩码设置，IP段不允许全为0！"},
+    {"MaskAll255", {{"MarkIP4", "255"}}, Kind::Notice, "无效子网掩码设置，IP段不允许全为255！"},
+    {"GatewayEmpty", {{"GateWayIP4", ""}}, Kind::Notice, "无效默认网关IP设置，IP段不允许为空！"},
+    {"GatewayTooLarge", {{"GateWayIP1", "300"}}, Kind::Notice, "无效默认网关IP设置，IP段不允许大于255！"},
+    {"GatewayBelowZero", {{"GateWayIP3", "-1"}}, Kind::Notice, "无效默认网关IP设置，IP段不允许小于0！"},
+    {"GatewayAllZero", {{"GateWayIP1", "0"}, {"GateWayIP2", "0"}, {"GateWayIP3", "0"}, {"GateWayIP4", "0"}},
+        Kind::Notice, "无效默认网关IP设置，IP段不允许全为0！"},
+    {"GatewayAll255", {{"GateWayIP1", "255"}, {"GateWayIP2", "255"}, {"GateWayIP3", "255"}, {"GateWayIP4", "255"}},
+        Kind::Notice, "无效默认网关IP设置，IP段不允许全为255！"},
+    {"ConnectionNameEmpty", {{"cmbNetName", ""}}, Kind::Notice, "连接名称不允许为空！"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerPageRefuses, testing::ValuesIn(RefusedCases),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+struct AcceptedCase {
+    const char* name;
+    std::vector<Edit> edits;
+    Bytes head;
+    ClickTexts texts;
+};
+
+void PrintTo(const AcceptedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class ServerPageAccepts : public ServerPage, public testing::WithParamInterface<AcceptedCase> {};
+
+TEST_P(ServerPageAccepts, SendsTheOctetsAndShowsTheTextsAsTyped)
+{
+    const AcceptedCase& row = GetParam();
+    type(row.edits);
+    press();
+    EXPECT_EQ(received(), WithTrailer(row.head));
+    EXPECT_EQ(Boxes(dialogs), row.texts.boxes());
+    EXPECT_EQ(status(), row.texts.status().toStdString());
+    EXPECT_EQ(ReadBytes(iniPath()), "[UpdateLog]\r\nLog=" + ToGbk(row.texts.log()).toStdString() + "\r\n");
+    EXPECT_FALSE(buttonEnabled());
+}
+
+const std::vector<AcceptedCase> AcceptedCases = {
+    {"MaskWithHoles", {{"MarkIP1", "255"}, {"MarkIP2", "0"}, {"MarkIP3", "255"}, {"MarkIP4", "0"}},
+        {0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0x00, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01},
+        {QStringLiteral("192.168.1.248"), QStringLiteral("255.0.255.0"), QStringLiteral("192.168.1.1"),
+            QStringLiteral("本地连接")}},
+    {"LeadingBlankTrimmedFromTheText", {{"edtIp4", " 12"}},
+        {0xD7, 0xC0, 0xA8, 0x01, 0x0C, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01},
+        {QStringLiteral("192.168.1.12"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
+            QStringLiteral("本地连接")}},
+    {"LeadingZerosShownAsTyped", {{"edtIp3", "010"}, {"GateWayIP4", "00"}},
+        {0xD7, 0xC0, 0xA8, 0x0A, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x00},
+        {QStringLiteral("192.168.010.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.00"),
+            QStringLiteral("本地连接")}},
+    {"ExtremeOctetsWhenNotAllEqual", {{"edtIp1", "0"}, {"MarkIP4", "254"}, {"GateWayIP1", "255"}},
+        {0xD7, 0x00, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xA8, 0x01, 0x01},
+        {QStringLiteral("0.168.1.248"), QStringLiteral("255.255.255.254"), QStringLiteral("255.168.1.1"),
+            QStringLiteral("本地连接")}},
+    {"ConnectionNameOfBlanksKeptUnchanged", {{"cmbNetName", "  "}}, InitialHead,
+        {QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
+            QStringLiteral("  ")}},
+    {"ConnectionNameFromTheList", {{"cmbNetName", "本地连接 2"}}, InitialHead,
+        {QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
+            QStringLiteral("本地连接 2")}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerPageAccepts, testing::ValuesIn(AcceptedCases),
+    [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
+
+TEST_F(ServerPage, CancelAtEitherConfirmationSendsAndWritesNothing)
+{
+    for (const std::size_t confirmations : {1u, 2u}) {
+        dialogs.clear();
+        dialogs.confirmAnswers.assign(confirmations - 1, true);
+        dialogs.confirmAnswers.push_back(false);
+        press();
+        EXPECT_EQ(dialogs.texts(Kind::Confirm).size(), confirmations);
+        EXPECT_EQ(dialogs.shown.size(), confirmations) << "a box after the cancelled confirmation";
+        expectNothingSentOrWritten();
+    }
+}
+
+TEST_F(ServerPage, ExistingLogFileKeepsEverythingButTheLogValue)
+{
+    const std::string head = "; kept by the installer\r\n[Network]\r\nAdapter=\xB1\xBE\xB5\xD8\xC1\xAC\xBD\xD3\r\n\r\n"
+                             "[updatelog]\r\n; the last change\r\nWhen=today\r\nlog=";
+    const std::string tail = "\r\nWho = installer\r\n\r\n[Other]\r\nLog=keep\n";
+    WriteBytes(iniPath(), head + "old value" + tail);
+    press();
+    ASSERT_TRUE(received());
+    EXPECT_EQ(ReadBytes(iniPath()), head + ToGbk(InitialTexts.log()).toStdString() + tail);
+}
+
+TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
+{
+    const std::string before = "[UpdateLog]\r\nLog=earlier\r\n";
+    WriteBytes(iniPath(), before);
+    control<QLabel>("LbMess")->setText(QStringLiteral("earlier"));
+    // A port text that is no integer, and ports the system refuses to send to (65536 is port 0).
+    for (const char* port : {"75x0", "0", "65536"}) {
+        dialogs.clear();
+        setText("edtServicePort", U(port));
+        press();
+        EXPECT_EQ(Boxes(dialogs),
+            (std::vector<std::string>{Box(Kind::Confirm, FirstConfirmation),
+                Box(Kind::Confirm, InitialTexts.secondConfirmation()), Box(Kind::Notice, SendFailedNotice)}))
+            << port;
+        EXPECT_TRUE(buttonEnabled()) << port;
+        EXPECT_EQ(status(), "earlier") << port;
+        EXPECT_EQ(ReadBytes(iniPath()), before) << port;
+        EXPECT_FALSE(received(50ms)) << port;
+    }
+
+    // The button stayed usable: a click with a good port goes through.
+    dialogs.clear();
+    setText("edtServicePort", QString::number(peer.port()));
+    press();
+    EXPECT_EQ(received(), WithTrailer(InitialHead));
+    EXPECT_EQ(Boxes(dialogs), InitialTexts.boxes());
+    EXPECT_FALSE(buttonEnabled());
+}
+
+TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
+{
+    ASSERT_TRUE(QDir().mkdir(iniPath()));
+    press();
+    EXPECT_EQ(received(), WithTrailer(InitialHead));
+    std::vector<std::string> expected = InitialTexts.boxes();
+    const QString path = QDir::toNativeSeparators(iniPath());
+    expected.push_back(Box(Kind::Error, QStringLiteral("Unable to write to ") + path + QLatin1Char('.')));
+    EXPECT_EQ(Boxes(dialogs), expected);
+    EXPECT_EQ(status(), InitialTexts.status().toStdString());
+    EXPECT_FALSE(buttonEnabled());
+    EXPECT_TRUE(QFileInfo(iniPath()).isDir());
+}
+
+// The form's own addresses, untouched, inside namespaces of the test's own.
+using ServerPageInNamespaces = WindowTest;
+
+TEST_F(ServerPageInNamespaces, InitialTextsReachTheServerAtItsCurrentAddress)
+{
+    std::string whyNot;
+    const std::unique_ptr<NamespaceRig> rig = NamespaceRig::create(whyNot);
+    if (!rig)
+        GTEST_SKIP() << whyNot;
+    const int server = rig->openDevicePeer(7550);
+    ASSERT_GE(server, 0);
+    connectOn();
+    control<QTabWidget>("PageControl1")->setCurrentIndex(ServerPageIndex);
+    click("sbUpdateIP");
+
+    const std::optional<NamespaceRig::Received> received = NamespaceRig::receive(server, 2000);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->bytes, WithTrailer(InitialHead));
+    EXPECT_EQ(received->destination, "192.168.1.248");
+    EXPECT_EQ(Boxes(dialogs), InitialTexts.boxes());
+    EXPECT_EQ(control<QLabel>("LbMess")->text().toStdString(), InitialTexts.status().toStdString());
+    EXPECT_EQ(ReadBytes(exeDir.filePath(QStringLiteral("IPSet.Ini"))),
+        "[UpdateLog]\r\nLog=" + ToGbk(InitialTexts.log()).toStdString() + "\r\n");
+    EXPECT_FALSE(control<QPushButton>("sbUpdateIP")->isEnabled());
+    click("BitBtn2");
+}
+
+} // namespace
