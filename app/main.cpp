@@ -11,12 +11,13 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(ApplicationTitle);
     // Where SimSun is missing (Linux), a CJK font of the system stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"),
-        {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Zen Hei"),
+        {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Zen Hei Mono"), QStringLiteral("WenQuanYi Zen Hei"),
             QStringLiteral("Noto Sans CJK SC")});
 
     MessageBoxDialogs dialogs;
     TfrmMain frmMain(dialogs, QApplication::applicationFilePath());
     dialogs.setParent(&frmMain);
+    frmMain.move(214, 138);
     frmMain.show();
     return app.exec();
 }
