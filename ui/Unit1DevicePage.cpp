@@ -1,13 +1,189 @@
 #include "Unit1.h"
 
+#include "Dialogs.h"
+#include "TerminalConfigCommand.h"
+#include "TextToInt.h"
+#include "ui_Unit1.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+#include <span>
+
+namespace
+{
+
+constexpr int SlaveAmplifierType = 6;
+
+constexpr int AllTypes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 };
+constexpr int GroupAddressTypes[] = { 5, 8, 10, 11 };
+constexpr int HostAddressTypes[] = { 4, 5, 13 };
+constexpr int OnDemandTypes[] = { 13 };
+
+// One length test of an address field: the types it applies to and what it says when it fails.
+struct AddressTest {
+    QLineEdit* field;
+    std::span<const int> types;
+    QString whenEmpty;
+    QString whenBadLength;
+
+    bool appliesTo(int deviceType) const { return std::ranges::find(types, deviceType) != types.end(); }
+
+    // The message of the failed test, or an empty text when the field passes. Spaces count.
+    QString fault() const
+    {
+        const qsizetype length = field->text().size();
+        if (length == 0)
+            return whenEmpty;
+        if (length < 7 || length > 15)
+            return whenBadLength;
+        return {};
+    }
+};
+
+std::string textOf(const QLineEdit* edit)
+{
+    return edit->text().toStdString();
+}
+
+TerminalConfigFields terminalConfigFields(const Ui::TfrmMain& form, int deviceType)
+{
+    return {
+        .deviceType = deviceType,
+        .edtUpip = textOf(form.edtUpip),
+        .ectServerIP = textOf(form.ectServerIP),
+        .edtNetIP = textOf(form.edtNetIP),
+        .edtOrder = textOf(form.edtOrder),
+        .edtData = textOf(form.edtData),
+        .edtServerPort = textOf(form.edtServerPort),
+        .edtAddress = textOf(form.edtAddress),
+        .edtGPIP = textOf(form.edtGPIP),
+        .edtGroupIP = textOf(form.edtGroupIP),
+        .edtYM = textOf(form.edtYM),
+        .edtCallIp = textOf(form.edtCallIp),
+        .edtID1 = textOf(form.edtID1),
+        .edtID2 = textOf(form.edtID2),
+        .edtRadio = textOf(form.edtRadio),
+        .edtAux = textOf(form.edtAux),
+    };
+}
+
+} // namespace
+
 void TfrmMain::connectDevicePage()
 {
+    // activated, not currentIndexChanged: picking the item already shown runs the change again.
+    connect(ui->cmbType, &QComboBox::activated, this, [this] { guarded(&TfrmMain::cmbTypeChange); });
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, [this] { guarded(&TfrmMain::SpeedButton1Click); });
 }
 
 void TfrmMain::cmbTypeChange()
 {
+    const int previousType = CurrentDeviceType;
+    ui->SpeedButton1->show();
+    ui->gb1->hide();
+    ui->gb2->hide();
+    ui->Lbl_GroupIP->hide();
+    ui->edtGroupIP->hide();
+    ui->gpKR->hide();
+    ui->edtID1->setText(QStringLiteral("0"));
+    ui->edtID2->setText(QStringLiteral("0"));
+    CurrentDeviceType = ui->cmbType->currentIndex() + 1;
+
+    // Type 6 puts a number into edtGroupIP; the group address comes back when the type is left again,
+    // since the hidden field is still converted for most other types.
+    if (CurrentDeviceType == SlaveAmplifierType && previousType != SlaveAmplifierType)
+        groupIpBeforeType6 = ui->edtGroupIP->text();
+    else if (CurrentDeviceType != SlaveAmplifierType && previousType == SlaveAmplifierType)
+        ui->edtGroupIP->setText(groupIpBeforeType6);
+
+    switch (CurrentDeviceType) {
+    case 4:
+        ui->gb1->show();
+        ui->gb2->show();
+        ui->Lbl_GroupIP->setCaption(QStringLiteral("子网掩码："));
+        ui->Lbl_GroupIP->show();
+        ui->edtGroupIP->show();
+        ui->Lbl_YM->setCaption(QStringLiteral("报警主机一IP："));
+        ui->Lbl_CallServerIP->setCaption(QStringLiteral("报警主机二IP："));
+        break;
+    case 5:
+        ui->gb1->show();
+        ui->Lbl_GroupIP->setCaption(QStringLiteral("组播IP："));
+        ui->Lbl_GroupIP->show();
+        ui->edtGroupIP->show();
+        ui->Lbl_YM->setCaption(QStringLiteral("子网掩码："));
+        ui->Lbl_CallServerIP->setCaption(QStringLiteral("寻呼服务器IP："));
+        break;
+    case SlaveAmplifierType:
+        ui->Lbl_GroupIP->setCaption(QStringLiteral("从属功放设备编号："));
+        ui->Lbl_GroupIP->show();
+        ui->edtGroupIP->show();
+        ui->edtGroupIP->setText(QStringLiteral("0"));
+        break;
+    case 8:
+    case 10:
+    case 11:
+        ui->Lbl_GroupIP->setCaption(QStringLiteral("组播IP："));
+        ui->Lbl_GroupIP->show();
+        ui->edtGroupIP->show();
+        break;
+    case 13:
+        ui->gb1->show();
+        ui->gpKR->show();
+        ui->Lbl_GroupIP->setCaption(QString());
+        ui->Lbl_YM->setCaption(QStringLiteral("子网掩码："));
+        ui->Lbl_CallServerIP->setCaption(QStringLiteral("点播服务器IP："));
+        break;
+    default: // 1, 2, 3, 7, 9, 12
+        ui->Lbl_GroupIP->setCaption(QString());
+        break;
+    }
 }
 
 void TfrmMain::SpeedButton1Click()
 {
+    const QString ymCaption = ui->Lbl_YM->text();
+    const QString callServerCaption = ui->Lbl_CallServerIP->text();
+    const AddressTest tests[] = {
+        { ui->edtCurrIP, AllTypes, QStringLiteral("当前设备IP不能为空！"),
+            QStringLiteral("不合规则的非法当前设备IP！") },
+        { ui->edtUpip, AllTypes, QStringLiteral("更新后设备IP不能为空！"),
+            QStringLiteral("不合规则的非法更新后设备IP！") },
+        { ui->ectServerIP, AllTypes, QStringLiteral("服务器IP不能为空！"), QStringLiteral("不合规则的非法服务器IP！") },
+        { ui->edtNetIP, AllTypes, QStringLiteral("网关地址不能为空！"), QStringLiteral("不合规则的非法网关地址！") },
+        { ui->edtGPIP, AllTypes, QStringLiteral("数据广播IP不能为空！"), QStringLiteral("不合规则的非法数据广播IP！") },
+        { ui->edtGroupIP, GroupAddressTypes, QStringLiteral("组播IP不能为空！"),
+            QStringLiteral("不合规则的非法组播IP！") },
+        { ui->edtYM, HostAddressTypes, ymCaption + QStringLiteral("不能为空！"),
+            QStringLiteral("不合规则的非法") + ymCaption },
+        { ui->edtCallIp, HostAddressTypes, callServerCaption + QStringLiteral("不能为空！"),
+            QStringLiteral("不合规则的非法") + callServerCaption },
+        { ui->edtRadio, OnDemandTypes, QStringLiteral("收音组播IP 不能为空！"),
+            QStringLiteral("不合规则的非法的收音组播IP") },
+        { ui->edtAux, OnDemandTypes, QStringLiteral("线路组播IP 不能为空！"),
+            QStringLiteral("不合规则的非法的线路组播IP") },
+    };
+    for (const AddressTest& test : tests) {
+        if (!test.appliesTo(CurrentDeviceType))
+            continue;
+        if (const QString fault = test.fault(); !fault.isEmpty()) {
+            dialogs.notice(fault);
+            test.field->setFocus();
+            return;
+        }
+    }
+
+    const TerminalConfigBuffer command = BuildTerminalConfigCommand(terminalConfigFields(*ui, CurrentDeviceType));
+
+    try {
+        const int port = TextToInt(ui->edtCurrPort->text().toStdString());
+        UDPServer.send(ui->edtCurrIP->text(), port, command.data(), TerminalConfigCommandLength);
+    } catch (const std::exception&) {
+        dialogs.notice(QStringLiteral("下载配置参数错误！"));
+        return;
+    }
+    dialogs.notice(QStringLiteral("下载配置参数完成！"));
 }

@@ -1,0 +1,499 @@
+#include "LoopbackPeer.h"
+#include "NamespaceRig.h"
+#include "WindowTest.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+// Hex digit pairs; spaces only group them for the reader.
+Bytes hexBytes(const std::string& text)
+{
+    std::string digits;
+    for (const char c : text)
+        if (c != ' ')
+            digits += c;
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+// Bytes 0 to 24 with the page's initial texts: code, new IP, server IP, gateway, command, data and
+// server ports, device address, data-broadcast IP.
+const std::string InitialHead = "48 C0A801C8 C0A801F8 C0A80101 1D4C 1D56 1D60 C800 FFFFFFFF";
+
+struct Edit {
+    const char* field;
+    const char* text;
+};
+
+// The window unlocked, sending to a loopback peer instead of the form's device address.
+class DevicePage : public WindowTest
+{
+protected:
+    DevicePage()
+    {
+        connectOn();
+        setText("edtCurrIP", QStringLiteral("127.0.0.1"));
+        setText("edtCurrPort", QString::number(peer.port()));
+    }
+
+    // Picks the type in the open list as the operator does, also when it is the one already shown.
+    void chooseType(int type)
+    {
+        auto* list = control<QComboBox>("cmbType");
+        list->showPopup();
+        QAbstractItemView* items = list->view();
+        items->setCurrentIndex(list->model()->index(type - 1, 0));
+        QTest::keyClick(items, Qt::Key_Return);
+        ASSERT_EQ(list->currentIndex(), type - 1);
+    }
+
+    void type(const Edit& edit) { setText(edit.field, QString::fromUtf8(edit.text)); }
+
+    void download() { click("SpeedButton1"); }
+
+    // What one press delivered: exactly one datagram, from the window's own endpoint.
+    Bytes onlyDatagram()
+    {
+        const auto datagram = peer.receive(2s);
+        if (!datagram) {
+            ADD_FAILURE() << "nothing reached the peer";
+            return {};
+        }
+        EXPECT_EQ(datagram->senderPort, window->udpServer().localPort());
+        EXPECT_FALSE(peer.receive(100ms)) << "a second datagram";
+        return datagram->bytes;
+    }
+
+    bool nothingSent() { return !peer.receive(100ms); }
+
+    LoopbackPeer peer;
+};
+
+template <typename Row> class DevicePageWith : public DevicePage, public testing::WithParamInterface<Row>
+{
+};
+
+// Rows show as their names in the test list and in failure reports.
+template <typename Row>
+requires requires(const Row& row)
+{
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+template <typename Row> std::string rowName(const testing::TestParamInfo<Row>& info)
+{
+    return info.param.name;
+}
+
+// --- The whole command, byte for byte ---
+
+struct CommandCase {
+    std::string name;
+    int type; // 0: no type chosen since connecting
+    std::vector<Edit> edits;
+    std::string command;
+};
+
+using CommandThroughThePage = DevicePageWith<CommandCase>;
+
+TEST_P(CommandThroughThePage, ReachesThePeerOnceForEachPress)
+{
+    const CommandCase& row = GetParam();
+    if (row.type != 0)
+        chooseType(row.type);
+    for (const Edit& edit : row.edits)
+        type(edit);
+    for (int press = 1; press <= 2; ++press) {
+        dialogs.clear();
+        download();
+        EXPECT_EQ(onlyDatagram(), hexBytes(row.command)) << "press " << press;
+        EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("下载配置参数完成！") });
+        EXPECT_TRUE(dialogs.errors().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InitialTexts, CommandThroughThePage,
+    testing::Values(
+        CommandCase { "Type1BeforeAnyTypeChange", 0, {}, InitialHead + " E0000130 00000000 00000000 0000 0000" },
+        CommandCase { "AlarmHosts", 4, { { "edtID1", "1" }, { "edtID2", "258" } },
+            InitialHead + " E0000130 FFFFFF00 C0A801F8 0100 0201" },
+        CommandCase {
+            "SlaveAmplifier", 6, { { "edtGroupIP", "3" } }, InitialHead + " 0300 0000 00000000 00000000 0000 0000" },
+        CommandCase { "OnDemand", 13, {}, InitialHead + " FFFFFF00 C0A801F8 00000000 0000 0000" }),
+    rowName<CommandCase>);
+
+// --- The ten tests: the first failing one names its field, takes the focus and nothing is sent ---
+
+struct FaultCase {
+    std::string name;
+    int type; // 0: no type chosen since connecting
+    Edit edit;
+    const char* message;
+};
+
+using FailedTest = DevicePageWith<FaultCase>;
+
+TEST_P(FailedTest, NamesTheFieldFocusesItAndSendsNothing)
+{
+    const FaultCase& row = GetParam();
+    if (row.type != 0)
+        chooseType(row.type);
+    type(row.edit);
+    control<QWidget>("edtAddress")->setFocus();
+    download();
+    EXPECT_EQ(dialogs.notices(), QStringList { QString::fromUtf8(row.message) });
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+    EXPECT_EQ(focusedName(), QString::fromLatin1(row.edit.field));
+    EXPECT_TRUE(nothingSent());
+}
+
+const char* const Sixteen = "192.168.100.2001";
+
+INSTANTIATE_TEST_SUITE_P(EachRowAndMessage, FailedTest,
+    testing::Values(FaultCase { "CurrentIpEmpty", 0, { "edtCurrIP", "" }, "当前设备IP不能为空！" },
+        FaultCase { "CurrentIpSixCharacters", 0, { "edtCurrIP", "1.2.3." }, "不合规则的非法当前设备IP！" },
+        FaultCase { "CurrentIpSixteenCharacters", 7, { "edtCurrIP", Sixteen }, "不合规则的非法当前设备IP！" },
+        FaultCase { "NewIpEmpty", 0, { "edtUpip", "" }, "更新后设备IP不能为空！" },
+        FaultCase { "NewIpSixSpacesIsNotEmpty", 12, { "edtUpip", "      " }, "不合规则的非法更新后设备IP！" },
+        FaultCase { "ServerIpEmpty", 6, { "ectServerIP", "" }, "服务器IP不能为空！" },
+        FaultCase { "ServerIpSixteenCharacters", 0, { "ectServerIP", Sixteen }, "不合规则的非法服务器IP！" },
+        FaultCase { "GatewayEmpty", 9, { "edtNetIP", "" }, "网关地址不能为空！" },
+        FaultCase { "GatewaySpacesCounted", 0, { "edtNetIP", "1.2.3.4          " }, "不合规则的非法网关地址！" },
+        FaultCase { "DataBroadcastEmpty", 13, { "edtGPIP", "" }, "数据广播IP不能为空！" },
+        FaultCase { "DataBroadcastSixCharacters", 3, { "edtGPIP", "1.2.3." }, "不合规则的非法数据广播IP！" },
+        FaultCase { "GroupIpEmptyPaging", 5, { "edtGroupIP", "" }, "组播IP不能为空！" },
+        FaultCase { "GroupIpSixCharactersFireMatrix", 8, { "edtGroupIP", "1.2.3." }, "不合规则的非法组播IP！" },
+        FaultCase { "GroupIpSixteenCharactersRadio", 10, { "edtGroupIP", Sixteen }, "不合规则的非法组播IP！" },
+        FaultCase { "GroupIpEmptyCd", 11, { "edtGroupIP", "" }, "组播IP不能为空！" },
+        FaultCase { "AlarmHostOneEmpty", 4, { "edtYM", "" }, "报警主机一IP：不能为空！" },
+        FaultCase { "AlarmHostOneSixCharacters", 4, { "edtYM", "1.2.3." }, "不合规则的非法报警主机一IP：" },
+        FaultCase { "PagingMaskEmpty", 5, { "edtYM", "" }, "子网掩码：不能为空！" },
+        FaultCase { "PagingMaskSixteenCharacters", 5, { "edtYM", Sixteen }, "不合规则的非法子网掩码：" },
+        FaultCase { "OnDemandMaskEmpty", 13, { "edtYM", "" }, "子网掩码：不能为空！" },
+        FaultCase { "OnDemandMaskSixCharacters", 13, { "edtYM", "1.2.3." }, "不合规则的非法子网掩码：" },
+        FaultCase { "AlarmHostTwoEmpty", 4, { "edtCallIp", "" }, "报警主机二IP：不能为空！" },
+        FaultCase { "AlarmHostTwoSixCharacters", 4, { "edtCallIp", "1.2.3." }, "不合规则的非法报警主机二IP：" },
+        FaultCase { "PagingServerEmpty", 5, { "edtCallIp", "" }, "寻呼服务器IP：不能为空！" },
+        FaultCase { "PagingServerSixCharacters", 5, { "edtCallIp", "1.2.3." }, "不合规则的非法寻呼服务器IP：" },
+        FaultCase { "OnDemandServerEmpty", 13, { "edtCallIp", "" }, "点播服务器IP：不能为空！" },
+        FaultCase { "OnDemandServerSixteenCharacters", 13, { "edtCallIp", Sixteen }, "不合规则的非法点播服务器IP：" },
+        FaultCase { "RadioEmpty", 13, { "edtRadio", "" }, "收音组播IP 不能为空！" },
+        FaultCase { "RadioSixCharacters", 13, { "edtRadio", "0.0.0." }, "不合规则的非法的收音组播IP" },
+        FaultCase { "LineInEmpty", 13, { "edtAux", "" }, "线路组播IP 不能为空！" },
+        FaultCase { "LineInSixteenCharacters", 13, { "edtAux", "0.0.0.0         " }, "不合规则的非法的线路组播IP" }),
+    rowName<FaultCase>);
+
+// Every tested field emptied at once: the tests report in their fixed order, one per press, and
+// fields the type does not test never stop the download.
+TEST_F(DevicePage, TestsRunInTheirOrderAndOnlyForTheirTypes)
+{
+    struct OrderCase {
+        int type;
+        std::vector<Edit> tested; // in the order the page tests them, with a text that passes
+        std::vector<const char*> untested;
+    };
+    const std::vector<OrderCase> table = {
+        { 5,
+            { { "edtCurrIP", "127.0.0.1" }, { "edtUpip", "192.168.1.200" }, { "ectServerIP", "192.168.1.248" },
+                { "edtNetIP", "192.168.1.1" }, { "edtGPIP", "255.255.255.255" }, { "edtGroupIP", "224.0.1.48" },
+                { "edtYM", "255.255.255.0" }, { "edtCallIp", "192.168.1.248" } },
+            { "edtRadio", "edtAux" } },
+        { 13,
+            { { "edtCurrIP", "127.0.0.1" }, { "edtUpip", "192.168.1.200" }, { "ectServerIP", "192.168.1.248" },
+                { "edtNetIP", "192.168.1.1" }, { "edtGPIP", "255.255.255.255" }, { "edtYM", "255.255.255.0" },
+                { "edtCallIp", "192.168.1.248" }, { "edtRadio", "0.0.0.0" }, { "edtAux", "0.0.0.0" } },
+            { "edtGroupIP" } },
+    };
+    for (const OrderCase& row : table) {
+        chooseType(row.type);
+        for (const Edit& edit : row.tested)
+            setText(edit.field, QString());
+        for (const char* field : row.untested)
+            setText(field, QString());
+        for (const Edit& edit : row.tested) {
+            dialogs.clear();
+            download();
+            ASSERT_EQ(dialogs.notices().size(), 1) << row.type << " " << edit.field;
+            EXPECT_TRUE(dialogs.notices().front().endsWith(QStringLiteral("不能为空！"))) << edit.field;
+            EXPECT_EQ(focusedName(), QString::fromLatin1(edit.field)) << row.type;
+            EXPECT_TRUE(nothingSent());
+            type(edit);
+        }
+        dialogs.clear();
+        download();
+        EXPECT_EQ(onlyDatagram().size(), 41u) << row.type;
+        EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("下载配置参数完成！") });
+        for (const char* field : row.untested)
+            setText(field, QStringLiteral("0.0.0.0"));
+    }
+}
+
+// --- Texts that pass the tests, and how they are sent ---
+
+struct PassCase {
+    std::string name;
+    int type; // 0: no type chosen since connecting
+    Edit edit;
+    std::size_t offset;
+    std::string bytes;
+};
+
+using PassingText = DevicePageWith<PassCase>;
+
+TEST_P(PassingText, IsSentTrimmedAndCutToItsField)
+{
+    const PassCase& row = GetParam();
+    if (row.type != 0)
+        chooseType(row.type);
+    type(row.edit);
+    download();
+    const Bytes sent = onlyDatagram();
+    const Bytes expected = hexBytes(row.bytes);
+    ASSERT_EQ(sent.size(), 41u);
+    EXPECT_EQ(Bytes(sent.begin() + static_cast<std::ptrdiff_t>(row.offset),
+                  sent.begin() + static_cast<std::ptrdiff_t>(row.offset + expected.size())),
+        expected);
+    EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("下载配置参数完成！") });
+}
+
+INSTANTIATE_TEST_SUITE_P(BoundsSpacesAndUntestedFields, PassingText,
+    testing::Values(PassCase { "SevenCharacters", 0, { "edtUpip", "0.0.0.0" }, 1, "00000000" },
+        PassCase { "FifteenCharacters", 2, { "ectServerIP", "255.255.255.254" }, 5, "FFFFFFFE" },
+        PassCase { "FifteenWithSpacesAround", 0, { "edtNetIP", "   10.0.0.1    " }, 9, "0A000001" },
+        PassCase { "LeadingSpace", 13, { "edtAux", " 1.2.3.4" }, 37, "01020304" },
+        PassCase { "PartAbove255KeepsItsLowByte", 0, { "edtGPIP", "1.2.3.300" }, 21, "0102032C" },
+        PassCase { "GroupAddress", 11, { "edtGroupIP", "239.1.2.3" }, 25, "EF010203" },
+        PassCase { "SlaveAmplifierIsNotLengthTested", 6, { "edtGroupIP", "513" }, 25, "01020000" },
+        PassCase { "HiddenGroupAddressOfType1IsSentUntested", 1, { "edtGroupIP", "1.2.3.4" }, 25, "01020304" },
+        PassCase { "OnDemandReadsNoGroupAddress", 13, { "edtGroupIP", "" }, 25, "FFFFFF00" },
+        PassCase { "Type1ReadsNoMask", 0, { "edtYM", "" }, 29, "00000000" },
+        PassCase { "PagingReadsNoAlarmHostAddress", 5, { "edtID1", "abc" }, 37, "00000000" },
+        PassCase { "SixteenBitFieldKeepsItsLowBits", 0, { "edtOrder", "65536" }, 13, "0000" },
+        PassCase { "NumberWithLeadingSpaces", 0, { "edtAddress", "  256" }, 19, "0001" }),
+    rowName<PassCase>);
+
+// --- A conversion error while building: default error display, nothing sent, focus kept ---
+
+struct BuildErrorCase {
+    std::string name;
+    int type;
+    Edit edit;
+    const char* error;
+};
+
+using BuildError = DevicePageWith<BuildErrorCase>;
+
+TEST_P(BuildError, GoesToTheDefaultErrorDisplayAndNothingIsSent)
+{
+    const BuildErrorCase& row = GetParam();
+    if (row.type != 0)
+        chooseType(row.type);
+    type(row.edit);
+    control<QWidget>("edtUpip")->setFocus();
+    download();
+    EXPECT_EQ(dialogs.errors(), QStringList { QString::fromUtf8(row.error) });
+    EXPECT_TRUE(dialogs.notices().isEmpty());
+    EXPECT_EQ(focusedName(), QStringLiteral("edtUpip"));
+    EXPECT_TRUE(nothingSent());
+}
+
+INSTANTIATE_TEST_SUITE_P(UntestedFields, BuildError,
+    testing::Values(BuildErrorCase { "CommandPort", 0, { "edtOrder", "abc" }, "'abc' is not a valid integer value." },
+        BuildErrorCase {
+            "TrailingSpaceInANumber", 0, { "edtAddress", "200 " }, "'200 ' is not a valid integer value." },
+        BuildErrorCase { "AlarmHostMaskEmpty", 4, { "edtGroupIP", "" }, "'' is not a valid integer value." },
+        BuildErrorCase { "AlarmHostAddress", 4, { "edtID2", "x" }, "'x' is not a valid integer value." },
+        BuildErrorCase { "SlaveAmplifierNumber", 6, { "edtGroupIP", "1.2" }, "'1.2' is not a valid integer value." }),
+    rowName<BuildErrorCase>);
+
+// --- The protected send ---
+
+TEST_F(DevicePage, APortOrHostThatFailsReportsTheDownloadErrorAndSendsNothing)
+{
+    // An empty label makes the resolver refuse the name before asking any server.
+    const std::vector<Edit> table
+        = { { "edtCurrPort", "abc" }, { "edtCurrPort", "7500 " }, { "edtCurrIP", "1..2.3.4" } };
+    for (const Edit& edit : table) {
+        const QString before = control<QLineEdit>(edit.field)->text();
+        dialogs.clear();
+        type(edit);
+        download();
+        EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("下载配置参数错误！") }) << edit.text;
+        EXPECT_TRUE(dialogs.errors().isEmpty());
+        EXPECT_TRUE(nothingSent());
+        setText(edit.field, before);
+    }
+}
+
+TEST_F(DevicePage, TheDestinationIsTakenAsTyped)
+{
+    struct Destination {
+        QString host;
+        QString port;
+    };
+    const QString port = QString::number(peer.port());
+    const std::vector<Destination> table = { { QStringLiteral("LocalHost"), port },
+        { QStringLiteral("localhost"), port }, { QStringLiteral("127.0.0.1"), QString::number(peer.port() + 65536) } };
+    for (const Destination& row : table) {
+        dialogs.clear();
+        setText("edtCurrIP", row.host);
+        setText("edtCurrPort", row.port);
+        download();
+        EXPECT_EQ(onlyDatagram().size(), 41u) << row.host.toStdString() << ":" << row.port.toStdString();
+        EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("下载配置参数完成！") });
+    }
+}
+
+// --- The type change ---
+
+struct TypeLayout {
+    std::string name;
+    int type;
+    bool gb1;
+    bool gb2;
+    bool gpKR;
+    bool groupIp;
+    const char* groupCaption;
+    const char* ymCaption; // after type 4, whose captions stay where a type sets none
+    const char* callCaption;
+};
+
+using TypeChange = DevicePageWith<TypeLayout>;
+
+TEST_P(TypeChange, ShowsAndRelabelsTheFieldsOfTheType)
+{
+    const TypeLayout& row = GetParam();
+    chooseType(4);
+    const char* const labels[] = { "Lbl_GroupIP", "Lbl_YM", "Lbl_CallServerIP" };
+    std::vector<int> rightEdges;
+    for (const char* label : labels)
+        rightEdges.push_back(control<QLabel>(label)->geometry().right());
+    setText("edtID1", QStringLiteral("9"));
+    setText("edtID2", QStringLiteral("65"));
+    control<QWidget>("SpeedButton1")->hide();
+
+    chooseType(row.type);
+
+    EXPECT_EQ(window->currentDeviceType(), row.type);
+    EXPECT_FALSE(control<QWidget>("SpeedButton1")->isHidden());
+    EXPECT_EQ(control<QWidget>("gb1")->isHidden(), !row.gb1);
+    EXPECT_EQ(control<QWidget>("gb2")->isHidden(), !row.gb2);
+    EXPECT_EQ(control<QWidget>("gpKR")->isHidden(), !row.gpKR);
+    EXPECT_EQ(control<QWidget>("Lbl_GroupIP")->isHidden(), !row.groupIp);
+    EXPECT_EQ(control<QWidget>("edtGroupIP")->isHidden(), !row.groupIp);
+    EXPECT_EQ(control<QLabel>("Lbl_GroupIP")->text(), QString::fromUtf8(row.groupCaption));
+    EXPECT_EQ(control<QLabel>("Lbl_YM")->text(), QString::fromUtf8(row.ymCaption));
+    EXPECT_EQ(control<QLabel>("Lbl_CallServerIP")->text(), QString::fromUtf8(row.callCaption));
+    EXPECT_EQ(control<QLineEdit>("edtID1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(control<QLineEdit>("edtID2")->text(), QStringLiteral("0"));
+    EXPECT_EQ(
+        control<QLineEdit>("edtGroupIP")->text(), row.type == 6 ? QStringLiteral("0") : QStringLiteral("224.0.1.48"));
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        const auto* label = control<QLabel>(labels[i]);
+        EXPECT_EQ(label->geometry().right(), rightEdges[i]) << labels[i];
+        EXPECT_GE(label->width(), label->sizeHint().width()) << labels[i] << " cuts its caption";
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllThirteenTypes, TypeChange,
+    testing::Values(TypeLayout { "Ordinary", 1, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "Channel", 2, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "OnDemandTerminal", 3, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "Alarm", 4, true, true, false, true, "子网掩码：", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "Paging", 5, true, false, false, true, "组播IP：", "子网掩码：", "寻呼服务器IP：" },
+        TypeLayout {
+            "ZoneSwitch", 6, false, false, false, true, "从属功放设备编号：", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "AudioMatrix", 7, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "FireMatrix", 8, false, false, false, true, "组播IP：", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "PowerSequencer", 9, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "Radio", 10, false, false, false, true, "组播IP：", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "Cd", 11, false, false, false, true, "组播IP：", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "Amplifier", 12, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout { "KrOnDemand", 13, true, false, true, false, "", "子网掩码：", "点播服务器IP：" }),
+    rowName<TypeLayout>);
+
+TEST_F(DevicePage, PickingTheTypeAlreadyShownRunsTheChangeAgain)
+{
+    chooseType(4);
+    setText("edtID1", QStringLiteral("7"));
+    setText("edtID2", QStringLiteral("8"));
+    chooseType(4);
+    EXPECT_EQ(control<QLineEdit>("edtID1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(control<QLineEdit>("edtID2")->text(), QStringLiteral("0"));
+}
+
+// Type 6 borrows edtGroupIP for a number; leaving it brings back the group address, which the hidden
+// or relabelled field of the next type is then built from.
+TEST_F(DevicePage, LeavingTheSlaveAmplifierTypeGivesBackTheGroupAddress)
+{
+    struct MendCase {
+        int next;
+        std::size_t offset;
+    };
+    const std::vector<MendCase> table = { { 1, 25 }, { 5, 25 }, { 8, 25 }, { 4, 25 } };
+    for (const MendCase& row : table) {
+        setText("edtGroupIP", QStringLiteral("239.9.8.7"));
+        chooseType(6);
+        ASSERT_EQ(control<QLineEdit>("edtGroupIP")->text(), QStringLiteral("0"));
+        setText("edtGroupIP", QStringLiteral("3"));
+        chooseType(6);
+        chooseType(row.next);
+        EXPECT_EQ(control<QLineEdit>("edtGroupIP")->text(), QStringLiteral("239.9.8.7")) << row.next;
+        dialogs.clear();
+        download();
+        const Bytes sent = onlyDatagram();
+        ASSERT_EQ(sent.size(), 41u) << row.next;
+        EXPECT_EQ(Bytes(sent.begin() + 25, sent.begin() + 29), hexBytes("EF090807")) << row.next;
+        EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("下载配置参数完成！") }) << row.next;
+    }
+}
+
+// --- The form's own addresses, inside namespaces made for the test ---
+
+using DevicePageInNamespaces = WindowTest;
+
+TEST_F(DevicePageInNamespaces, InitialTextsReachTheDeviceAtItsFormAddress)
+{
+    std::string whyNot;
+    const auto rig = NamespaceRig::create(whyNot);
+    if (!rig)
+        GTEST_SKIP() << whyNot;
+    const int device = rig->openDevicePeer(7500);
+    ASSERT_GE(device, 0);
+    connectOn();
+    ASSERT_EQ(control<QLineEdit>("edtCurrIP")->text(), QStringLiteral("192.168.1.200"));
+    ASSERT_EQ(control<QLineEdit>("edtCurrPort")->text(), QStringLiteral("7500"));
+
+    click("SpeedButton1");
+
+    const auto received = NamespaceRig::receive(device, 2000);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->destination, "192.168.1.200");
+    EXPECT_EQ(received->bytes, hexBytes(InitialHead + " E0000130 00000000 00000000 0000 0000"));
+    EXPECT_FALSE(NamespaceRig::receive(device, 100)) << "a second datagram";
+    EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("下载配置参数完成！") });
+    click("BitBtn2");
+}
+
+} // namespace
