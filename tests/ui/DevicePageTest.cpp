@@ -168,11 +168,14 @@ TEST_P(FailedTest, NamesTheFieldFocusesItAndSendsNothing)
 }
 
 const char* const Sixteen = "192.168.100.2001";
+// Destinations that fail a test hold an empty label, so that even a page that let them through
+// would have the resolver refuse them before asking any server.
 
 INSTANTIATE_TEST_SUITE_P(EachRowAndMessage, FailedTest,
     testing::Values(FaultCase { "CurrentIpEmpty", 0, { "edtCurrIP", "" }, "当前设备IP不能为空！" },
-        FaultCase { "CurrentIpSixCharacters", 0, { "edtCurrIP", "1.2.3." }, "不合规则的非法当前设备IP！" },
-        FaultCase { "CurrentIpSixteenCharacters", 7, { "edtCurrIP", Sixteen }, "不合规则的非法当前设备IP！" },
+        FaultCase { "CurrentIpSixCharacters", 0, { "edtCurrIP", "1..2.3" }, "不合规则的非法当前设备IP！" },
+        FaultCase {
+            "CurrentIpSixteenCharacters", 7, { "edtCurrIP", "1..2.3.4.5.6.7.8" }, "不合规则的非法当前设备IP！" },
         FaultCase { "NewIpEmpty", 0, { "edtUpip", "" }, "更新后设备IP不能为空！" },
         FaultCase { "NewIpSixSpacesIsNotEmpty", 12, { "edtUpip", "      " }, "不合规则的非法更新后设备IP！" },
         FaultCase { "ServerIpEmpty", 6, { "ectServerIP", "" }, "服务器IP不能为空！" },
