@@ -1,5 +1,6 @@
 #include "HostAddress.h"
 #include "SocketError.h"
+#include "UnresolvableName.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, NotADottedQuad,
 TEST(HostName, ThatCannotBeResolvedGivesTheSystemsError)
 {
     try {
-        net::resolveHost("no-such-host.invalid");
+        net::resolveHost(UnresolvableName);
         FAIL() << "resolved";
     } catch (const net::SocketError& error) {
         const std::string text = error.what();

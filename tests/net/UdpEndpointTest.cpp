@@ -1,6 +1,7 @@
 #include "UdpEndpoint.h"
 #include "LoopbackPeer.h"
 #include "SocketError.h"
+#include "UnresolvableName.h"
 #include "UdpSocket.h"
 
 #include <QElapsedTimer>
@@ -230,7 +231,7 @@ TEST_F(UdpEndpointTest, SendOnAClosedEndpointOpensItOnTheDefaultPort)
 TEST_F(UdpEndpointTest, AnUnresolvableNameGivesTheSystemsErrorAndSendsNothing)
 {
     openOnSystemPort();
-    const std::string text = errorOf([&] { sendToPeer(QStringLiteral("no-such-host.invalid"), peer.port(), { 1 }); });
+    const std::string text = errorOf([&] { sendToPeer(QString::fromLatin1(UnresolvableName), peer.port(), { 1 }); });
     EXPECT_TRUE(std::regex_match(text, systemErrorForm)) << text;
     EXPECT_FALSE(peer.receive(100ms));
 }
