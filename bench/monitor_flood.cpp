@@ -1,0 +1,378 @@
+// Floods the test page's receive monitor over loopback and prints what it listed, lost and cost,
+// next to a plain socket that only counts what reaches it.
+
+#include "Dialogs.h"
+#include "UdpSocket.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#ifdef __linux__
+#include <ctime>
+#include <fstream>
+#include <unistd.h>
+#endif
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t DatagramSize = 53;
+constexpr int LinesPerCostWindow = 10'000;
+constexpr int LateCostStart = 200'000;
+// Receiving is over when nothing has arrived for this long after the sender stopped.
+constexpr auto QuietAfterSender = std::chrono::milliseconds(300);
+
+struct Scenario {
+    const char* name;
+    int datagrams;
+    int ratePerSecond; // 0: unpaced
+};
+
+// Answers every box at once; a benchmark has no operator.
+class NoDialogs final : public Dialogs
+{
+public:
+    void notice(const QString& text) override { report(text); }
+    bool confirm(const QString& text) override
+    {
+        report(text);
+        return true;
+    }
+    void showError(const QString& text) override { report(text); }
+    QString askSaveFileName(const QString&) override { return {}; }
+
+private:
+    static void report(const QString& text) { std::fprintf(stderr, "box: %s\n", qPrintable(text)); }
+};
+
+double residentBytes()
+{
+#ifdef __linux__
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+#else
+    return -1;
+#endif
+}
+
+// CPU time of the calling thread: what listing costs the UI thread, whatever the sender's pace.
+double threadCpuMilliseconds()
+{
+#ifdef __linux__
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+#else
+    return -1;
+#endif
+}
+
+// Sends the scenario's datagrams of 53 bytes to 127.0.0.1 on its own thread, paced or as fast as it can;
+// each carries its sequence number in its first four bytes. Stops by itself at the count or the deadline.
+class Sender
+{
+public:
+    Sender(std::uint16_t port, const Scenario& scenario)
+        : m_thread([this, port, scenario] { run(port, scenario); })
+    {
+    }
+    ~Sender() { m_thread.join(); }
+
+    bool done() const { return m_done; }
+    int sent() const { return m_sent; }
+    double seconds() const { return m_seconds; }
+
+private:
+    void run(std::uint16_t port, const Scenario& scenario)
+    {
+        net::UdpSocket socket(0);
+        std::array<std::uint8_t, DatagramSize> payload {};
+        for (std::size_t i = 4; i < payload.size(); ++i)
+            payload[i] = static_cast<std::uint8_t>(i);
+        const auto start = Clock::now();
+        const double plannedSeconds
+            = scenario.ratePerSecond > 0 ? double(scenario.datagrams) / scenario.ratePerSecond : 1.0;
+        const auto deadline = start + std::chrono::duration<double>(plannedSeconds * 2 + 2);
+        int sent = 0;
+        while (sent < scenario.datagrams && Clock::now() < deadline) {
+            int due = scenario.datagrams;
+            if (scenario.ratePerSecond > 0) {
+                const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+                due = std::min(scenario.datagrams, static_cast<int>(elapsed * scenario.ratePerSecond));
+                if (sent >= due) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                    continue;
+                }
+            }
+            while (sent < due) {
+                for (int b = 0; b < 4; ++b)
+                    payload[b] = static_cast<std::uint8_t>(sent >> (24 - 8 * b));
+                socket.sendTo({ net::LoopbackAddress, port }, payload);
+                m_sent = ++sent;
+            }
+        }
+        m_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        m_done = true;
+    }
+
+    std::atomic<int> m_sent = 0;
+    std::atomic<bool> m_done = false;
+    std::atomic<double> m_seconds = 0;
+    std::thread m_thread;
+};
+
+struct Result {
+    int sent = 0;
+    int listed = 0;
+    int memoLines = 0;
+    bool inOrder = true;
+    double longestStallMs = 0;
+    double bytesPerLine = -1;
+    int drains = 0;
+    double senderSeconds = 0;
+    // CPU ms of the UI thread per 10,000 lines: lines 0-10k, 10k-20k, and 200k-210k.
+    std::optional<double> firstCost, secondCost, lateCost;
+};
+
+// The real window, unlocked, on its test page with receiving switched on.
+class Monitor
+{
+public:
+    Monitor()
+        : m_window(m_dialogs, QCoreApplication::applicationFilePath())
+    {
+        m_window.show();
+        child<QLineEdit>("edtMM")->setText(QStringLiteral(BENCH_ACCESS_PASSWORD));
+        child<QLineEdit>("Edit3")->setText(QStringLiteral("0"));
+        child<QPushButton>("BitBtn1")->click();
+        auto* pages = child<QTabWidget>("PageControl1");
+        pages->setTabVisible(2, true);
+        pages->setCurrentIndex(2);
+        child<QCheckBox>("ChOK")->setChecked(true);
+        child<QCheckBox>("ch1")->setChecked(true);
+        m_memo = child<QPlainTextEdit>("Memo1");
+        QObject::connect(&m_window.udpServer(), &UdpEndpoint::drainFinished, &m_window, [this] { afterDrain(); });
+        m_stallTimer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_stallTimer, &QTimer::timeout, &m_window, [this] {
+            m_longestStallMs = std::max(m_longestStallMs, m_sinceTick.nsecsElapsed() / 1e6);
+            m_sinceTick.start();
+        });
+    }
+
+    std::uint16_t port() const { return m_window.udpServer().localPort(); }
+
+    Result run(const Scenario& scenario)
+    {
+        child<QPushButton>("Button1")->click();
+        QCoreApplication::processEvents();
+        Result result;
+        m_result = &result;
+        m_checkpoints = { { 0, {} }, { LinesPerCostWindow, {} }, { 2 * LinesPerCostWindow, {} }, { LateCostStart, {} },
+            { LateCostStart + LinesPerCostWindow, {} } };
+        const double residentBefore = residentBytes();
+        afterDrain();
+        m_longestStallMs = 0;
+        m_sinceTick.start();
+        m_stallTimer.start(1);
+        {
+            Sender sender(port(), scenario);
+            waitUntilQuiet([&] { return sender.done(); });
+            result.sent = sender.sent();
+            result.senderSeconds = sender.seconds();
+        }
+        m_stallTimer.stop();
+        result.longestStallMs = m_longestStallMs;
+        result.listed = m_window.receivedCount();
+        result.memoLines = m_memo->document()->blockCount() - 1;
+        result.inOrder = linesInOrder();
+        if (residentBefore >= 0 && result.listed > 0)
+            result.bytesPerLine = (residentBytes() - residentBefore) / result.listed;
+        result.firstCost = cost(0, 1);
+        result.secondCost = cost(1, 2);
+        result.lateCost = cost(3, 4);
+        m_result = nullptr;
+        return result;
+    }
+
+private:
+    struct Checkpoint {
+        int lines;
+        std::optional<std::pair<int, double>> reached; // lines listed then, UI thread CPU ms
+    };
+
+    template <typename T> T* child(const char* name) { return m_window.findChild<T*>(QString::fromLatin1(name)); }
+
+    void afterDrain()
+    {
+        if (!m_result)
+            return;
+        ++m_result->drains;
+        const int listed = m_window.receivedCount();
+        for (Checkpoint& checkpoint : m_checkpoints)
+            if (!checkpoint.reached && listed >= checkpoint.lines)
+                checkpoint.reached = std::pair { listed, threadCpuMilliseconds() };
+    }
+
+    std::optional<double> cost(std::size_t from, std::size_t to) const
+    {
+        const auto& a = m_checkpoints[from].reached;
+        const auto& b = m_checkpoints[to].reached;
+        if (!a || !b || b->first == a->first || a->second < 0)
+            return std::nullopt;
+        return (b->second - a->second) * LinesPerCostWindow / (b->first - a->first);
+    }
+
+    template <typename SenderDone> void waitUntilQuiet(SenderDone senderDone)
+    {
+        QEventLoop loop;
+        QTimer poll;
+        int lastCount = -1;
+        auto lastChange = Clock::now();
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            const int count = m_window.receivedCount();
+            if (count != lastCount) {
+                lastCount = count;
+                lastChange = Clock::now();
+            }
+            if (senderDone() && Clock::now() - lastChange > QuietAfterSender)
+                loop.quit();
+        });
+        poll.start(20);
+        loop.exec();
+    }
+
+    // Every line starts with the sequence number's four bytes; the list must hold them rising.
+    bool linesInOrder() const
+    {
+        long long previous = -1;
+        for (QTextBlock block = m_memo->document()->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            if (text.isEmpty())
+                continue;
+            const QStringList values = text.section(QLatin1Char(','), 0, 3).split(QLatin1Char(','));
+            long long sequence = 0;
+            for (const QString& value : values)
+                sequence = sequence * 256 + value.toInt();
+            if (sequence <= previous)
+                return false;
+            previous = sequence;
+        }
+        return true;
+    }
+
+    NoDialogs m_dialogs;
+    TfrmMain m_window;
+    QPlainTextEdit* m_memo = nullptr;
+    QTimer m_stallTimer;
+    QElapsedTimer m_sinceTick;
+    double m_longestStallMs = 0;
+    Result* m_result = nullptr;
+    std::vector<Checkpoint> m_checkpoints;
+};
+
+// The limit: the same sender against a socket that only counts, on a thread of its own.
+Result plainSocket(const Scenario& scenario)
+{
+    net::UdpSocket socket(0);
+    std::atomic<bool> stop = false;
+    std::atomic<int> received = 0;
+    std::thread counter([&] {
+        while (!stop) {
+            if (socket.receive().status == net::UdpSocket::ReceiveStatus::Received)
+                ++received;
+            else
+                std::this_thread::yield();
+        }
+    });
+    Result result;
+    {
+        Sender sender(socket.localPort(), scenario);
+        while (!sender.done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int last = -1;
+        while (received != last) {
+            last = received;
+            std::this_thread::sleep_for(QuietAfterSender);
+        }
+        result.sent = sender.sent();
+        result.senderSeconds = sender.seconds();
+    }
+    stop = true;
+    counter.join();
+    result.listed = received;
+    return result;
+}
+
+void printRow(const Scenario& scenario, const char* receiver, const Result& r, bool window)
+{
+    const double offered = r.senderSeconds > 0 ? r.sent / r.senderSeconds : 0;
+    std::printf("%-26s %-12s %10.0f %8d %8d %8d %7d %8s %9.1f %9.0f %7d\n", scenario.name, receiver, offered, r.sent,
+        r.listed, window ? r.memoLines : r.listed, r.sent - r.listed, window ? (r.inOrder ? "yes" : "NO") : "-",
+        window ? r.longestStallMs : 0.0, window ? r.bytesPerLine : 0.0, window ? r.drains : 0);
+}
+
+void printCost(const char* label, const std::optional<double>& ms)
+{
+    if (ms)
+        std::printf("  %-40s %8.1f ms UI-thread CPU\n", label, *ms);
+    else
+        std::printf("  %-40s %8s\n", label, "not reached");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const std::vector<Scenario> scenarios = {
+        { "burst 10k x 53 B", 10'000, 0 },
+        { "100k/s x 53 B for 5 s", 500'000, 100'000 },
+    };
+
+    std::printf("%-26s %-12s %10s %8s %8s %8s %7s %8s %9s %9s %7s\n", "scenario", "receiver", "offered/s", "sent",
+        "listed", "memo", "lost", "in order", "stall ms", "B/line", "drains");
+    Monitor monitor;
+    Result flood;
+    for (const Scenario& scenario : scenarios) {
+        const Result windowResult = monitor.run(scenario);
+        printRow(scenario, "window", windowResult, true);
+        printRow(scenario, "plain socket", plainSocket(scenario), false);
+        if (scenario.ratePerSecond > 0)
+            flood = windowResult;
+    }
+
+    std::printf("\nListing cost per 10,000 lines (100k/s run):\n");
+    printCost("lines 0-10,000 (start, cold)", flood.firstCost);
+    printCost("lines 10,000-20,000 (start, warm)", flood.secondCost);
+    printCost("lines 200,000-210,000", flood.lateCost);
+    if (flood.secondCost && flood.lateCost)
+        std::printf("  ratio after 200k / warm start: %.2f (target <= 1.5)\n", *flood.lateCost / *flood.secondCost);
+    return 0;
+}
