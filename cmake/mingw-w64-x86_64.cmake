@@ -20,8 +20,20 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Link the compiler's runtime (libgcc, libstdc++, winpthread) into each .exe, so it runs without the DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# Debian's Wine has no preloader to reserve its fixed low addresses before the system loader runs, so about one
+# start in two thousand failed at random here ("failed to map the shared user data") when address space
+# randomisation had put something there; none in six thousand without randomisation. So Wine starts through
+# setarch -R where the system allows it.
+find_program(WINE_PROGRAM NAMES wine wine64 REQUIRED)
+find_program(SETARCH_PROGRAM setarch)
+set(WINE_LAUNCH "\"${WINE_PROGRAM}\"")
+if(SETARCH_PROGRAM)
+  execute_process(COMMAND ${SETARCH_PROGRAM} x86_64 -R true RESULT_VARIABLE SETARCH_RESULT OUTPUT_QUIET ERROR_QUIET)
+  if(SETARCH_RESULT EQUAL 0)
+    set(WINE_LAUNCH "\"${SETARCH_PROGRAM}\" x86_64 -R ${WINE_LAUNCH}")
+  endif()
+endif()
+
 # Windows programs end lines with CR LF; GoogleTest's discovery reads the test list line by line and would keep
 # the CR in every name, so the emulator strips it while passing on the program's exit code.
-find_program(WINE_PROGRAM NAMES wine wine64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    bash -c "\"${WINE_PROGRAM}\" \"$0\" \"$@\" | tr -d '\\r' && exit \${PIPESTATUS[0]}")
+set(CMAKE_CROSSCOMPILING_EMULATOR bash -c "${WINE_LAUNCH} \"$0\" \"$@\" | tr -d '\\r' && exit \${PIPESTATUS[0]}")

@@ -36,12 +36,15 @@ cmake --build "$build_dir/project" --parallel
 # entries; console programs need no display.
 export WINEPREFIX=$build_dir/wine WINEARCH=win64 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine starts as the tests do (see the toolchain file): without address space randomisation where allowed.
+no_aslr=()
+setarch x86_64 -R true 2> /dev/null && no_aslr=(setarch x86_64 -R)
 # One wineserver for the whole run instead of one per test program (status 2: one is running already).
 mkdir -p "$WINEPREFIX"
 wineserver --persistent || [ $? -eq 2 ]
 trap 'wineserver --kill 2> /dev/null || true' EXIT
 # Creates the prefix on the first run, and starts Wine's background services now: started by the first test
 # instead, they would inherit its output and hold it open after the test ends.
-wineboot --init > "$build_dir/wineboot.log" 2>&1 < /dev/null || { cat "$build_dir/wineboot.log"; exit 1; }
+"${no_aslr[@]}" wineboot --init > "$build_dir/wineboot.log" 2>&1 < /dev/null || { cat "$build_dir/wineboot.log"; exit 1; }
 
 ctest --test-dir "$build_dir/project" --output-on-failure --parallel "$(nproc)" --timeout 120
