@@ -64,7 +64,8 @@ void TfrmMain::Button12Click()
     UDPServer.send(host, port, TestDatagram.data(), static_cast<std::size_t>(count));
 }
 
-// Runs for every datagram; the line waits in pendingLines until the drain it belongs to ends.
+// Runs for every datagram; the line waits in pendingLines, and LbNum for the count, until the drain it
+// belongs to ends: nothing can look at either in between, and a label is costly to set 100,000 times a second.
 void TfrmMain::UDPServerUDPRead(const ReceivedDatagram& datagram)
 {
     if (!ui->ChOK->isChecked())
@@ -76,7 +77,6 @@ void TfrmMain::UDPServerUDPRead(const ReceivedDatagram& datagram)
     else
         pendingLines << SenderLine(datagram, data);
     ++ReceivedCount;
-    ui->LbNum->setText(QString::number(ReceivedCount));
 }
 
 // One edit per drain: the document, its layout and the view are touched once for the whole batch.
@@ -97,6 +97,7 @@ void TfrmMain::appendReceivedLines()
     end.endEditBlock();
     QScrollBar* scroll = ui->Memo1->verticalScrollBar();
     scroll->setValue(scroll->maximum());
+    ui->LbNum->setText(QString::number(ReceivedCount));
 }
 
 void TfrmMain::Button1Click()
