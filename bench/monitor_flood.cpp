@@ -40,6 +40,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t DatagramSize = 53;
 constexpr int LinesPerCostWindow = 10'000;
 constexpr int LateCostStart = 200'000;
+// The machine is shared: each cost is the median of this many consecutive windows of 10,000 lines.
+constexpr int CostWindows = 5;
 // Receiving is over when nothing has arrived for this long after the sender stopped.
 constexpr auto QuietAfterSender = std::chrono::milliseconds(300);
 
@@ -154,8 +156,8 @@ struct Result {
     double bytesPerLine = -1;
     int drains = 0;
     double senderSeconds = 0;
-    // CPU ms of the UI thread per 10,000 lines: lines 0-10k, 10k-20k, and 200k-210k.
-    std::optional<double> firstCost, secondCost, lateCost;
+    // CPU ms of the UI thread per 10,000 lines: lines 0-10k, then the medians from 10k and from 200k on.
+    std::optional<double> coldCost, startCost, lateCost;
 };
 
 // The real window, unlocked, on its test page with receiving switched on.
@@ -191,8 +193,7 @@ public:
         QCoreApplication::processEvents();
         Result result;
         m_result = &result;
-        m_checkpoints = { { 0, {} }, { LinesPerCostWindow, {} }, { 2 * LinesPerCostWindow, {} }, { LateCostStart, {} },
-            { LateCostStart + LinesPerCostWindow, {} } };
+        m_samples.clear();
         const double residentBefore = residentBytes();
         afterDrain();
         m_longestStallMs = 0;
@@ -211,19 +212,14 @@ public:
         result.inOrder = linesInOrder();
         if (residentBefore >= 0 && result.listed > 0)
             result.bytesPerLine = (residentBytes() - residentBefore) / result.listed;
-        result.firstCost = cost(0, 1);
-        result.secondCost = cost(1, 2);
-        result.lateCost = cost(3, 4);
+        result.coldCost = cost(0);
+        result.startCost = medianCost(LinesPerCostWindow);
+        result.lateCost = medianCost(LateCostStart);
         m_result = nullptr;
         return result;
     }
 
 private:
-    struct Checkpoint {
-        int lines;
-        std::optional<std::pair<int, double>> reached; // lines listed then, UI thread CPU ms
-    };
-
     template <typename T> T* child(const char* name) { return m_window.findChild<T*>(QString::fromLatin1(name)); }
 
     void afterDrain()
@@ -231,19 +227,34 @@ private:
         if (!m_result)
             return;
         ++m_result->drains;
-        const int listed = m_window.receivedCount();
-        for (Checkpoint& checkpoint : m_checkpoints)
-            if (!checkpoint.reached && listed >= checkpoint.lines)
-                checkpoint.reached = std::pair { listed, threadCpuMilliseconds() };
+        m_samples.push_back({ m_window.receivedCount(), threadCpuMilliseconds() });
     }
 
-    std::optional<double> cost(std::size_t from, std::size_t to) const
+    // UI thread CPU ms per 10,000 lines over the first drains that take the list from `from` lines to
+    // 10,000 more.
+    std::optional<double> cost(int from) const
     {
-        const auto& a = m_checkpoints[from].reached;
-        const auto& b = m_checkpoints[to].reached;
-        if (!a || !b || b->first == a->first || a->second < 0)
+        const auto reached = [this](int lines) {
+            return std::find_if(
+                m_samples.begin(), m_samples.end(), [lines](const Sample& s) { return s.lines >= lines; });
+        };
+        const auto a = reached(from);
+        const auto b = reached(from + LinesPerCostWindow);
+        if (b == m_samples.end() || a->cpuMs < 0)
             return std::nullopt;
-        return (b->second - a->second) * LinesPerCostWindow / (b->first - a->first);
+        return (b->cpuMs - a->cpuMs) * LinesPerCostWindow / (b->lines - a->lines);
+    }
+
+    std::optional<double> medianCost(int from) const
+    {
+        std::vector<double> costs;
+        for (int w = 0; w < CostWindows; ++w)
+            if (const auto c = cost(from + w * LinesPerCostWindow))
+                costs.push_back(*c);
+        if (costs.size() < CostWindows)
+            return std::nullopt;
+        std::nth_element(costs.begin(), costs.begin() + CostWindows / 2, costs.end());
+        return costs[CostWindows / 2];
     }
 
     template <typename SenderDone> void waitUntilQuiet(SenderDone senderDone)
@@ -291,7 +302,11 @@ private:
     QElapsedTimer m_sinceTick;
     double m_longestStallMs = 0;
     Result* m_result = nullptr;
-    std::vector<Checkpoint> m_checkpoints;
+    struct Sample {
+        int lines; // listed after a drain
+        double cpuMs;
+    };
+    std::vector<Sample> m_samples;
 };
 
 // The limit: the same sender against a socket that only counts, on a thread of its own.
@@ -369,10 +384,10 @@ int main(int argc, char* argv[])
     }
 
     std::printf("\nListing cost per 10,000 lines (100k/s run):\n");
-    printCost("lines 0-10,000 (start, cold)", flood.firstCost);
-    printCost("lines 10,000-20,000 (start, warm)", flood.secondCost);
-    printCost("lines 200,000-210,000", flood.lateCost);
-    if (flood.secondCost && flood.lateCost)
-        std::printf("  ratio after 200k / warm start: %.2f (target <= 1.5)\n", *flood.lateCost / *flood.secondCost);
+    printCost("lines 0-10,000 (cold)", flood.coldCost);
+    printCost("at the start (median, 10k-60k)", flood.startCost);
+    printCost("after 200,000 lines (median, 200k-250k)", flood.lateCost);
+    if (flood.startCost && flood.lateCost)
+        std::printf("  ratio after 200k / start: %.2f (target <= 1.5)\n", *flood.lateCost / *flood.startCost);
     return 0;
 }
