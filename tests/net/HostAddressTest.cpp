@@ -17,6 +17,11 @@ struct HostCase {
     Ipv4Address address;
 };
 
+void PrintTo(const HostCase& row, std::ostream* out)
+{
+    *out << '"' << row.text << '"';
+}
+
 class HostTextTakenAsAddress : public testing::TestWithParam<HostCase>
 {
 };

@@ -38,15 +38,6 @@ std::optional<Received> nextReceive(UdpSocket& socket, std::chrono::milliseconds
     return std::nullopt;
 }
 
-std::optional<Received> nextDatagram(UdpSocket& socket)
-{
-    for (auto received = nextReceive(socket); received; received = nextReceive(socket)) {
-        if (received->status == Status::Received)
-            return received;
-    }
-    return std::nullopt;
-}
-
 std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed = 0)
 {
     std::vector<std::uint8_t> bytes(size);
@@ -199,8 +190,11 @@ TEST_F(UdpSocketReceive, GoesOnAfterASendToAClosedPort)
     socket.sendTo({ net::LoopbackAddress, freePort() }, pattern(3));
     std::this_thread::sleep_for(50ms);
     send(pattern(4));
-    const auto received = nextDatagram(socket);
+    // The very next receive gets the datagram: no "port unreachable" failure comes first (on
+    // Windows only SIO_UDP_CONNRESET switched off keeps it away).
+    const auto received = nextReceive(socket);
     ASSERT_TRUE(received);
+    EXPECT_EQ(received->status, Status::Received);
     EXPECT_EQ(received->bytes, pattern(4));
 }
 

@@ -10,6 +10,11 @@ struct AddressCase {
     Octets octets;
 };
 
+void PrintTo(const AddressCase& row, std::ostream* out)
+{
+    *out << '"' << row.text << '"';
+}
+
 class IPstrToByteConverts : public testing::TestWithParam<AddressCase> {};
 
 TEST_P(IPstrToByteConverts, GivesTheFourOctetsFirstOctetFirst)
@@ -33,6 +38,11 @@ struct FailingAddress {
     const char* text;
     const char* failingPart;
 };
+
+void PrintTo(const FailingAddress& row, std::ostream* out)
+{
+    *out << '"' << row.text << '"';
+}
 
 class IPstrToByteFails : public testing::TestWithParam<FailingAddress> {};
 
@@ -72,6 +82,11 @@ struct Field16Case {
     std::int32_t value;
     Field16 hiLo;
 };
+
+void PrintTo(const Field16Case& row, std::ostream* out)
+{
+    *out << row.value;
+}
 
 class Field16Encoding : public testing::TestWithParam<Field16Case> {};
 

@@ -144,6 +144,11 @@ struct BadFields {
     const char* failingText;
 };
 
+void PrintTo(const BadFields& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class TerminalConfigCommandFails : public testing::TestWithParam<BadFields> {};
 
 TEST_P(TerminalConfigCommandFails, NamesTheFirstBadFieldInBuildOrder)

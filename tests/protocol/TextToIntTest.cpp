@@ -11,6 +11,11 @@ struct Accepted {
     std::int32_t value;
 };
 
+void PrintTo(const Accepted& row, std::ostream* out)
+{
+    *out << '"' << row.text << '"';
+}
+
 class TextToIntAccepts : public testing::TestWithParam<Accepted> {};
 
 TEST_P(TextToIntAccepts, GivesTheValue)
