@@ -156,6 +156,8 @@ struct Result {
     double bytesPerLine = -1;
     int drains = 0;
     double senderSeconds = 0;
+    // From the sender's last datagram to the last line listed: how far listing lagged behind.
+    double catchUpMs = 0;
     // CPU ms of the UI thread per 10,000 lines: lines 0-10k, then the medians from 10k and from 200k on.
     std::optional<double> coldCost, startCost, lateCost;
 };
@@ -201,7 +203,7 @@ public:
         m_stallTimer.start(1);
         {
             Sender sender(port(), scenario);
-            waitUntilQuiet([&] { return sender.done(); });
+            result.catchUpMs = waitUntilQuiet([&] { return sender.done(); });
             result.sent = sender.sent();
             result.senderSeconds = sender.seconds();
         }
@@ -257,23 +259,29 @@ private:
         return costs[CostWindows / 2];
     }
 
-    template <typename SenderDone> void waitUntilQuiet(SenderDone senderDone)
+    // Runs the event loop until the sender has stopped and listing has gone quiet; gives the time from
+    // the sender's stop to the last new line.
+    template <typename SenderDone> double waitUntilQuiet(SenderDone senderDone)
     {
         QEventLoop loop;
         QTimer poll;
         int lastCount = -1;
         auto lastChange = Clock::now();
+        std::optional<Clock::time_point> senderStopped;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
             const int count = m_window.receivedCount();
             if (count != lastCount) {
                 lastCount = count;
                 lastChange = Clock::now();
             }
-            if (senderDone() && Clock::now() - lastChange > QuietAfterSender)
+            if (!senderStopped && senderDone())
+                senderStopped = Clock::now();
+            if (senderStopped && Clock::now() - lastChange > QuietAfterSender)
                 loop.quit();
         });
         poll.start(20);
         loop.exec();
+        return std::max(0.0, std::chrono::duration<double, std::milli>(lastChange - *senderStopped).count());
     }
 
     // Every line starts with the sequence number's four bytes; the list must hold them rising.
@@ -345,9 +353,10 @@ Result plainSocket(const Scenario& scenario)
 void printRow(const Scenario& scenario, const char* receiver, const Result& r, bool window)
 {
     const double offered = r.senderSeconds > 0 ? r.sent / r.senderSeconds : 0;
-    std::printf("%-26s %-12s %10.0f %8d %8d %8d %7d %8s %9.1f %9.0f %7d\n", scenario.name, receiver, offered, r.sent,
-        r.listed, window ? r.memoLines : r.listed, r.sent - r.listed, window ? (r.inOrder ? "yes" : "NO") : "-",
-        window ? r.longestStallMs : 0.0, window ? r.bytesPerLine : 0.0, window ? r.drains : 0);
+    std::printf("%-26s %-12s %10.0f %8d %8d %8d %7d %8s %9.1f %9.0f %7d %9.0f\n", scenario.name, receiver, offered,
+        r.sent, r.listed, window ? r.memoLines : r.listed, r.sent - r.listed, window ? (r.inOrder ? "yes" : "NO") : "-",
+        window ? r.longestStallMs : 0.0, window ? r.bytesPerLine : 0.0, window ? r.drains : 0,
+        window ? r.catchUpMs : 0.0);
 }
 
 void printCost(const char* label, const std::optional<double>& ms)
@@ -371,8 +380,8 @@ int main(int argc, char* argv[])
         { "100k/s x 53 B for 5 s", 500'000, 100'000 },
     };
 
-    std::printf("%-26s %-12s %10s %8s %8s %8s %7s %8s %9s %9s %7s\n", "scenario", "receiver", "offered/s", "sent",
-        "listed", "memo", "lost", "in order", "stall ms", "B/line", "drains");
+    std::printf("%-26s %-12s %10s %8s %8s %8s %7s %8s %9s %9s %7s %9s\n", "scenario", "receiver", "offered/s", "sent",
+        "listed", "memo", "lost", "in order", "stall ms", "B/line", "drains", "lag ms");
     Monitor monitor;
     Result flood;
     for (const Scenario& scenario : scenarios) {
