@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct DataTextCase {
     int count;
     QString expected;
 };
+
+void PrintTo(const DataTextCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class DataTextOf : public testing::TestWithParam<DataTextCase>
 {
