@@ -50,8 +50,7 @@ TfrmMain::~TfrmMain()
     qApp->removeEventFilter(this);
 }
 
-template <typename Handler>
-void TfrmMain::guarded(Handler handler)
+void TfrmMain::guarded(void (TfrmMain::*handler)())
 {
     try {
         (this->*handler)();

@@ -63,8 +63,8 @@ private:
     void N1Click();
     void N2Click();
 
-    template <typename Handler>
-    void guarded(Handler handler);
+    // Runs a handler; an error it does not catch goes to the default error display.
+    void guarded(void (TfrmMain::*handler)());
 
     std::unique_ptr<Ui::TfrmMain> ui;
     Dialogs& dialogs;
