@@ -1,5 +1,5 @@
 #include "LoopbackPeer.h"
-#include "NamespaceRig.h"
+#include "RigWindowTest.h"
 #include "WindowTest.h"
 
 #include <QAbstractItemView>
@@ -474,16 +474,11 @@ TEST_F(DevicePage, LeavingTheSlaveAmplifierTypeGivesBackTheGroupAddress)
 
 // --- The form's own addresses, inside namespaces made for the test ---
 
-using DevicePageInNamespaces = WindowTest;
+using DevicePageInNamespaces = RigWindowTest;
 
 TEST_F(DevicePageInNamespaces, InitialTextsReachTheDeviceAtItsFormAddress)
 {
-    std::string whyNot;
-    const auto rig = NamespaceRig::create(whyNot);
-    if (!rig)
-        GTEST_SKIP() << whyNot;
-    const int device = rig->openDevicePeer(7500);
-    ASSERT_GE(device, 0);
+    const int device = devicePeer(7500);
     connectOn();
     ASSERT_EQ(control<QLineEdit>("edtCurrIP")->text(), QStringLiteral("192.168.1.200"));
     ASSERT_EQ(control<QLineEdit>("edtCurrPort")->text(), QStringLiteral("7500"));

@@ -1,6 +1,6 @@
 #include "GbkText.h"
 #include "LoopbackPeer.h"
-#include "NamespaceRig.h"
+#include "RigWindowTest.h"
 #include "ServerCommandTrailer.h"
 #include "WindowTest.h"
 
@@ -384,16 +384,11 @@ TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
 }
 
 // The form's own addresses, untouched, inside namespaces of the test's own.
-using ServerPageInNamespaces = WindowTest;
+using ServerPageInNamespaces = RigWindowTest;
 
 TEST_F(ServerPageInNamespaces, InitialTextsReachTheServerAtItsCurrentAddress)
 {
-    std::string whyNot;
-    const std::unique_ptr<NamespaceRig> rig = NamespaceRig::create(whyNot);
-    if (!rig)
-        GTEST_SKIP() << whyNot;
-    const int server = rig->openDevicePeer(7550);
-    ASSERT_GE(server, 0);
+    const int server = devicePeer(7550);
     connectOn();
     control<QTabWidget>("PageControl1")->setCurrentIndex(ServerPageIndex);
     click("sbUpdateIP");

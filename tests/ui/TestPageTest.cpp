@@ -1,5 +1,5 @@
 #include "LoopbackPeer.h"
-#include "NamespaceRig.h"
+#include "RigWindowTest.h"
 #include "WindowTest.h"
 
 #include <QAction>
@@ -429,16 +429,11 @@ TEST_F(TestPage, AnExportFileThatCannotBeCreatedShowsItsFullPathAndTheReason)
 
 // --- The form's broadcast address, inside namespaces made for the test ---
 
-using TestPageInNamespaces = WindowTest;
+using TestPageInNamespaces = RigWindowTest;
 
 TEST_F(TestPageInNamespaces, TheInitialTextsBroadcastToPort7500)
 {
-    std::string whyNot;
-    const auto rig = NamespaceRig::create(whyNot);
-    if (!rig)
-        GTEST_SKIP() << whyNot;
-    const int device = rig->openDevicePeer(7500);
-    ASSERT_GE(device, 0);
+    const int device = devicePeer(7500);
     connectOn();
     showTestPage();
     control<QTabWidget>("PageControl1")->setCurrentIndex(2);
