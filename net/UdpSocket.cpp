@@ -245,6 +245,52 @@ std::uint16_t boundPort(Handle handle)
     return ntohs(address.sin_port);
 }
 
+#ifdef _WIN32
+WSAEVENT eventOf(std::intptr_t handle)
+{
+    return reinterpret_cast<WSAEVENT>(handle);
+}
+#endif
+
+// What a wait for a datagram blocks on besides the socket; see UdpSocket::m_waitHandles.
+void createWaitHandles([[maybe_unused]] Handle handle, std::intptr_t (&waitHandles)[2])
+{
+#ifdef _WIN32
+    const WSAEVENT readable = WSACreateEvent();
+    const WSAEVENT interrupted = WSACreateEvent();
+    if (readable == WSA_INVALID_EVENT || interrupted == WSA_INVALID_EVENT
+        || WSAEventSelect(handle, readable, FD_READ) != 0) {
+        const SocketError error = lastSocketError();
+        for (const WSAEVENT event : { readable, interrupted })
+            if (event != WSA_INVALID_EVENT)
+                WSACloseEvent(event);
+        throw error;
+    }
+    waitHandles[0] = reinterpret_cast<std::intptr_t>(readable);
+    waitHandles[1] = reinterpret_cast<std::intptr_t>(interrupted);
+#else
+    int ends[2];
+    if (pipe(ends) != 0)
+        throw lastSocketError();
+    fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+    fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    waitHandles[0] = ends[0];
+    waitHandles[1] = ends[1];
+#endif
+}
+
+void closeWaitHandles(const std::intptr_t (&waitHandles)[2])
+{
+    for (const std::intptr_t handle : waitHandles) {
+#ifdef _WIN32
+        WSACloseEvent(eventOf(handle));
+#else
+        ::close(static_cast<int>(handle));
+#endif
+    }
+}
+
 void waitUntilWritable(Handle handle)
 {
     constexpr int timeoutMilliseconds = 1000;
@@ -306,12 +352,14 @@ UdpSocket::UdpSocket(std::uint16_t port)
     m_localPort = boundPort(handle.get());
     makeNonBlocking(handle.get());
     ignorePortUnreachable(handle.get());
+    createWaitHandles(handle.get(), m_waitHandles);
     m_handle = static_cast<std::intptr_t>(handle.release());
 }
 
 UdpSocket::~UdpSocket()
 {
     closeHandle(handleOf(m_handle));
+    closeWaitHandles(m_waitHandles);
 }
 
 void UdpSocket::setOption(int level, int option, const void* value, int length)
@@ -359,6 +407,33 @@ UdpSocket::ReceiveResult UdpSocket::receive()
         return { ReceiveStatus::Dropped, {}, {} };
     return { ReceiveStatus::Received, { m_buffer.data(), size },
         { ntohl(address.sin_addr.s_addr), ntohs(address.sin_port) } };
+}
+
+bool UdpSocket::waitForDatagram()
+{
+#ifdef _WIN32
+    const WSAEVENT events[] = { eventOf(m_waitHandles[1]), eventOf(m_waitHandles[0]) };
+    if (WSAWaitForMultipleEvents(2, events, FALSE, WSA_INFINITE, FALSE) == WSA_WAIT_EVENT_0)
+        return false;
+    // A receive that leaves datagrams behind, or finds none, sets the event again as the next one arrives.
+    WSAResetEvent(events[1]);
+    return true;
+#else
+    pollfd waited[] = { { handleOf(m_handle), POLLIN, 0 }, { static_cast<int>(m_waitHandles[0]), POLLIN, 0 } };
+    while (poll(waited, 2, -1) < 0 && errno == EINTR) { }
+    return waited[1].revents == 0;
+#endif
+}
+
+void UdpSocket::interruptWait()
+{
+#ifdef _WIN32
+    WSASetEvent(eventOf(m_waitHandles[1]));
+#else
+    // Nobody reads the pipe, so the byte keeps every later wait short; when the pipe is full one is there already.
+    const char byte = 0;
+    [[maybe_unused]] const auto written = write(static_cast<int>(m_waitHandles[1]), &byte, 1);
+#endif
 }
 
 } // namespace net

@@ -42,7 +42,8 @@ public:
     };
 
     // A non-blocking socket bound exclusively to all local addresses at the port (0: the system
-    // chooses one), with broadcast allowed.
+    // chooses one), with broadcast allowed. Sending and setting options on one thread while another
+    // waits and receives is safe: the system serialises calls on one socket.
     explicit UdpSocket(std::uint16_t port);
     ~UdpSocket();
     UdpSocket(const UdpSocket&) = delete;
@@ -59,8 +60,16 @@ public:
     void sendTo(Ipv4Endpoint destination, std::span<const std::uint8_t> bytes);
     ReceiveResult receive();
 
+    // Blocks until a datagram (or a receive failure) is pending: true; or until interruptWait: false.
+    bool waitForDatagram();
+    // Safe from any thread: ends the current wait, and every later one returns false at once.
+    void interruptWait();
+
 private:
     std::intptr_t m_handle;
+    // What a wait blocks on besides the socket: the two ends of a pipe (POSIX), or the socket's
+    // readiness event and the interrupt event (Winsock).
+    std::intptr_t m_waitHandles[2];
     std::uint16_t m_localPort = 0;
     // One byte more than the largest datagram taken, so that a larger one shows as too long.
     std::array<std::uint8_t, MaxDatagramSize + 1> m_buffer {};

@@ -216,4 +216,44 @@ TEST_F(UdpSocketReceive, KeepsABurstOfAThousandInOrder)
     }
 }
 
+TEST_F(UdpSocketReceive, AWaitEndsWhenADatagramArrivesAndLeavesItToReceive)
+{
+    std::thread sender([&] {
+        std::this_thread::sleep_for(50ms);
+        send(pattern(6));
+    });
+    const bool pending = socket.waitForDatagram();
+    sender.join();
+    ASSERT_TRUE(pending);
+    const auto received = socket.receive();
+    EXPECT_EQ(received.status, Status::Received);
+    EXPECT_EQ(std::vector<std::uint8_t>(received.bytes.begin(), received.bytes.end()), pattern(6));
+
+    // Every datagram still pending ends a wait at once, also the ones that arrived before it began.
+    for (std::uint8_t i = 0; i < 3; ++i)
+        send(pattern(4, i));
+    for (std::uint8_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(socket.waitForDatagram()) << int(i);
+        ASSERT_EQ(nextReceive(socket)->bytes, pattern(4, i));
+    }
+}
+
+TEST_F(UdpSocketReceive, AnInterruptFromAnotherThreadEndsTheWaitAndEveryLaterOne)
+{
+    const auto start = std::chrono::steady_clock::now();
+    std::thread interrupter([&] {
+        std::this_thread::sleep_for(50ms);
+        socket.interruptWait();
+    });
+    const bool pending = socket.waitForDatagram();
+    interrupter.join();
+    EXPECT_FALSE(pending);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 50ms);
+
+    send(pattern(2));
+    std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(socket.waitForDatagram());
+    EXPECT_FALSE(socket.waitForDatagram());
+}
+
 } // namespace
