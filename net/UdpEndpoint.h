@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <memory>
 
-class QSocketNotifier;
-
 namespace net
 {
 class UdpSocket;
@@ -24,8 +22,8 @@ struct ReceivedDatagram {
 };
 
 // The window's UDP endpoint: one IPv4 socket bound on all local addresses, opened on demand, with
-// broadcast allowed. While open, every datagram reaching the local port is delivered on the thread
-// that owns the endpoint (the UI thread), one at a time, in arrival order.
+// broadcast allowed. While open, a thread of its own receives every datagram reaching the local port,
+// and the thread that owns the endpoint (the UI thread) gets them one at a time, in arrival order.
 // Failures throw net::SocketError with the system's text.
 class UdpEndpoint : public QObject
 {
@@ -59,21 +57,25 @@ public:
 
 Q_SIGNALS:
     void datagramReceived(const ReceivedDatagram& datagram);
-    // After each batch of datagrams taken from the socket in one wake-up, when it delivered any (also
+    // After each batch of datagrams delivered in one turn of the event loop, when it delivered any (also
     // when a handler closed the endpoint during it): a place to show what the batch added.
     void drainFinished();
 
 private:
+    class Receiver;
+
     void close();
-    void drain();
+    void deliver(quint64 openCount);
     const QString& senderText(std::uint32_t address);
 
     int m_defaultPort = 7500;
     std::unique_ptr<net::UdpSocket> m_socket;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    bool m_draining = false;
-    // Tells a drain whether the socket it reads from was closed, or replaced, by a handler.
+    std::unique_ptr<Receiver> m_receiver;
+    bool m_delivering = false;
+    // Tells a delivery whether the socket it delivers for was closed, or replaced, meanwhile.
     quint64 m_openCount = 0;
+    // The open whose wake-up came while a handler of an earlier delivery waited in a nested loop.
+    quint64 m_deferredOpen = 0;
     std::uint32_t m_lastSender = 0;
     QString m_lastSenderText;
 };

@@ -50,8 +50,6 @@ public:
     UdpSocket& operator=(const UdpSocket&) = delete;
 
     std::uint16_t localPort() const { return m_localPort; }
-    // The descriptor (POSIX) or SOCKET (Winsock), for an event-loop notifier.
-    std::intptr_t nativeHandle() const { return m_handle; }
 
     // Level, option, value and length go to the system unchanged.
     void setOption(int level, int option, const void* value, int length);

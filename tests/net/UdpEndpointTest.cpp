@@ -1,8 +1,8 @@
 #include "UdpEndpoint.h"
 #include "LoopbackPeer.h"
 #include "SocketError.h"
-#include "UnresolvableName.h"
 #include "UdpSocket.h"
+#include "UnresolvableName.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -60,9 +63,9 @@ Bytes pattern(std::size_t size, std::uint8_t seed = 0)
     return bytes;
 }
 
-Bytes numbered(int number)
+Bytes numbered(int number, std::size_t size = 53)
 {
-    auto bytes = pattern(53, static_cast<std::uint8_t>(number));
+    auto bytes = pattern(size, static_cast<std::uint8_t>(number));
     bytes[0] = static_cast<std::uint8_t>(number >> 8);
     bytes[1] = static_cast<std::uint8_t>(number);
     return bytes;
@@ -71,6 +74,16 @@ Bytes numbered(int number)
 int numberOf(const QByteArray& data)
 {
     return static_cast<std::uint8_t>(data[0]) * 256 + static_cast<std::uint8_t>(data[1]);
+}
+
+// How many entries a directory of the system lists (threads, open descriptors), where it has one.
+std::optional<std::ptrdiff_t> entriesOf(const char* directory)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(directory, error);
+    if (error)
+        return std::nullopt;
+    return std::distance(begin(entries), end(entries));
 }
 
 std::uint16_t freePort()
@@ -112,6 +125,38 @@ protected:
     {
         return QTest::qWaitFor([&] { return received.datagrams.size() >= count; }, milliseconds);
     }
+
+    // Numbered datagrams while the test holds the UI thread, paced so that the receiving thread keeps up
+    // and the system's receive buffer never overflows.
+    void floodFromPeer(int count, std::size_t size)
+    {
+        for (int i = 0; i < count; ++i) {
+            sendFromPeer(numbered(i, size));
+            if (i % 256 == 255)
+                std::this_thread::sleep_for(1ms);
+        }
+    }
+
+    void deliverUntilQuiet()
+    {
+        std::size_t before = 0;
+        do {
+            before = received.datagrams.size();
+            QTest::qWait(300);
+        } while (received.datagrams.size() != before);
+    }
+};
+
+// Both a few datagrams and more than the queue holds, so that the receiving thread waits for room.
+struct Backlog {
+    const char* name;
+    int count;
+    std::size_t size;
+};
+
+const Backlog backlogs[] = {
+    { "AFewDatagrams", 5, 53 },
+    { "MoreThanTheQueueHolds", 16384, net::UdpSocket::MaxDatagramSize },
 };
 
 TEST_F(UdpEndpointTest, OnPortZeroReportsTheChosenPortAndDeliversWithSenderAndLocalPort)
@@ -384,6 +429,111 @@ TEST_F(UdpEndpointTest, AFloodLeavesTheEventLoopTurnsBetweenBatches)
     EXPECT_GT(deliveredWhenLoopTookItsTurn, 0u);
     EXPECT_LT(deliveredWhenLoopTookItsTurn, static_cast<std::size_t>(count));
     EXPECT_GT(received.finishes, 1);
+}
+
+TEST_F(UdpEndpointTest, AReopenInsideTheReadHandlerDeliversTheNewOpensDatagramsOnlyAfterTheHandlerReturns)
+{
+    openOnSystemPort();
+    bool handling = false;
+    int deliveredWhileHandling = 0;
+    QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &received, [&] {
+        if (handling)
+            ++deliveredWhileHandling;
+        if (received.datagrams.size() != 1)
+            return;
+        handling = true;
+        endpoint.setActive(false);
+        endpoint.setActive(true);
+        for (int i = 1; i <= 3; ++i)
+            sendFromPeer(numbered(i));
+        QEventLoop nested;
+        QTimer::singleShot(200, &nested, &QEventLoop::quit);
+        nested.exec();
+        handling = false;
+    });
+    sendFromPeer(numbered(0));
+    ASSERT_TRUE(waitForDatagrams(4));
+    EXPECT_EQ(deliveredWhileHandling, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(numberOf(received.datagrams[i].data), i);
+}
+
+class UdpEndpointBacklogTest : public UdpEndpointTest, public testing::WithParamInterface<Backlog>
+{
+};
+
+TEST_P(UdpEndpointBacklogTest, ClosingDropsWhatTheReceivingThreadQueuedAlsoAcrossAReopenOnTheSamePort)
+{
+    openOnSystemPort();
+    const std::uint16_t port = endpoint.localPort();
+    floodFromPeer(GetParam().count, GetParam().size);
+    // Still holding the UI thread: the receiving thread has queued them and posted its wake-up.
+    std::this_thread::sleep_for(100ms);
+
+    QElapsedTimer closing;
+    closing.start();
+    endpoint.setActive(false);
+    EXPECT_LT(closing.elapsed(), 1000);
+    endpoint.setDefaultPort(port);
+    endpoint.setActive(true);
+    sendFromPeer(numbered(0xFFFF));
+    ASSERT_TRUE(waitForDatagrams(1));
+    QTest::qWait(100);
+    ASSERT_EQ(received.datagrams.size(), 1u);
+    EXPECT_EQ(numberOf(received.datagrams[0].data), 0xFFFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backlogs, UdpEndpointBacklogTest, testing::ValuesIn(backlogs),
+    [](const testing::TestParamInfo<Backlog>& info) { return std::string(info.param.name); });
+
+TEST_F(UdpEndpointTest, WhileTheUiThreadIsHeldTheQueueStopsGrowingAndDeliveryResumesInOrder)
+{
+    openOnSystemPort();
+    // 128 MiB, arriving faster than nothing is taken: more than the queue keeps.
+    constexpr int count = 16384;
+    floodFromPeer(count, net::UdpSocket::MaxDatagramSize);
+    deliverUntilQuiet();
+
+    const std::size_t kept = received.datagrams.size();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, static_cast<std::size_t>(count));
+    for (std::size_t i = 1; i < kept; ++i)
+        ASSERT_LT(numberOf(received.datagrams[i - 1].data), numberOf(received.datagrams[i].data)) << i;
+    sendFromPeer(numbered(0xFFFF));
+    ASSERT_TRUE(waitForDatagrams(kept + 1));
+    EXPECT_EQ(numberOf(received.datagrams[kept].data), 0xFFFF);
+}
+
+TEST_F(UdpEndpointTest, OpeningAndClosingUnderTrafficDeliversOnlyEachOpensOwnDatagramsAndLeavesNothingBehind)
+{
+    const auto threadsBefore = entriesOf("/proc/self/task");
+    const auto descriptorsBefore = entriesOf("/proc/self/fd");
+    int open = 0;
+    int strays = 0;
+    QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &received,
+        [&](const ReceivedDatagram& datagram) { strays += numberOf(datagram.data) != open; });
+
+    constexpr int opens = 300;
+    for (open = 0; open < opens; ++open) {
+        openOnSystemPort();
+        const std::size_t before = received.datagrams.size();
+        for (int i = 0; i < 10; ++i)
+            sendFromPeer(numbered(open));
+        // Closed with the datagrams on their way or queued, in the middle of delivering them, or after.
+        if (open % 3 == 1) {
+            std::this_thread::sleep_for(1ms);
+            QCoreApplication::processEvents();
+        } else if (open % 3 == 2) {
+            EXPECT_TRUE(waitForDatagrams(before + 10)) << open;
+        }
+        endpoint.setActive(false);
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(strays, 0);
+    if (threadsBefore) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return entriesOf("/proc/self/task") == threadsBefore; }, 1000));
+    }
+    EXPECT_EQ(entriesOf("/proc/self/fd"), descriptorsBefore);
 }
 
 } // namespace
