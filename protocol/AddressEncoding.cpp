@@ -2,7 +2,8 @@
 
 #include "TextToInt.h"
 
-namespace {
+namespace
+{
 
 bool isControlOrSpace(char c)
 {
@@ -43,17 +44,17 @@ bool IPstrToByte(std::string s, std::uint8_t& b1, std::uint8_t& b2, std::uint8_t
 
 Octets IPstrToOctets(std::string_view text)
 {
-    Octets octets{};
+    Octets octets {};
     IPstrToByte(std::string(text), octets[0], octets[1], octets[2], octets[3]);
     return octets;
 }
 
 Field16 IntToHiLo(std::int32_t value)
 {
-    return {LowByte(value / 256), LowByte(value)};
+    return { LowByte(value / 256), LowByte(value) };
 }
 
 Field16 IntToLoHi(std::int32_t value)
 {
-    return {LowByte(value), LowByte(value / 256)};
+    return { LowByte(value), LowByte(value / 256) };
 }

@@ -6,7 +6,7 @@
 
 ServerAddressCommand BuildServerAddressCommand(const Octets& address, const Octets& mask, const Octets& gateway)
 {
-    ServerAddressCommand command{};
+    ServerAddressCommand command {};
     command[0] = ServerAddressCommandCode;
     auto out = std::copy(address.begin(), address.end(), command.begin() + 1);
     out = std::copy(mask.begin(), mask.end(), out);

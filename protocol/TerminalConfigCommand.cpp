@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
-class CommandWriter {
+class CommandWriter
+{
 public:
     explicit CommandWriter(TerminalConfigBuffer& buffer)
         : m_buffer(buffer)
@@ -38,7 +40,7 @@ private:
 
 TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fields)
 {
-    TerminalConfigBuffer buffer{};
+    TerminalConfigBuffer buffer {};
     CommandWriter write(buffer);
     buffer[0] = TerminalConfigCommandCode;
 

@@ -2,7 +2,8 @@
 
 #include <optional>
 
-namespace {
+namespace
+{
 
 std::string conversionMessage(std::string_view text)
 {

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // Raised when a text is not an integer; carries the text that failed.
-class ConversionError : public std::runtime_error {
+class ConversionError : public std::runtime_error
+{
 public:
     explicit ConversionError(std::string_view text);
 

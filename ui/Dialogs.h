@@ -3,7 +3,8 @@
 #include <QString>
 
 // Every modal box the window shows goes through this interface, so tests can answer them.
-class Dialogs {
+class Dialogs
+{
 public:
     virtual ~Dialogs() = default;
 

@@ -12,7 +12,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace
+{
 
 const QByteArray NewLine = QByteArrayLiteral("\r\n");
 
@@ -33,11 +34,11 @@ std::vector<Line> SplitLines(const QByteArray& bytes)
     while (begin < bytes.size()) {
         const qsizetype feed = bytes.indexOf('\n', begin);
         if (feed < 0) {
-            lines.push_back({begin, bytes.size(), bytes.size()});
+            lines.push_back({ begin, bytes.size(), bytes.size() });
             break;
         }
         const qsizetype contentEnd = feed > begin && bytes[feed - 1] == '\r' ? feed - 1 : feed;
-        lines.push_back({begin, contentEnd, feed + 1});
+        lines.push_back({ begin, contentEnd, feed + 1 });
         begin = feed + 1;
     }
     return lines;

@@ -5,7 +5,8 @@
 
 // An INI text file beside the tool, written one value at a time. Section and key names match without
 // regard to letter case, as Windows' own INI routines do; texts are GBK. New lines end with CR LF.
-class IniFile {
+class IniFile
+{
 public:
     explicit IniFile(QString path);
 

@@ -5,7 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace {
+namespace
+{
 
 const QString NoticeCaption = QStringLiteral("信息提示：");
 
@@ -31,8 +32,8 @@ void MessageBoxDialogs::notice(const QString& text)
 
 bool MessageBoxDialogs::confirm(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, NoticeCaption, withLineBreaks(text), QMessageBox::Ok | QMessageBox::Cancel,
-        m_parent);
+    QMessageBox box(
+        QMessageBox::Question, NoticeCaption, withLineBreaks(text), QMessageBox::Ok | QMessageBox::Cancel, m_parent);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;

@@ -5,7 +5,8 @@
 class QWidget;
 
 // The real boxes: QMessageBox and QFileDialog, modal to the given window.
-class MessageBoxDialogs final : public Dialogs {
+class MessageBoxDialogs final : public Dialogs
+{
 public:
     explicit MessageBoxDialogs(QWidget* parent = nullptr);
 

@@ -4,7 +4,8 @@
 #include <QString>
 
 // A secret known only by its salted, iterated SHA-256 digest (as hex).
-class SecretDigest {
+class SecretDigest
+{
 public:
     SecretDigest(QByteArray salt, QByteArray digestHex, int rounds);
 

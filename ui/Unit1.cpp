@@ -13,7 +13,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 constexpr int DeviceTypePageIndex = 0;
 constexpr int TestPageIndex = 2;

@@ -10,13 +10,15 @@
 class Dialogs;
 class QMenu;
 
-namespace Ui {
+namespace Ui
+{
 class TfrmMain;
 }
 
 // The tool's one window. Every piece of its logic is one handler below, entered through a guard
 // that shows an uncaught error in the default error display.
-class TfrmMain : public QWidget {
+class TfrmMain : public QWidget
+{
     Q_OBJECT
 
 public:

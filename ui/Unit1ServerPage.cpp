@@ -12,7 +12,8 @@
 #include <array>
 #include <stdexcept>
 
-namespace {
+namespace
+{
 
 using OctetFields = std::array<const QLineEdit*, 4>;
 
@@ -94,7 +95,7 @@ QString OctetText(const OctetFields& fields)
 
 Octets OctetValues(const OctetFields& fields)
 {
-    Octets octets{};
+    Octets octets {};
     for (std::size_t i = 0; i < fields.size(); ++i)
         octets[i] = LowByte(FieldValue(fields[i]));
     return octets;
@@ -109,9 +110,9 @@ void TfrmMain::connectServerPage()
 
 void TfrmMain::sbUpdateIPClick()
 {
-    const OctetFields addressFields = {ui->edtIp1, ui->edtIp2, ui->edtIp3, ui->edtIp4};
-    const OctetFields maskFields = {ui->MarkIP1, ui->MarkIP2, ui->MarkIP3, ui->MarkIP4};
-    const OctetFields gatewayFields = {ui->GateWayIP1, ui->GateWayIP2, ui->GateWayIP3, ui->GateWayIP4};
+    const OctetFields addressFields = { ui->edtIp1, ui->edtIp2, ui->edtIp3, ui->edtIp4 };
+    const OctetFields maskFields = { ui->MarkIP1, ui->MarkIP2, ui->MarkIP3, ui->MarkIP4 };
+    const OctetFields gatewayFields = { ui->GateWayIP1, ui->GateWayIP2, ui->GateWayIP3, ui->GateWayIP4 };
 
     if (!OctetsPass(addressFields, AddressNotices, dialogs) || !OctetsPass(maskFields, MaskNotices, dialogs)
         || !OctetsPass(gatewayFields, GatewayNotices, dialogs))
@@ -143,13 +144,15 @@ void TfrmMain::sbUpdateIPClick()
         return;
     }
 
-    const QString status = QStringLiteral("服务器网络配置:\r\r  服务器IP = ") + address + QStringLiteral("\r\r  子网掩码 = ")
-        + mask + QStringLiteral("\r\r  默认网关 = ") + gateway + QStringLiteral("\r\r 网络连接 = ") + netName;
+    const QString status = QStringLiteral("服务器网络配置:\r\r  服务器IP = ") + address
+        + QStringLiteral("\r\r  子网掩码 = ") + mask + QStringLiteral("\r\r  默认网关 = ") + gateway
+        + QStringLiteral("\r\r 网络连接 = ") + netName;
     ui->LbMess->setText(QString(status).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     const QString log = QStringLiteral("  服务器IP=") + address + QStringLiteral("  子网掩码=") + mask
         + QStringLiteral("  默认网关=") + gateway + QStringLiteral(" 网络连接=") + netName;
-    dialogs.notice(QStringLiteral("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
-                                  "同时也重新启动当前客户端软件！\rIP=")
+    dialogs.notice(
+        QStringLiteral("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
+                       "同时也重新启动当前客户端软件！\rIP=")
         + address + QStringLiteral(" 子网掩码=") + mask + QStringLiteral(" 默认网关=") + gateway);
 
     IniFile ini(ExeDirectory + QStringLiteral("IPSet.Ini"));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-// The endpoint's notifier needs an application object and its event loop.
+// The endpoint delivers through posted events: it needs an application object and its event loop.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 ServerAddressCommand expected(std::initializer_list<std::uint8_t> head)
 {
-    ServerAddressCommand command{};
+    ServerAddressCommand command {};
     std::copy(head.begin(), head.end(), command.begin());
     std::fill(command.begin() + 13, command.end(), ServerCommandTrailer);
     return command;
@@ -15,19 +16,19 @@ ServerAddressCommand expected(std::initializer_list<std::uint8_t> head)
 
 TEST(ServerAddressCommand, InitialPageValuesThenFiveTrailerBytes)
 {
-    EXPECT_EQ(BuildServerAddressCommand({192, 168, 1, 248}, {255, 255, 255, 0}, {192, 168, 1, 1}),
-              expected({0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01}));
+    EXPECT_EQ(BuildServerAddressCommand({ 192, 168, 1, 248 }, { 255, 255, 255, 0 }, { 192, 168, 1, 1 }),
+        expected({ 0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 }));
 }
 
 TEST(ServerAddressCommand, ExtremeOctetsAreEncodedLikeAnyOther)
 {
-    EXPECT_EQ(BuildServerAddressCommand({0, 0, 0, 0}, {255, 255, 255, 255}, {0, 255, 0, 255}),
-              expected({0xD7, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF}));
+    EXPECT_EQ(BuildServerAddressCommand({ 0, 0, 0, 0 }, { 255, 255, 255, 255 }, { 0, 255, 0, 255 }),
+        expected({ 0xD7, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF }));
 }
 
 TEST(ServerAddressCommand, EndsWithTheConfiguredTrailerWhateverTheOctets)
 {
-    const ServerAddressCommand command = BuildServerAddressCommand({1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12});
+    const ServerAddressCommand command = BuildServerAddressCommand({ 1, 2, 3, 4 }, { 5, 6, 7, 8 }, { 9, 10, 11, 12 });
     EXPECT_EQ(command.size(), 18u);
     for (std::size_t i = 13; i < 18; ++i)
         EXPECT_EQ(command[i], ServerCommandTrailer) << "byte " << i;

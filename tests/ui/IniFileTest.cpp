@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct WriteCase {
     const char* name;
@@ -41,7 +42,8 @@ void PrintTo(const WriteCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class IniFileWrite : public testing::TestWithParam<WriteCase> {
+class IniFileWrite : public testing::TestWithParam<WriteCase>
+{
 protected:
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
@@ -58,40 +60,41 @@ TEST_P(IniFileWrite, ChangesOnlyTheKeyItWrites)
 
 // The value "  new" keeps its leading blanks in every case.
 const std::vector<WriteCase> WriteCases = {
-    {"NoFile", std::nullopt, "[UpdateLog]\r\nLog=  new\r\n"},
-    {"EmptyFile", "", "[UpdateLog]\r\nLog=  new\r\n"},
-    {"OtherSectionOnly", "[Other]\nA=1\n", "[Other]\nA=1\n[UpdateLog]\r\nLog=  new\r\n"},
-    {"OtherSectionWithoutLastLineEnd", "[Other]\r\nA=1", "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=  new\r\n"},
-    {"ReplacesOnlyTheValue", "[UpdateLog]\r\nLog=old value\r\nNext=2\r\n", "[UpdateLog]\r\nLog=  new\r\nNext=2\r\n"},
-    {"MatchesSectionAndKeyInAnyCase", "; top\n[updatelog]\n  lOG = old\n[Other]\nLog=keep\n",
-     "; top\n[updatelog]\n  lOG =  new\n[Other]\nLog=keep\n"},
-    {"ValueOnAnUnterminatedLastLine", "[UpdateLog]\nLog=old", "[UpdateLog]\nLog=  new"},
-    {"EmptyValueReplaced", "[UpdateLog]\nLog=\n", "[UpdateLog]\nLog=  new\n"},
-    {"KeyAddedAfterTheSectionsLastKey", "[UpdateLog]\nA=1\nB=2\n\n; about Other\n[Other]\nC=3\n",
-     "[UpdateLog]\nA=1\nB=2\nLog=  new\r\n\n; about Other\n[Other]\nC=3\n"},
-    {"KeyAddedUnderAnEmptySection", "[UpdateLog]\n; nothing yet\n[Other]\n",
-     "[UpdateLog]\nLog=  new\r\n; nothing yet\n[Other]\n"},
-    {"KeyAddedUnderAnUnterminatedHeader", "[Other]\nA=1\n[UpdateLog]", "[Other]\nA=1\n[UpdateLog]\r\nLog=  new\r\n"},
-    {"CommentedKeyIsNoKey", "[UpdateLog]\n;Log=old\n", "[UpdateLog]\nLog=  new\r\n;Log=old\n"},
-    {"SameKeyInAnotherSectionUntouched", "[Other]\nLog=keep\n", "[Other]\nLog=keep\n[UpdateLog]\r\nLog=  new\r\n"},
-    {"FirstOfTwoSameSectionsWritten", "[UpdateLog]\nLog=a\n[UPDATELOG]\nLog=b\n",
-     "[UpdateLog]\nLog=  new\n[UPDATELOG]\nLog=b\n"},
-    {"SpacesInsideTheBrackets", "[ UpdateLog ]\nLog=old\n", "[ UpdateLog ]\nLog=  new\n"},
+    { "NoFile", std::nullopt, "[UpdateLog]\r\nLog=  new\r\n" },
+    { "EmptyFile", "", "[UpdateLog]\r\nLog=  new\r\n" },
+    { "OtherSectionOnly", "[Other]\nA=1\n", "[Other]\nA=1\n[UpdateLog]\r\nLog=  new\r\n" },
+    { "OtherSectionWithoutLastLineEnd", "[Other]\r\nA=1", "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=  new\r\n" },
+    { "ReplacesOnlyTheValue", "[UpdateLog]\r\nLog=old value\r\nNext=2\r\n", "[UpdateLog]\r\nLog=  new\r\nNext=2\r\n" },
+    { "MatchesSectionAndKeyInAnyCase", "; top\n[updatelog]\n  lOG = old\n[Other]\nLog=keep\n",
+        "; top\n[updatelog]\n  lOG =  new\n[Other]\nLog=keep\n" },
+    { "ValueOnAnUnterminatedLastLine", "[UpdateLog]\nLog=old", "[UpdateLog]\nLog=  new" },
+    { "EmptyValueReplaced", "[UpdateLog]\nLog=\n", "[UpdateLog]\nLog=  new\n" },
+    { "KeyAddedAfterTheSectionsLastKey", "[UpdateLog]\nA=1\nB=2\n\n; about Other\n[Other]\nC=3\n",
+        "[UpdateLog]\nA=1\nB=2\nLog=  new\r\n\n; about Other\n[Other]\nC=3\n" },
+    { "KeyAddedUnderAnEmptySection", "[UpdateLog]\n; nothing yet\n[Other]\n",
+        "[UpdateLog]\nLog=  new\r\n; nothing yet\n[Other]\n" },
+    { "KeyAddedUnderAnUnterminatedHeader", "[Other]\nA=1\n[UpdateLog]", "[Other]\nA=1\n[UpdateLog]\r\nLog=  new\r\n" },
+    { "CommentedKeyIsNoKey", "[UpdateLog]\n;Log=old\n", "[UpdateLog]\nLog=  new\r\n;Log=old\n" },
+    { "SameKeyInAnotherSectionUntouched", "[Other]\nLog=keep\n", "[Other]\nLog=keep\n[UpdateLog]\r\nLog=  new\r\n" },
+    { "FirstOfTwoSameSectionsWritten", "[UpdateLog]\nLog=a\n[UPDATELOG]\nLog=b\n",
+        "[UpdateLog]\nLog=  new\n[UPDATELOG]\nLog=b\n" },
+    { "SpacesInsideTheBrackets", "[ UpdateLog ]\nLog=old\n", "[ UpdateLog ]\nLog=  new\n" },
     // Bytes that are no valid GBK (0xFF) and a GBK character whose second byte is ']' survive untouched.
-    {"ForeignBytesKept", "[Other]\nX=\xFF\xB0]\r\n[UpdateLog]\r\nLog=old\r\n",
-     "[Other]\nX=\xFF\xB0]\r\n[UpdateLog]\r\nLog=  new\r\n"},
+    { "ForeignBytesKept", "[Other]\nX=\xFF\xB0]\r\n[UpdateLog]\r\nLog=old\r\n",
+        "[Other]\nX=\xFF\xB0]\r\n[UpdateLog]\r\nLog=  new\r\n" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniFileWrite, testing::ValuesIn(WriteCases),
-                         [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
 
 TEST(IniFile, WritesChineseTextsAsGbk)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
     IniFile(path).WriteString(QStringLiteral("日志"), QStringLiteral("连接"), QStringLiteral("服务器IP=本地连接"));
-    EXPECT_EQ(ReadBytes(path), "[\xC8\xD5\xD6\xBE]\r\n\xC1\xAC\xBD\xD3="
-                               "\xB7\xFE\xCE\xF1\xC6\xF7IP=\xB1\xBE\xB5\xD8\xC1\xAC\xBD\xD3\r\n");
+    EXPECT_EQ(ReadBytes(path),
+        "[\xC8\xD5\xD6\xBE]\r\n\xC1\xAC\xBD\xD3="
+        "\xB7\xFE\xCE\xF1\xC6\xF7IP=\xB1\xBE\xB5\xD8\xC1\xAC\xBD\xD3\r\n");
 }
 
 TEST(IniFile, SecondWriteReplacesTheFirst)
@@ -110,7 +113,7 @@ TEST(IniFile, UnwritablePathRaisesTheWriteErrorWithItsNativePath)
     const QString directory = dir.filePath(QStringLiteral("IPSet.Ini"));
     ASSERT_TRUE(QDir().mkdir(directory));
     const QString missingFolder = dir.filePath(QStringLiteral("missing/IPSet.Ini"));
-    for (const QString& path : {directory, missingFolder}) {
+    for (const QString& path : { directory, missingFolder }) {
         try {
             IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("x"));
             ADD_FAILURE() << "no error for " << path.toStdString();

@@ -10,7 +10,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 using MainWindow = WindowTest;
 
@@ -37,16 +38,17 @@ struct InitialText {
 
 TEST_F(MainWindow, FieldsHoldTheirInitialTexts)
 {
-    const std::vector<InitialText> table = {
-        {"Edit3", "7520"}, {"edtMM", ""}, {"edtCurrIP", "192.168.1.200"}, {"edtCurrPort", "7500"},
-        {"edtUpip", "192.168.1.200"}, {"edtAddress", "200"}, {"ectServerIP", "192.168.1.248"}, {"edtOrder", "7500"},
-        {"edtNetIP", "192.168.1.1"}, {"edtData", "7510"}, {"edtGPIP", "255.255.255.255"}, {"edtServerPort", "7520"},
-        {"edtGroupIP", "224.0.1.48"}, {"edtYM", "255.255.255.0"}, {"edtCallIp", "192.168.1.248"}, {"edtID1", "0"},
-        {"edtID2", "0"}, {"edtRadio", "0.0.0.0"}, {"edtAux", "0.0.0.0"}, {"edtIPCurr", "192.168.1.248"},
-        {"edtServicePort", "7550"}, {"edtIp1", "192"}, {"edtIp2", "168"}, {"edtIp3", "1"}, {"edtIp4", "248"},
-        {"MarkIP1", "255"}, {"MarkIP2", "255"}, {"MarkIP3", "255"}, {"MarkIP4", "0"}, {"GateWayIP1", "192"},
-        {"GateWayIP2", "168"}, {"GateWayIP3", "1"}, {"GateWayIP4", "1"}, {"edtIP", "255.255.255.255"},
-        {"edtPort", "7500"}, {"edt1", "1"}, {"edt2", "0"}, {"edt10", "0"}, {"edtNum", "53"}};
+    const std::vector<InitialText> table = { { "Edit3", "7520" }, { "edtMM", "" }, { "edtCurrIP", "192.168.1.200" },
+        { "edtCurrPort", "7500" }, { "edtUpip", "192.168.1.200" }, { "edtAddress", "200" },
+        { "ectServerIP", "192.168.1.248" }, { "edtOrder", "7500" }, { "edtNetIP", "192.168.1.1" },
+        { "edtData", "7510" }, { "edtGPIP", "255.255.255.255" }, { "edtServerPort", "7520" },
+        { "edtGroupIP", "224.0.1.48" }, { "edtYM", "255.255.255.0" }, { "edtCallIp", "192.168.1.248" },
+        { "edtID1", "0" }, { "edtID2", "0" }, { "edtRadio", "0.0.0.0" }, { "edtAux", "0.0.0.0" },
+        { "edtIPCurr", "192.168.1.248" }, { "edtServicePort", "7550" }, { "edtIp1", "192" }, { "edtIp2", "168" },
+        { "edtIp3", "1" }, { "edtIp4", "248" }, { "MarkIP1", "255" }, { "MarkIP2", "255" }, { "MarkIP3", "255" },
+        { "MarkIP4", "0" }, { "GateWayIP1", "192" }, { "GateWayIP2", "168" }, { "GateWayIP3", "1" },
+        { "GateWayIP4", "1" }, { "edtIP", "255.255.255.255" }, { "edtPort", "7500" }, { "edt1", "1" }, { "edt2", "0" },
+        { "edt10", "0" }, { "edtNum", "53" } };
     for (const InitialText& row : table)
         EXPECT_EQ(control<QLineEdit>(row.edit)->text(), QString::fromUtf8(row.text)) << row.edit;
     EXPECT_EQ(control<QLineEdit>("edtMM")->echoMode(), QLineEdit::Password);
@@ -70,9 +72,9 @@ TEST_F(MainWindow, StartsLocked)
     EXPECT_TRUE(control<QLabel>("Lb_Mss")->isVisible());
     EXPECT_EQ(control<QLabel>("Label4")->text(), QStringLiteral("断开"));
     EXPECT_FALSE(window->udpServer().active());
-    for (const char* hidden : {"SpeedButton1", "gpKR", "LbName"})
+    for (const char* hidden : { "SpeedButton1", "gpKR", "LbName" })
         EXPECT_TRUE(control<QWidget>(hidden)->isHidden()) << hidden;
-    for (const char* shown : {"gb1", "gb2", "Lbl_GroupIP", "edtGroupIP"})
+    for (const char* shown : { "gb1", "gb2", "Lbl_GroupIP", "edtGroupIP" })
         EXPECT_FALSE(control<QWidget>(shown)->isHidden()) << shown;
     EXPECT_EQ(focusedName(), QStringLiteral("edtMM"));
     EXPECT_EQ(window->currentDeviceType(), 1);
@@ -126,7 +128,7 @@ TEST_F(MainWindow, EnterNeitherBreaksTheMemoNorTogglesACheckBox)
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("ab"));
     EXPECT_NE(focused(), memo);
 
-    for (const char* name : {"ChOK", "ch1"}) {
+    for (const char* name : { "ChOK", "ch1" }) {
         auto* box = control<QCheckBox>(name);
         const bool before = box->isChecked();
         box->setFocus();
@@ -138,17 +140,17 @@ TEST_F(MainWindow, EnterNeitherBreaksTheMemoNorTogglesACheckBox)
 
 TEST_F(MainWindow, WrongPasswordsAreRefusedAndLeaveTheStateAsItWas)
 {
-    for (const bool unlockedFirst : {false, true}) {
+    for (const bool unlockedFirst : { false, true }) {
         if (unlockedFirst)
             connectOn();
         const quint16 port = window->udpServer().localPort();
-        for (const QString& wrong : {password() + QLatin1Char(' '), serviceCode(), serviceCode().toUpper(),
-                 QString()}) {
+        for (const QString& wrong :
+            { password() + QLatin1Char(' '), serviceCode(), serviceCode().toUpper(), QString() }) {
             dialogs.clear();
             setText("edtMM", wrong);
             control<QWidget>("Edit3")->setFocus();
             click("BitBtn1");
-            EXPECT_EQ(dialogs.notices(), QStringList{QStringLiteral("请输入正确的密码！")}) << wrong.toStdString();
+            EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("请输入正确的密码！") }) << wrong.toStdString();
             EXPECT_EQ(focusedName(), QStringLiteral("edtMM"));
             EXPECT_EQ(control<QTabWidget>("PageControl1")->isEnabled(), unlockedFirst);
             EXPECT_EQ(window->udpServer().active(), unlockedFirst);
@@ -178,7 +180,7 @@ TEST_F(MainWindow, ConnectOpensTheEndpointOnTheTypedPortAndResetsTheWindowWideVa
     QObject::connect(&window->udpServer(), &UdpEndpoint::datagramReceived, window.get(),
         [&](const ReceivedDatagram& datagram) { received = datagram.data; });
     LoopbackPeer peer;
-    const std::uint8_t bytes[] = {0x48, 0x01};
+    const std::uint8_t bytes[] = { 0x48, 0x01 };
     peer.sendTo(port, bytes);
     EXPECT_TRUE(processEventsUntil([&] { return !received.isEmpty(); }));
     EXPECT_EQ(received, QByteArray("\x48\x01", 2));
@@ -186,12 +188,12 @@ TEST_F(MainWindow, ConnectOpensTheEndpointOnTheTypedPortAndResetsTheWindowWideVa
 
 TEST_F(MainWindow, ABadLocalPortLeavesTheEndpointClosedAndTheLockAsItWas)
 {
-    for (const bool unlockedFirst : {false, true}) {
+    for (const bool unlockedFirst : { false, true }) {
         if (unlockedFirst)
             connectOn();
         dialogs.clear();
         connectOn(QStringLiteral("abc"));
-        EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'abc' is not a valid integer value.")});
+        EXPECT_EQ(dialogs.errors(), QStringList { QStringLiteral("'abc' is not a valid integer value.") });
         EXPECT_FALSE(window->udpServer().active());
         EXPECT_EQ(control<QTabWidget>("PageControl1")->isEnabled(), unlockedFirst);
         EXPECT_EQ(control<QLabel>("Label4")->text(), unlockedFirst ? QStringLiteral("连接") : QStringLiteral("断开"));
@@ -202,7 +204,8 @@ TEST_F(MainWindow, ATakenPortIsRefusedWithTheBindTextAndALockedWindowStaysLocked
 {
     LoopbackPeer holder;
     connectOn(QString::number(holder.port()));
-    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Could not bind socket. Address and port are already in use.")});
+    EXPECT_EQ(dialogs.errors(),
+        QStringList { QStringLiteral("Could not bind socket. Address and port are already in use.") });
     EXPECT_FALSE(window->udpServer().active());
     EXPECT_FALSE(control<QTabWidget>("PageControl1")->isEnabled());
     EXPECT_FALSE(control<QLabel>("Lb_Mss")->isHidden());
@@ -238,7 +241,7 @@ TEST_F(MainWindow, DisconnectLocksEveryPageInPlace)
 {
     connectOn();
     showTestPage();
-    for (const int page : {0, 1, 2, 3}) {
+    for (const int page : { 0, 1, 2, 3 }) {
         click("BitBtn1");
         auto* pages = control<QTabWidget>("PageControl1");
         pages->setCurrentIndex(page);

@@ -32,7 +32,8 @@ std::unique_ptr<NamespaceRig> NamespaceRig::create(std::string& whyNot)
         && rig->run("ip -n " + rig->m_tool + " addr add 192.168.1.10/24 dev " + toolLink)
         && rig->run("ip -n " + rig->m_device + " addr add 192.168.1.200/24 dev " + deviceLink)
         && rig->run("ip -n " + rig->m_device + " addr add 192.168.1.248/24 dev " + deviceLink)
-        && rig->run("ip -n " + rig->m_tool + " link set lo up") && rig->run("ip -n " + rig->m_device + " link set lo up")
+        && rig->run("ip -n " + rig->m_tool + " link set lo up")
+        && rig->run("ip -n " + rig->m_device + " link set lo up")
         && rig->run("ip -n " + rig->m_tool + " link set " + toolLink + " up")
         && rig->run("ip -n " + rig->m_device + " link set " + deviceLink + " up")
         && rig->run("ip -n " + rig->m_tool + " route add default dev " + toolLink);
@@ -56,7 +57,7 @@ NamespaceRig::~NamespaceRig()
         close(peer);
     if (m_originalFd >= 0)
         enter(m_originalFd);
-    for (const int fd : {m_originalFd, m_toolFd, m_deviceFd})
+    for (const int fd : { m_originalFd, m_toolFd, m_deviceFd })
         if (fd >= 0)
             close(fd);
     // Deleting the namespaces removes the veth pair with them.
@@ -83,7 +84,7 @@ int NamespaceRig::openDevicePeer(std::uint16_t port)
     const int peer = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     setsockopt(peer, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -100,14 +101,14 @@ int NamespaceRig::openDevicePeer(std::uint16_t port)
 
 std::optional<NamespaceRig::Received> NamespaceRig::receive(int peer, int timeoutMs)
 {
-    pollfd ready{peer, POLLIN, 0};
+    pollfd ready { peer, POLLIN, 0 };
     if (poll(&ready, 1, timeoutMs) != 1)
         return std::nullopt;
     Received received;
     received.bytes.resize(65536);
-    iovec data{received.bytes.data(), received.bytes.size()};
+    iovec data { received.bytes.data(), received.bytes.size() };
     alignas(cmsghdr) char control[256];
-    msghdr message{};
+    msghdr message {};
     message.msg_iov = &data;
     message.msg_iovlen = 1;
     message.msg_control = control;

@@ -11,7 +11,8 @@
 // The tool side has 192.168.1.10/24 and a default route over the veth; the device side has
 // 192.168.1.200/24 and 192.168.1.248/24. While the rig lives, the calling thread (the UI thread)
 // is inside the tool namespace, so sockets the window opens are made there.
-class NamespaceRig {
+class NamespaceRig
+{
 public:
     // The rig, or nullptr with the reason in whyNot (not root, no iproute2, namespaces refused).
     static std::unique_ptr<NamespaceRig> create(std::string& whyNot);

@@ -9,7 +9,8 @@
 #include <vector>
 
 // Answers the window's boxes without blocking and keeps what was shown, in order.
-class RecordingDialogs final : public Dialogs {
+class RecordingDialogs final : public Dialogs
+{
 public:
     enum class Kind { Notice, Confirm, Error, Save };
     struct Shown {
@@ -60,7 +61,7 @@ public:
 private:
     void record(Kind kind, const QString& text)
     {
-        shown.push_back({kind, text});
+        shown.push_back({ kind, text });
         if (whileShown)
             whileShown();
     }

@@ -5,7 +5,8 @@
 
 // A window test whose window lives in a namespace rig, so it may send to the form's initial addresses.
 // Skipped, with the reason, where the rig cannot be made.
-class RigWindowTest : public WindowTest {
+class RigWindowTest : public WindowTest
+{
 protected:
     void SetUp() override
     {

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(SecretDigest, MatchesOnlyTheWholeTextExactly)
 {
@@ -10,10 +11,10 @@ TEST(SecretDigest, MatchesOnlyTheWholeTextExactly)
     const QString code = QString::fromUtf8(TEST_SERVICE_CODE);
     EXPECT_TRUE(AccessPassword().matches(password));
     EXPECT_TRUE(ServiceCode().matches(code));
-    for (const QString& wrong : {password + QLatin1Char(' '), QLatin1Char(' ') + password, password.left(password.size() - 1),
-             code, QString()})
+    for (const QString& wrong : { password + QLatin1Char(' '), QLatin1Char(' ') + password,
+             password.left(password.size() - 1), code, QString() })
         EXPECT_FALSE(AccessPassword().matches(wrong)) << wrong.toStdString();
-    for (const QString& wrong : {code.toUpper(), password, code + QLatin1Char('\t')})
+    for (const QString& wrong : { code.toUpper(), password, code + QLatin1Char('\t') })
         EXPECT_FALSE(ServiceCode().matches(wrong)) << wrong.toStdString();
 }
 

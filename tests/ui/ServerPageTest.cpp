@@ -20,7 +20,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
@@ -34,7 +35,7 @@ struct Edit {
 };
 
 // What the initial texts send, before the trailer.
-const Bytes InitialHead = {0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01};
+const Bytes InitialHead = { 0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 };
 
 Bytes WithTrailer(Bytes head)
 {
@@ -77,8 +78,8 @@ struct ClickTexts {
 
     QString secondConfirmation() const
     {
-        return QStringLiteral("请再次确认，确实需要立即更新服务器IP吗？ IP=") + address + QStringLiteral(" 子网掩码=") + mask
-            + QStringLiteral(" 默认网关=") + gateway;
+        return QStringLiteral("请再次确认，确实需要立即更新服务器IP吗？ IP=") + address + QStringLiteral(" 子网掩码=")
+            + mask + QStringLiteral(" 默认网关=") + gateway;
     }
     QString status() const
     {
@@ -87,23 +88,25 @@ struct ClickTexts {
     }
     QString log() const
     {
-        return QStringLiteral("  服务器IP=") + address + QStringLiteral("  子网掩码=") + mask + QStringLiteral("  默认网关=")
-            + gateway + QStringLiteral(" 网络连接=") + netName;
+        return QStringLiteral("  服务器IP=") + address + QStringLiteral("  子网掩码=") + mask
+            + QStringLiteral("  默认网关=") + gateway + QStringLiteral(" 网络连接=") + netName;
     }
     QString completion() const
     {
-        return QStringLiteral("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
-                              "同时也重新启动当前客户端软件！\rIP=")
+        return QStringLiteral(
+                   "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
+                   "同时也重新启动当前客户端软件！\rIP=")
             + address + QStringLiteral(" 子网掩码=") + mask + QStringLiteral(" 默认网关=") + gateway;
     }
     std::vector<std::string> boxes() const
     {
-        return {Box(Kind::Confirm, FirstConfirmation), Box(Kind::Confirm, secondConfirmation()), Box(Kind::Notice, completion())};
+        return { Box(Kind::Confirm, FirstConfirmation), Box(Kind::Confirm, secondConfirmation()),
+            Box(Kind::Notice, completion()) };
     }
 };
 
-const ClickTexts InitialTexts = {QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"),
-    QStringLiteral("192.168.1.1"), QStringLiteral("本地连接")};
+const ClickTexts InitialTexts = { QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"),
+    QStringLiteral("192.168.1.1"), QStringLiteral("本地连接") };
 
 std::string ReadBytes(const QString& path)
 {
@@ -121,7 +124,8 @@ void WriteBytes(const QString& path, const std::string& bytes)
 }
 
 // The window connected, its server page on view, and the command aimed at a loopback peer.
-class ServerPage : public WindowTest {
+class ServerPage : public WindowTest
+{
 protected:
     ServerPage()
     {
@@ -172,7 +176,7 @@ TEST_F(ServerPage, InitialTextsSendTheCommandShowAndLogIt)
 
     EXPECT_EQ(received(), WithTrailer(InitialHead));
     EXPECT_EQ(Boxes(dialogs),
-        (std::vector<std::string>{
+        (std::vector<std::string> {
             Box(Kind::Confirm, U("确实需要立即更新服务器IP吗？请谨慎使用该功能！")),
             Box(Kind::Confirm,
                 U("请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 "
@@ -214,49 +218,53 @@ void PrintTo(const RefusedCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class ServerPageRefuses : public ServerPage, public testing::WithParamInterface<RefusedCase> {};
+class ServerPageRefuses : public ServerPage, public testing::WithParamInterface<RefusedCase>
+{
+};
 
 TEST_P(ServerPageRefuses, ShowsTheFirstFaultAndChangesNothing)
 {
     const RefusedCase& row = GetParam();
     type(row.edits);
     press();
-    EXPECT_EQ(Boxes(dialogs), std::vector<std::string>{Box(row.kind, U(row.text))});
+    EXPECT_EQ(Boxes(dialogs), std::vector<std::string> { Box(row.kind, U(row.text)) });
     expectNothingSentOrWritten();
 }
 
 const std::vector<RefusedCase> RefusedCases = {
     // Every empty check of a group runs before its range checks.
-    {"AddressEmptyBeforeRange", {{"edtIp1", "300"}, {"edtIp4", ""}}, Kind::Notice, "无效IP设置，IP段不允许为空！"},
-    {"AddressBeforeMask", {{"MarkIP1", ""}, {"edtIp2", ""}}, Kind::Notice, "无效IP设置，IP段不允许为空！"},
-    {"AddressTooLarge", {{"edtIp3", "256"}}, Kind::Notice, "无效IP设置，IP段不允许大于255！"},
-    {"AddressBelowZero", {{"edtIp2", "-1"}}, Kind::Notice, "无效IP设置，IP段不允许小于0！"},
-    {"AddressOutOfRangeStopsBeforeLaterFields", {{"edtIp1", "-1"}, {"edtIp2", "abc"}}, Kind::Notice,
-        "无效IP设置，IP段不允许小于0！"},
-    {"AddressNotAnIntegerBeforeLaterRange", {{"edtIp1", "abc"}, {"edtIp2", "999"}}, Kind::Error,
-        "'abc' is not a valid integer value."},
-    {"AddressBlanksAreNotEmpty", {{"edtIp2", "  "}}, Kind::Error, "'  ' is not a valid integer value."},
-    {"AddressTrailingBlank", {{"edtIp4", "12 "}}, Kind::Error, "'12 ' is not a valid integer value."},
-    {"AddressAllZero", {{"edtIp1", "0"}, {"edtIp2", "00"}, {"edtIp3", "000"}, {"edtIp4", "-0"}}, Kind::Notice,
-        "无效IP设置，IP段不允许全为0！"},
-    {"AddressAll255", {{"edtIp1", "255"}, {"edtIp2", "255"}, {"edtIp3", "255"}, {"edtIp4", "255"}}, Kind::Notice,
-        "无效IP设置，IP段不允许全为255！"},
-    {"MaskEmptyWhileGatewayEmptyToo", {{"MarkIP2", ""}, {"GateWayIP1", ""}}, Kind::Notice,
-        "无效子网掩码设置，IP段不允许为空！"},
-    {"MaskTooLarge", {{"MarkIP4", "999"}}, Kind::Notice, "无效子网掩码设置，IP段不允许大于255！"},
-    {"MaskBelowZero", {{"MarkIP1", "-9"}}, Kind::Notice, "无效子网掩码设置，IP段不允许小于0！"},
-    {"MaskNotAnInteger", {{"MarkIP3", "1x"}}, Kind::Error, "'1x' is not a valid integer value."},
-    {"MaskAllZero", {{"MarkIP1", "0"}, {"MarkIP2", "0"}, {"MarkIP3", "0"}, {"MarkIP4", "0"}}, Kind::Notice,
-        "无效子网掩码设置，IP段不允许全为0！"},
-    {"MaskAll255", {{"MarkIP4", "255"}}, Kind::Notice, "无效子网掩码设置，IP段不允许全为255！"},
-    {"GatewayEmpty", {{"GateWayIP4", ""}}, Kind::Notice, "无效默认网关IP设置，IP段不允许为空！"},
-    {"GatewayTooLarge", {{"GateWayIP1", "300"}}, Kind::Notice, "无效默认网关IP设置，IP段不允许大于255！"},
-    {"GatewayBelowZero", {{"GateWayIP3", "-1"}}, Kind::Notice, "无效默认网关IP设置，IP段不允许小于0！"},
-    {"GatewayAllZero", {{"GateWayIP1", "0"}, {"GateWayIP2", "0"}, {"GateWayIP3", "0"}, {"GateWayIP4", "0"}},
-        Kind::Notice, "无效默认网关IP设置，IP段不允许全为0！"},
-    {"GatewayAll255", {{"GateWayIP1", "255"}, {"GateWayIP2", "255"}, {"GateWayIP3", "255"}, {"GateWayIP4", "255"}},
-        Kind::Notice, "无效默认网关IP设置，IP段不允许全为255！"},
-    {"ConnectionNameEmpty", {{"cmbNetName", ""}}, Kind::Notice, "连接名称不允许为空！"},
+    { "AddressEmptyBeforeRange", { { "edtIp1", "300" }, { "edtIp4", "" } }, Kind::Notice,
+        "无效IP设置，IP段不允许为空！" },
+    { "AddressBeforeMask", { { "MarkIP1", "" }, { "edtIp2", "" } }, Kind::Notice, "无效IP设置，IP段不允许为空！" },
+    { "AddressTooLarge", { { "edtIp3", "256" } }, Kind::Notice, "无效IP设置，IP段不允许大于255！" },
+    { "AddressBelowZero", { { "edtIp2", "-1" } }, Kind::Notice, "无效IP设置，IP段不允许小于0！" },
+    { "AddressOutOfRangeStopsBeforeLaterFields", { { "edtIp1", "-1" }, { "edtIp2", "abc" } }, Kind::Notice,
+        "无效IP设置，IP段不允许小于0！" },
+    { "AddressNotAnIntegerBeforeLaterRange", { { "edtIp1", "abc" }, { "edtIp2", "999" } }, Kind::Error,
+        "'abc' is not a valid integer value." },
+    { "AddressBlanksAreNotEmpty", { { "edtIp2", "  " } }, Kind::Error, "'  ' is not a valid integer value." },
+    { "AddressTrailingBlank", { { "edtIp4", "12 " } }, Kind::Error, "'12 ' is not a valid integer value." },
+    { "AddressAllZero", { { "edtIp1", "0" }, { "edtIp2", "00" }, { "edtIp3", "000" }, { "edtIp4", "-0" } },
+        Kind::Notice, "无效IP设置，IP段不允许全为0！" },
+    { "AddressAll255", { { "edtIp1", "255" }, { "edtIp2", "255" }, { "edtIp3", "255" }, { "edtIp4", "255" } },
+        Kind::Notice, "无效IP设置，IP段不允许全为255！" },
+    { "MaskEmptyWhileGatewayEmptyToo", { { "MarkIP2", "" }, { "GateWayIP1", "" } }, Kind::Notice,
+        "无效子网掩码设置，IP段不允许为空！" },
+    { "MaskTooLarge", { { "MarkIP4", "999" } }, Kind::Notice, "无效子网掩码设置，IP段不允许大于255！" },
+    { "MaskBelowZero", { { "MarkIP1", "-9" } }, Kind::Notice, "无效子网掩码设置，IP段不允许小于0！" },
+    { "MaskNotAnInteger", { { "MarkIP3", "1x" } }, Kind::Error, "'1x' is not a valid integer value." },
+    { "MaskAllZero", { { "MarkIP1", "0" }, { "MarkIP2", "0" }, { "MarkIP3", "0" }, { "MarkIP4", "0" } }, Kind::Notice,
+        "无效子网掩码设置，IP段不允许全为0！" },
+    { "MaskAll255", { { "MarkIP4", "255" } }, Kind::Notice, "无效子网掩码设置，IP段不允许全为255！" },
+    { "GatewayEmpty", { { "GateWayIP4", "" } }, Kind::Notice, "无效默认网关IP设置，IP段不允许为空！" },
+    { "GatewayTooLarge", { { "GateWayIP1", "300" } }, Kind::Notice, "无效默认网关IP设置，IP段不允许大于255！" },
+    { "GatewayBelowZero", { { "GateWayIP3", "-1" } }, Kind::Notice, "无效默认网关IP设置，IP段不允许小于0！" },
+    { "GatewayAllZero", { { "GateWayIP1", "0" }, { "GateWayIP2", "0" }, { "GateWayIP3", "0" }, { "GateWayIP4", "0" } },
+        Kind::Notice, "无效默认网关IP设置，IP段不允许全为0！" },
+    { "GatewayAll255",
+        { { "GateWayIP1", "255" }, { "GateWayIP2", "255" }, { "GateWayIP3", "255" }, { "GateWayIP4", "255" } },
+        Kind::Notice, "无效默认网关IP设置，IP段不允许全为255！" },
+    { "ConnectionNameEmpty", { { "cmbNetName", "" } }, Kind::Notice, "连接名称不允许为空！" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServerPageRefuses, testing::ValuesIn(RefusedCases),
@@ -274,7 +282,9 @@ void PrintTo(const AcceptedCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class ServerPageAccepts : public ServerPage, public testing::WithParamInterface<AcceptedCase> {};
+class ServerPageAccepts : public ServerPage, public testing::WithParamInterface<AcceptedCase>
+{
+};
 
 TEST_P(ServerPageAccepts, SendsTheOctetsAndShowsTheTextsAsTyped)
 {
@@ -289,28 +299,28 @@ TEST_P(ServerPageAccepts, SendsTheOctetsAndShowsTheTextsAsTyped)
 }
 
 const std::vector<AcceptedCase> AcceptedCases = {
-    {"MaskWithHoles", {{"MarkIP1", "255"}, {"MarkIP2", "0"}, {"MarkIP3", "255"}, {"MarkIP4", "0"}},
-        {0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0x00, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01},
-        {QStringLiteral("192.168.1.248"), QStringLiteral("255.0.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("本地连接")}},
-    {"LeadingBlankTrimmedFromTheText", {{"edtIp4", " 12"}},
-        {0xD7, 0xC0, 0xA8, 0x01, 0x0C, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01},
-        {QStringLiteral("192.168.1.12"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("本地连接")}},
-    {"LeadingZerosShownAsTyped", {{"edtIp3", "010"}, {"GateWayIP4", "00"}},
-        {0xD7, 0xC0, 0xA8, 0x0A, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x00},
-        {QStringLiteral("192.168.010.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.00"),
-            QStringLiteral("本地连接")}},
-    {"ExtremeOctetsWhenNotAllEqual", {{"edtIp1", "0"}, {"MarkIP4", "254"}, {"GateWayIP1", "255"}},
-        {0xD7, 0x00, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xA8, 0x01, 0x01},
-        {QStringLiteral("0.168.1.248"), QStringLiteral("255.255.255.254"), QStringLiteral("255.168.1.1"),
-            QStringLiteral("本地连接")}},
-    {"ConnectionNameOfBlanksKeptUnchanged", {{"cmbNetName", "  "}}, InitialHead,
-        {QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("  ")}},
-    {"ConnectionNameFromTheList", {{"cmbNetName", "本地连接 2"}}, InitialHead,
-        {QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("本地连接 2")}},
+    { "MaskWithHoles", { { "MarkIP1", "255" }, { "MarkIP2", "0" }, { "MarkIP3", "255" }, { "MarkIP4", "0" } },
+        { 0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0x00, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 },
+        { QStringLiteral("192.168.1.248"), QStringLiteral("255.0.255.0"), QStringLiteral("192.168.1.1"),
+            QStringLiteral("本地连接") } },
+    { "LeadingBlankTrimmedFromTheText", { { "edtIp4", " 12" } },
+        { 0xD7, 0xC0, 0xA8, 0x01, 0x0C, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 },
+        { QStringLiteral("192.168.1.12"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
+            QStringLiteral("本地连接") } },
+    { "LeadingZerosShownAsTyped", { { "edtIp3", "010" }, { "GateWayIP4", "00" } },
+        { 0xD7, 0xC0, 0xA8, 0x0A, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x00 },
+        { QStringLiteral("192.168.010.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.00"),
+            QStringLiteral("本地连接") } },
+    { "ExtremeOctetsWhenNotAllEqual", { { "edtIp1", "0" }, { "MarkIP4", "254" }, { "GateWayIP1", "255" } },
+        { 0xD7, 0x00, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xA8, 0x01, 0x01 },
+        { QStringLiteral("0.168.1.248"), QStringLiteral("255.255.255.254"), QStringLiteral("255.168.1.1"),
+            QStringLiteral("本地连接") } },
+    { "ConnectionNameOfBlanksKeptUnchanged", { { "cmbNetName", "  " } }, InitialHead,
+        { QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
+            QStringLiteral("  ") } },
+    { "ConnectionNameFromTheList", { { "cmbNetName", "本地连接 2" } }, InitialHead,
+        { QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
+            QStringLiteral("本地连接 2") } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServerPageAccepts, testing::ValuesIn(AcceptedCases),
@@ -318,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerPageAccepts, testing::ValuesIn(AcceptedCas
 
 TEST_F(ServerPage, CancelAtEitherConfirmationSendsAndWritesNothing)
 {
-    for (const std::size_t confirmations : {1u, 2u}) {
+    for (const std::size_t confirmations : { 1u, 2u }) {
         dialogs.clear();
         dialogs.confirmAnswers.assign(confirmations - 1, true);
         dialogs.confirmAnswers.push_back(false);
@@ -346,13 +356,13 @@ TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
     WriteBytes(iniPath(), before);
     control<QLabel>("LbMess")->setText(QStringLiteral("earlier"));
     // A port text that is no integer, and ports the system refuses to send to (65536 is port 0).
-    for (const char* port : {"75x0", "0", "65536"}) {
+    for (const char* port : { "75x0", "0", "65536" }) {
         dialogs.clear();
         setText("edtServicePort", U(port));
         press();
         EXPECT_EQ(Boxes(dialogs),
-            (std::vector<std::string>{Box(Kind::Confirm, FirstConfirmation),
-                Box(Kind::Confirm, InitialTexts.secondConfirmation()), Box(Kind::Notice, SendFailedNotice)}))
+            (std::vector<std::string> { Box(Kind::Confirm, FirstConfirmation),
+                Box(Kind::Confirm, InitialTexts.secondConfirmation()), Box(Kind::Notice, SendFailedNotice) }))
             << port;
         EXPECT_TRUE(buttonEnabled()) << port;
         EXPECT_EQ(status(), "earlier") << port;

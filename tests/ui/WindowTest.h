@@ -13,13 +13,13 @@
 
 // A shown main window whose boxes are answered by a recorder, with its executable placed in a
 // folder of the test's own (so IPSet.Ini lands there).
-class WindowTest : public testing::Test {
+class WindowTest : public testing::Test
+{
 protected:
     WindowTest();
     ~WindowTest() override;
 
-    template <typename Control>
-    Control* control(const char* name) const
+    template <typename Control> Control* control(const char* name) const
     {
         auto* found = window->findChild<Control*>(QString::fromLatin1(name));
         if (!found)
