@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,21 +22,6 @@ struct WriteCase {
     std::optional<std::string> before; // nothing: the file does not exist
     std::string expected;
 };
-
-std::string ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll().toStdString();
-}
-
-void WriteBytes(const QString& path, const std::string& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 void PrintTo(const WriteCase& row, std::ostream* out)
 {

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "GbkText.h"
 #include "LoopbackPeer.h"
 #include "RigWindowTest.h"
@@ -107,21 +108,6 @@ struct ClickTexts {
 
 const ClickTexts InitialTexts = { QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"),
     QStringLiteral("192.168.1.1"), QStringLiteral("本地连接") };
-
-std::string ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<no file>";
-    return file.readAll().toStdString();
-}
-
-void WriteBytes(const QString& path, const std::string& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 // The window connected, its server page on view, and the command aimed at a loopback peer.
 class ServerPage : public WindowTest
