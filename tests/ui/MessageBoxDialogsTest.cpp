@@ -1,0 +1,66 @@
+#include "MessageBoxDialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+struct SeenBox {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Runs show while a timer looks at the modal box it opens and answers it with Enter, as an operator
+// who only presses Enter would.
+SeenBox answerWithEnter(const std::function<void()>& show)
+{
+    SeenBox seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen = { box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+            box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton };
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    show();
+    return seen;
+}
+
+TEST(MessageBoxDialogs, NoticesConfirmationsAndErrorsLookAsTheToolsBoxesDo)
+{
+    MessageBoxDialogs dialogs;
+
+    const SeenBox notice = answerWithEnter([&] { dialogs.notice(QStringLiteral("一\r二")); });
+    EXPECT_EQ(notice.caption, QStringLiteral("信息提示："));
+    EXPECT_EQ(notice.text, QStringLiteral("一\n二"));
+    EXPECT_EQ(notice.icon, QMessageBox::Information);
+    EXPECT_EQ(notice.buttons, QMessageBox::Ok);
+
+    bool answer = true;
+    const SeenBox confirmation = answerWithEnter([&] { answer = dialogs.confirm(QStringLiteral("确定？")); });
+    EXPECT_FALSE(answer) << "Enter must pick Cancel, the default";
+    EXPECT_EQ(confirmation.caption, QStringLiteral("信息提示："));
+    EXPECT_EQ(confirmation.icon, QMessageBox::Question);
+    EXPECT_EQ(confirmation.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(confirmation.defaultButton, QMessageBox::Cancel);
+
+    const SeenBox error
+        = answerWithEnter([&] { dialogs.showError(QStringLiteral("'abc' is not a valid integer value.")); });
+    EXPECT_EQ(error.caption, QStringLiteral("终端设备配置工具软件"));
+    EXPECT_EQ(error.text, QStringLiteral("'abc' is not a valid integer value."));
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(error.buttons, QMessageBox::Ok);
+}
+
+} // namespace
