@@ -3,7 +3,7 @@
 #include "DefaultErrorText.h"
 #include "Dialogs.h"
 #include "SecretDigest.h"
-#include "TextToInt.h"
+#include "TextToIntOfField.h"
 #include "UdpSocket.h"
 #include "ui_Unit1.h"
 
@@ -31,7 +31,6 @@ TfrmMain::TfrmMain(Dialogs& dialogs, const QString& executablePath, QWidget* par
 {
     ui->setupUi(this);
     ui->PageControl1->setTabVisible(TestPageIndex, false);
-    UDPServer.setDefaultPort(7500);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::BitBtn1Click); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::BitBtn2Click); });
@@ -115,7 +114,7 @@ void TfrmMain::BitBtn1Click()
         return;
     }
     UDPServer.setActive(false);
-    const int port = TextToInt(ui->Edit3->text().toStdString());
+    const int port = TextToInt(ui->Edit3->text());
     UDPServer.setDefaultPort(port);
     UDPServer.ensureOpen();
     const int timeToLive = MulticastTimeToLive;

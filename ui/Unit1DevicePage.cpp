@@ -2,7 +2,7 @@
 
 #include "Dialogs.h"
 #include "TerminalConfigCommand.h"
-#include "TextToInt.h"
+#include "TextToIntOfField.h"
 #include "ui_Unit1.h"
 
 #include <QComboBox>
@@ -179,7 +179,7 @@ void TfrmMain::SpeedButton1Click()
     const TerminalConfigBuffer command = BuildTerminalConfigCommand(terminalConfigFields(*ui, CurrentDeviceType));
 
     try {
-        const int port = TextToInt(ui->edtCurrPort->text().toStdString());
+        const int port = TextToInt(ui->edtCurrPort->text());
         UDPServer.send(ui->edtCurrIP->text(), port, command.data(), TerminalConfigCommandLength);
     } catch (const std::exception&) {
         dialogs.notice(QStringLiteral("下载配置参数错误！"));

@@ -4,7 +4,7 @@
 #include "Dialogs.h"
 #include "IniFile.h"
 #include "ServerAddressCommand.h"
-#include "TextToInt.h"
+#include "TextToIntOfField.h"
 #include "ui_Unit1.h"
 
 #include <QPushButton>
@@ -50,11 +50,6 @@ const OctetNotices GatewayNotices = {
     QStringLiteral("无效默认网关IP设置，IP段不允许全为255！"),
 };
 
-int FieldValue(const QLineEdit* field)
-{
-    return TextToInt(field->text().toStdString());
-}
-
 // Empty, out of range, all zero, all 255, in this order; the first that fails shows its notice.
 // Every empty check of the group runs before any conversion, and a field after one out of range is
 // not converted.
@@ -69,7 +64,7 @@ bool OctetsPass(const OctetFields& fields, const OctetNotices& notices, Dialogs&
     bool allZero = true;
     bool all255 = true;
     for (const QLineEdit* field : fields) {
-        const int value = FieldValue(field);
+        const int value = TextToInt(field->text());
         if (value > 255 || value < 0) {
             dialogs.notice(value > 255 ? notices.tooLarge : notices.belowZero);
             return false;
@@ -97,7 +92,7 @@ Octets OctetValues(const OctetFields& fields)
 {
     Octets octets {};
     for (std::size_t i = 0; i < fields.size(); ++i)
-        octets[i] = LowByte(FieldValue(fields[i]));
+        octets[i] = LowByte(TextToInt(fields[i]->text()));
     return octets;
 }
 
@@ -136,7 +131,7 @@ void TfrmMain::sbUpdateIPClick()
         = BuildServerAddressCommand(OctetValues(addressFields), OctetValues(maskFields), OctetValues(gatewayFields));
     // A send that fails must not look like a moved server: say so and leave the page as it was.
     try {
-        const int port = TextToInt(ui->edtServicePort->text().toStdString());
+        const int port = TextToInt(ui->edtServicePort->text());
         UDPServer.send(ui->edtIPCurr->text(), port, command.data(), command.size());
         ui->sbUpdateIP->setEnabled(false);
     } catch (const std::runtime_error&) { // a port text that is no integer, or a socket or name failure

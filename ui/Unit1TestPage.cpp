@@ -4,7 +4,7 @@
 #include "Dialogs.h"
 #include "MemoExport.h"
 #include "ReceivedLine.h"
-#include "TextToInt.h"
+#include "TextToIntOfField.h"
 #include "ui_Unit1.h"
 
 #include <QMenu>
@@ -14,16 +14,6 @@
 
 #include <array>
 #include <cstdint>
-
-namespace
-{
-
-int IntegerIn(const QString& text)
-{
-    return TextToInt(text.toStdString());
-}
-
-} // namespace
 
 void TfrmMain::connectTestPage()
 {
@@ -52,14 +42,14 @@ void TfrmMain::connectTestPage()
 
 void TfrmMain::Button12Click()
 {
-    DisplayByteCount = IntegerIn(ui->edtNum->text());
+    DisplayByteCount = TextToInt(ui->edtNum->text());
     const std::array<const QLineEdit*, 10> valueFields
         = { ui->edt1, ui->edt2, ui->edt3, ui->edt4, ui->edt5, ui->edt6, ui->edt7, ui->edt8, ui->edt9, ui->edt10 };
     std::array<std::uint8_t, valueFields.size()> TestDatagram {};
     for (std::size_t k = 0; k < valueFields.size(); ++k)
-        TestDatagram[k] = LowByte(IntegerIn(valueFields[k]->text()));
-    const int count = IntegerIn(ui->cmbData->currentText());
-    const int port = IntegerIn(ui->edtPort->text());
+        TestDatagram[k] = LowByte(TextToInt(valueFields[k]->text()));
+    const int count = TextToInt(ui->cmbData->currentText());
+    const int port = TextToInt(ui->edtPort->text());
     const QString host = ui->edtIP->text();
     UDPServer.send(host, port, TestDatagram.data(), static_cast<std::size_t>(count));
 }
