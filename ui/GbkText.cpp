@@ -1,25 +1,102 @@
 #include "GbkText.h"
 
-#include <QTextCodec>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace
 {
 
-QTextCodec& GbkCodec()
+constexpr auto GbkName = "GBK";
+
+bool QtKnowsGbk()
 {
-    static QTextCodec* const codec = QTextCodec::codecForName("GBK");
-    Q_ASSERT(codec);
-    return *codec;
+    static const bool known = QStringEncoder(GbkName).isValid();
+    return known;
+}
+
+[[noreturn]] void NoGbkConverter()
+{
+    throw std::runtime_error("This build has no GBK converter: Qt without ICU on a system other than Windows");
+}
+
+#ifdef _WIN32
+constexpr UINT GbkCodePage = 936;
+
+// No best-fit mapping: a character without a GBK form of its own is reported, not replaced by a look-alike.
+std::optional<QByteArray> EncodeWithSystem(const QString& text)
+{
+    if (text.isEmpty())
+        return QByteArray();
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
+    const int length = static_cast<int>(text.size());
+    BOOL usedDefault = FALSE;
+    const int size
+        = WideCharToMultiByte(GbkCodePage, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0, nullptr, &usedDefault);
+    if (size <= 0 || usedDefault)
+        return std::nullopt;
+    QByteArray bytes(size, Qt::Uninitialized);
+    WideCharToMultiByte(GbkCodePage, WC_NO_BEST_FIT_CHARS, wide, length, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+QString DecodeWithSystem(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    const int length = static_cast<int>(bytes.size());
+    const int size = MultiByteToWideChar(GbkCodePage, 0, bytes.constData(), length, nullptr, 0);
+    QString text(size, Qt::Uninitialized);
+    MultiByteToWideChar(GbkCodePage, 0, bytes.constData(), length, reinterpret_cast<wchar_t*>(text.data()), size);
+    return text;
+}
+#endif
+
+std::optional<QByteArray> Encode(const QString& text)
+{
+    if (QtKnowsGbk()) {
+        // Stateless: a high surrogate at the end is an error, not kept for a next call.
+        QStringEncoder encoder(GbkName, QStringConverter::Flag::Stateless);
+        QByteArray bytes = encoder.encode(text);
+        if (encoder.hasError())
+            return std::nullopt;
+        return bytes;
+    }
+#ifdef _WIN32
+    return EncodeWithSystem(text);
+#else
+    NoGbkConverter();
+#endif
 }
 
 } // namespace
 
+bool CanEncodeAsGbk(const QString& text)
+{
+    return Encode(text).has_value();
+}
+
 QByteArray ToGbk(const QString& text)
 {
-    return GbkCodec().fromUnicode(text);
+    std::optional<QByteArray> bytes = Encode(text);
+    if (!bytes)
+        throw std::runtime_error("A text holds a character that GBK cannot hold: " + text.toStdString());
+    return *std::move(bytes);
 }
 
 QString FromGbk(const QByteArray& bytes)
 {
-    return GbkCodec().toUnicode(bytes);
+    if (QtKnowsGbk())
+        return QStringDecoder(GbkName, QStringConverter::Flag::Stateless).decode(bytes);
+#ifdef _WIN32
+    return DecodeWithSystem(bytes);
+#else
+    NoGbkConverter();
+#endif
 }

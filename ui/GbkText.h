@@ -3,7 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
-// The one place that turns the tool's texts into GBK bytes and back. QTextCodec carries its own GBK
-// tables, so this works on Qt builds without ICU too.
+// The one place that turns the tool's texts into GBK bytes and back. Qt converts where it was built with
+// ICU (as Debian's Qt is); a Windows Qt without ICU leaves it to the system's code page 936, the one the
+// files of the tool's users have always been written in. Both throw std::runtime_error where neither exists.
+
+// Whether every character of the text has a GBK form.
+bool CanEncodeAsGbk(const QString& text);
+
+// Throws std::runtime_error for a text with a character that GBK cannot hold: what is written is never a
+// text with "?" in place of what the operator typed.
 QByteArray ToGbk(const QString& text);
+
 QString FromGbk(const QByteArray& bytes);

@@ -1,0 +1,63 @@
+#include "GbkText.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+
+struct GbkCase {
+    const char* name;
+    QString text;
+    QByteArray bytes;
+};
+
+void PrintTo(const GbkCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class GbkRoundTrip : public testing::TestWithParam<GbkCase>
+{
+};
+
+// The same bytes on every system: these are what IPSet.Ini has always held.
+TEST_P(GbkRoundTrip, EncodesToTheCodePageBytesAndBack)
+{
+    const GbkCase& row = GetParam();
+    EXPECT_TRUE(CanEncodeAsGbk(row.text));
+    EXPECT_EQ(ToGbk(row.text).toHex(' ').toStdString(), row.bytes.toHex(' ').toStdString());
+    EXPECT_EQ(FromGbk(row.bytes), row.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, GbkRoundTrip,
+    testing::Values(GbkCase { "Empty", QString(), QByteArray() },
+        GbkCase { "Ascii", QStringLiteral("Log=IP 1.2"), QByteArrayLiteral("Log=IP 1.2") },
+        GbkCase { "ConnectionName", QStringLiteral("本地连接"), QByteArrayLiteral("\xb1\xbe\xb5\xd8\xc1\xac\xbd\xd3") },
+        GbkCase { "CircledDigitAndOmega", QStringLiteral("①Ω"), QByteArrayLiteral("\xa2\xd9\xa6\xb8") },
+        GbkCase { "LogLabels", QStringLiteral("服务器IP=子网掩码"),
+            QByteArrayLiteral("\xb7\xfe\xce\xf1\xc6\xf7IP=\xd7\xd3\xcd\xf8\xd1\xda\xc2\xeb") }),
+    [](const testing::TestParamInfo<GbkCase>& info) { return std::string(info.param.name); });
+
+class GbkRefusal : public testing::TestWithParam<GbkCase>
+{
+};
+
+// A text that would come out with "?" in place of a character is refused instead.
+TEST_P(GbkRefusal, RefusesATextWithACharacterOutsideGbk)
+{
+    const QString& text = GetParam().text;
+    EXPECT_FALSE(CanEncodeAsGbk(text));
+    EXPECT_THROW(ToGbk(text), std::runtime_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, GbkRefusal,
+    testing::Values(GbkCase { "TradeMarkSign", QStringLiteral("站点™①Ω"), {} },
+        GbkCase { "Emoji", QString::fromUtf8("A\xF0\x9F\x98\x80"), {} },
+        GbkCase { "LoneSurrogate", QString(QChar(0xD800)), {} }),
+    [](const testing::TestParamInfo<GbkCase>& info) { return std::string(info.param.name); });
+
+} // namespace
