@@ -1,5 +1,6 @@
 #include "UdpEndpoint.h"
 #include "LoopbackPeer.h"
+#include "ProcessResources.h"
 #include "SocketError.h"
 #include "UdpSocket.h"
 #include "UnresolvableName.h"
@@ -14,9 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -77,15 +76,6 @@ int numberOf(const QByteArray& data)
 }
 
 // How many entries a directory of the system lists (threads, open descriptors), where it has one.
-std::optional<std::ptrdiff_t> entriesOf(const char* directory)
-{
-    std::error_code error;
-    std::filesystem::directory_iterator entries(directory, error);
-    if (error)
-        return std::nullopt;
-    return std::distance(begin(entries), end(entries));
-}
-
 std::uint16_t freePort()
 {
     return LoopbackPeer().port();
@@ -506,8 +496,8 @@ TEST_F(UdpEndpointTest, WhileTheUiThreadIsHeldTheQueueStopsGrowingAndDeliveryRes
 
 TEST_F(UdpEndpointTest, OpeningAndClosingUnderTrafficDeliversOnlyEachOpensOwnDatagramsAndLeavesNothingBehind)
 {
-    const auto threadsBefore = entriesOf("/proc/self/task");
-    const auto descriptorsBefore = entriesOf("/proc/self/fd");
+    const auto threadsBefore = ThreadCount();
+    const auto handlesBefore = OpenHandleCount();
     int open = 0;
     int strays = 0;
     QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &received,
@@ -531,9 +521,9 @@ TEST_F(UdpEndpointTest, OpeningAndClosingUnderTrafficDeliversOnlyEachOpensOwnDat
     QTest::qWait(100);
     EXPECT_EQ(strays, 0);
     if (threadsBefore) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return entriesOf("/proc/self/task") == threadsBefore; }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadCount() == threadsBefore; }, 1000));
     }
-    EXPECT_EQ(entriesOf("/proc/self/fd"), descriptorsBefore);
+    EXPECT_EQ(OpenHandleCount(), handlesBefore);
 }
 
 } // namespace

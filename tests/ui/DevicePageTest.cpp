@@ -1,5 +1,7 @@
 #include "LoopbackPeer.h"
+#ifdef HAVE_NAMESPACE_RIG
 #include "RigWindowTest.h"
+#endif
 #include "WindowTest.h"
 
 #include <QAbstractItemView>
@@ -472,6 +474,7 @@ TEST_F(DevicePage, LeavingTheSlaveAmplifierTypeGivesBackTheGroupAddress)
     }
 }
 
+#ifdef HAVE_NAMESPACE_RIG
 // --- The form's own addresses, inside namespaces made for the test ---
 
 using DevicePageInNamespaces = RigWindowTest;
@@ -493,5 +496,6 @@ TEST_F(DevicePageInNamespaces, InitialTextsReachTheDeviceAtItsFormAddress)
     EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("下载配置参数完成！") });
     click("BitBtn2");
 }
+#endif
 
 } // namespace

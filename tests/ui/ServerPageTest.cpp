@@ -1,7 +1,9 @@
 #include "FileBytes.h"
 #include "GbkText.h"
 #include "LoopbackPeer.h"
+#ifdef HAVE_NAMESPACE_RIG
 #include "RigWindowTest.h"
+#endif
 #include "ServerCommandTrailer.h"
 #include "WindowTest.h"
 
@@ -379,6 +381,7 @@ TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
     EXPECT_TRUE(QFileInfo(iniPath()).isDir());
 }
 
+#ifdef HAVE_NAMESPACE_RIG
 // The form's own addresses, untouched, inside namespaces of the test's own.
 using ServerPageInNamespaces = RigWindowTest;
 
@@ -400,5 +403,6 @@ TEST_F(ServerPageInNamespaces, InitialTextsReachTheServerAtItsCurrentAddress)
     EXPECT_FALSE(control<QPushButton>("sbUpdateIP")->isEnabled());
     click("BitBtn2");
 }
+#endif
 
 } // namespace

@@ -1,5 +1,8 @@
+#include "DefaultErrorText.h"
 #include "LoopbackPeer.h"
+#ifdef HAVE_NAMESPACE_RIG
 #include "RigWindowTest.h"
+#endif
 #include "WindowTest.h"
 
 #include <QAction>
@@ -18,9 +21,7 @@
 #include <QTimer>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -420,13 +421,17 @@ TEST_F(TestPage, AnExportFileThatCannotBeCreatedShowsItsFullPathAndTheReason)
     dialogs.saveAnswers = { exeDir.filePath(QStringLiteral("missing/list")) };
     menuItem("N2")->trigger();
 
-    const QString fullPath = QDir::toNativeSeparators(exeDir.filePath(QStringLiteral("missing/list.txt")));
+    const QString path = exeDir.filePath(QStringLiteral("missing/list.txt"));
+    // The system's own words for a folder that is not there, which differ between systems.
+    QFile probe(path);
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly));
     EXPECT_EQ(dialogs.errors(),
-        QStringList { QStringLiteral("Cannot create file \"%1\". %2.")
-                          .arg(fullPath, QString::fromLocal8Bit(std::strerror(ENOENT))) });
+        QStringList { DefaultErrorText(QStringLiteral("Cannot create file \"%1\". %2")
+                                           .arg(QDir::toNativeSeparators(path), probe.errorString())) });
     EXPECT_EQ(memo->toPlainText(), before);
 }
 
+#ifdef HAVE_NAMESPACE_RIG
 // --- The form's broadcast address, inside namespaces made for the test ---
 
 using TestPageInNamespaces = RigWindowTest;
@@ -450,5 +455,6 @@ TEST_F(TestPageInNamespaces, TheInitialTextsBroadcastToPort7500)
     EXPECT_TRUE(dialogs.shown.empty());
     click("BitBtn2");
 }
+#endif
 
 } // namespace
