@@ -21,11 +21,6 @@ bool QtKnowsGbk()
     return known;
 }
 
-[[noreturn]] void NoGbkConverter()
-{
-    throw std::runtime_error("This build has no GBK converter: Qt without ICU on a system other than Windows");
-}
-
 #ifdef _WIN32
 constexpr UINT GbkCodePage = 936;
 
@@ -55,6 +50,11 @@ QString DecodeWithSystem(const QByteArray& bytes)
     QString text(size, Qt::Uninitialized);
     MultiByteToWideChar(GbkCodePage, 0, bytes.constData(), length, reinterpret_cast<wchar_t*>(text.data()), size);
     return text;
+}
+#else
+[[noreturn]] void NoGbkConverter()
+{
+    throw std::runtime_error("This build has no GBK converter: Qt without ICU on a system other than Windows");
 }
 #endif
 

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The Windows zip, unpacked into an empty folder and a fresh Wine prefix, runs on the real windows platform
+# under a virtual display: the window with the tool's caption appears, the password unlocks it, and the device
+# page's download reaches a peer on 127.0.0.1 as one 41-byte command, followed by the completion notice.
+# Usage: RunsFromTheZip.sh <zip> <password> [picture.png]   (the picture: the device page after unlocking)
+set -euo pipefail
+
+if [ "${1:-}" = "--inside-display" ]; then
+  shift
+  zip=$1 password=$2 picture=${3:-}
+  work=$(mktemp -d)
+  export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  no_aslr=()
+  setarch x86_64 -R true 2> /dev/null && no_aslr=(setarch x86_64 -R)
+  cleanup() {
+    wineserver -k 2> /dev/null || true
+    kill "${peer_pid:-}" 2> /dev/null || true
+    rm -rf "$work"
+  }
+  trap cleanup EXIT
+
+  unzip -q "$zip" -d "$work/pc"
+  "${no_aslr[@]}" wineboot --init > "$work/wineboot.log" 2>&1
+
+  # The device: a plain socket on a free loopback port that writes what it receives as hex.
+  python3 -u -c '
+import socket, sys
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1], flush=True)
+s.settimeout(60)
+data, _ = s.recvfrom(65536)
+print(data.hex(), flush=True)
+' > "$work/peer.out" &
+  peer_pid=$!
+  for _ in $(seq 50); do [ -s "$work/peer.out" ] && break; sleep 0.1; done
+  peer_port=$(head -1 "$work/peer.out")
+
+  (cd "$work/pc"/*/ && exec "${no_aslr[@]}" wine terminal-config-tool.exe > "$work/tool.log" 2>&1) &
+  disown # ended by wineserver -k, without a word from the shell
+  window=""
+  for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name "IP网络广播系统终端设备IP地址配置工具软件" 2> /dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.2
+  done
+  [ -n "$window" ] || { echo "FAIL: no window with the tool's caption appeared"; cat "$work/tool.log"; exit 1; }
+  sleep 1
+  xdotool windowfocus --sync "$window"
+
+  # Places inside the window, from the form's layout (ui/Unit1.ui); the window opens with the password focused.
+  click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
+  retype() { click "$1" "$2"; xdotool key ctrl+a; xdotool type --delay 10 "$3"; }
+  xdotool type --delay 10 "$password"
+  click 74 37 # 连接设备
+  sleep 1
+  retype 416 147 127.0.0.1    # 当前设备IP
+  retype 691 147 "$peer_port" # 当前设备命令端口
+  [ -z "$picture" ] || import -window "$window" "$picture"
+  click 246 395 # 下载配置参数
+
+  for _ in $(seq 100); do [ "$(wc -l < "$work/peer.out")" -ge 2 ] && break; sleep 0.1; done
+  received=$(sed -n 2p "$work/peer.out")
+  [ ${#received} -eq 82 ] || { echo "FAIL: the peer got '${received:-nothing}', not a 41-byte command"; exit 1; }
+  [ "${received:0:2}" = 48 ] || { echo "FAIL: the command starts with ${received:0:2}, not 48"; exit 1; }
+  notice=""
+  for _ in $(seq 50); do
+    notice=$(xdotool search --onlyvisible --name "信息提示：" 2> /dev/null | head -1 || true)
+    [ -n "$notice" ] && break
+    sleep 0.1
+  done
+  [ -n "$notice" ] || { echo "FAIL: no notice after the download"; exit 1; }
+  echo "PASS: the window appeared, unlocked, and sent $received to 127.0.0.1:$peer_port"
+  exit 0
+fi
+
+[ $# -ge 2 ] || { echo "usage: $0 <zip> <password> [picture.png]" >&2; exit 2; }
+[ -f "$1" ] || { echo "FAIL: no zip at $1: build the package target first" >&2; exit 1; }
+picture=""
+[ -z "${3:-}" ] || picture=$(realpath -m "$3")
+exec xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
+  "$(realpath "$0")" --inside-display "$(realpath "$1")" "$2" $picture
