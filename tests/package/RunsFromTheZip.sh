@@ -55,9 +55,9 @@ print(data.hex(), flush=True)
   xdotool type --delay 10 "$password"
   click 74 37 # 连接设备
   sleep 1
+  [ -z "$picture" ] || import -window "$window" "$picture"
   retype 416 147 127.0.0.1    # 当前设备IP
   retype 691 147 "$peer_port" # 当前设备命令端口
-  [ -z "$picture" ] || import -window "$window" "$picture"
   click 246 395 # 下载配置参数
 
   for _ in $(seq 100); do [ "$(wc -l < "$work/peer.out")" -ge 2 ] && break; sleep 0.1; done
