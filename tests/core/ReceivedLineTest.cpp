@@ -1,7 +1,5 @@
 #include "ReceivedLine.h"
 
-#include "UdpEndpoint.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -64,15 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataTextOf,
 
 TEST(SenderLine, JoinsAddressPortsAndDataWithTheFixedSeparators)
 {
-    ReceivedDatagram datagram;
-    datagram.senderAddress = QStringLiteral("192.168.1.200");
-    datagram.senderPort = 7500;
-    datagram.localPort = 7520;
-    EXPECT_EQ(SenderLine(datagram, QStringLiteral("72,1,255,0,0,")),
+    const QString sender = QStringLiteral("192.168.1.200");
+    EXPECT_EQ(SenderLine(sender, 7500, 7520, QStringLiteral("72,1,255,0,0,")),
         QStringLiteral("IP: 192.168.1.200 SPort:7500 TPort:7520  Data: 72,1,255,0,0,"));
-    datagram.senderPort = 65535;
-    datagram.localPort = 0;
-    EXPECT_EQ(SenderLine(datagram, QString()), QStringLiteral("IP: 192.168.1.200 SPort:65535 TPort:0  Data: "));
+    EXPECT_EQ(SenderLine(sender, 65535, 0, QString()), QStringLiteral("IP: 192.168.1.200 SPort:65535 TPort:0  Data: "));
 }
 
 } // namespace
