@@ -85,7 +85,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmMain::FormShow()
 {
-    CurrentDeviceType = 1;
+    CurrentDeviceType = DeviceType::OrdinaryTerminal;
     ui->PageControl1->setCurrentIndex(LockNoticePageIndex);
     ui->edtMM->setFocus();
 }

@@ -1,3 +1,4 @@
+#include "DeviceTypeName.h"
 #include "LoopbackPeer.h"
 #include "WindowTest.h"
 
@@ -77,7 +78,7 @@ TEST_F(MainWindow, StartsLocked)
     for (const char* shown : { "gb1", "gb2", "Lbl_GroupIP", "edtGroupIP" })
         EXPECT_FALSE(control<QWidget>(shown)->isHidden()) << shown;
     EXPECT_EQ(focusedName(), QStringLiteral("edtMM"));
-    EXPECT_EQ(window->currentDeviceType(), 1);
+    EXPECT_EQ(window->currentDeviceType(), DeviceType::OrdinaryTerminal);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -174,7 +175,7 @@ TEST_F(MainWindow, ConnectOpensTheEndpointOnTheTypedPortAndResetsTheWindowWideVa
     EXPECT_EQ(window->displayByteCount(), 53);
     EXPECT_EQ(window->receivedCount(), 0);
     EXPECT_EQ(window->exeDirectory(), QDir::toNativeSeparators(exeDir.path() + QLatin1Char('/')));
-    EXPECT_EQ(window->currentDeviceType(), 1);
+    EXPECT_EQ(window->currentDeviceType(), DeviceType::OrdinaryTerminal);
 
     QByteArray received;
     QObject::connect(&window->udpServer(), &UdpEndpoint::datagramReceived, window.get(),
