@@ -2,6 +2,7 @@
 // next to a plain socket that only counts what reaches it.
 
 #include "Dialogs.h"
+#include "PageIndex.h"
 #include "UdpSocket.h"
 #include "Unit1.h"
 
@@ -174,8 +175,8 @@ public:
         child<QLineEdit>("Edit3")->setText(QStringLiteral("0"));
         child<QPushButton>("BitBtn1")->click();
         auto* pages = child<QTabWidget>("PageControl1");
-        pages->setTabVisible(2, true);
-        pages->setCurrentIndex(2);
+        pages->setTabVisible(TestPageIndex, true);
+        pages->setCurrentIndex(TestPageIndex);
         child<QCheckBox>("ChOK")->setChecked(true);
         child<QCheckBox>("ch1")->setChecked(true);
         m_memo = child<QPlainTextEdit>("Memo1");

@@ -1,6 +1,7 @@
 #include "FileBytes.h"
 #include "GbkText.h"
 #include "LoopbackPeer.h"
+#include "PageIndex.h"
 #include "RigWindowTest.h"
 #include "ServerCommandTrailer.h"
 #include "WindowTest.h"
@@ -27,8 +28,6 @@ namespace
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using Kind = RecordingDialogs::Kind;
-
-constexpr int ServerPageIndex = 1;
 
 struct Edit {
     const char* field;
