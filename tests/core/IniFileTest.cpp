@@ -1,5 +1,6 @@
 #include "IniFile.h"
 #include "FileBytes.h"
+#include "RowNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +18,12 @@
 namespace
 {
 
+using rows::PrintTo;
 struct WriteCase {
     const char* name;
     std::optional<std::string> before; // nothing: the file does not exist
     std::string expected;
 };
-
-void PrintTo(const WriteCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class IniFileWrite : public testing::TestWithParam<WriteCase>
 {
@@ -70,8 +67,7 @@ const std::vector<WriteCase> WriteCases = {
         "[Other]\nX=\xFF\xB0]\r\n[UpdateLog]\r\nLog=  new\r\n" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniFileWrite, testing::ValuesIn(WriteCases),
-    [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, IniFileWrite, testing::ValuesIn(WriteCases), rows::rowName);
 
 TEST(IniFile, WritesChineseTextsAsGbk)
 {

@@ -1,4 +1,5 @@
 #include "ReceivedLine.h"
+#include "RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 namespace
 {
 
+using rows::PrintTo;
 QByteArray bytesOf(const std::vector<int>& values)
 {
     QByteArray bytes;
@@ -28,11 +30,6 @@ struct DataTextCase {
     int count;
     QString expected;
 };
-
-void PrintTo(const DataTextCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class DataTextOf : public testing::TestWithParam<DataTextCase>
 {
@@ -58,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataTextOf,
             repeated("7,", 1000) },
         DataTextCase {
             "ShortDatagramWithHugeCount", bytesOf({ 5 }), 2147483647, QStringLiteral("5,") + repeated("0,", 999) }),
-    [](const testing::TestParamInfo<DataTextCase>& info) { return std::string(info.param.name); });
+    rows::rowName);
 
 TEST(SenderLine, JoinsAddressPortsAndDataWithTheFixedSeparators)
 {

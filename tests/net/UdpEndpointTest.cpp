@@ -1,5 +1,7 @@
 #include "UdpEndpoint.h"
+#include "FreePort.h"
 #include "LoopbackPeer.h"
+#include "RowNames.h"
 #include "SocketError.h"
 #include "UdpSocket.h"
 #include "UnresolvableName.h"
@@ -29,6 +31,7 @@ using Bytes = std::vector<std::uint8_t>;
 namespace
 {
 
+using rows::PrintTo;
 const char* const bindText = "Could not bind socket. Address and port are already in use.";
 const std::regex systemErrorForm("Socket Error # -?[0-9]+\r\n[^\r\n]*[^\r\n ]");
 
@@ -84,11 +87,6 @@ std::optional<std::ptrdiff_t> entriesOf(const char* directory)
     if (error)
         return std::nullopt;
     return std::distance(begin(entries), end(entries));
-}
-
-std::uint16_t freePort()
-{
-    return LoopbackPeer().port();
 }
 
 std::string errorOf(const std::function<void()>& action)
@@ -483,8 +481,7 @@ TEST_P(UdpEndpointBacklogTest, ClosingDropsWhatTheReceivingThreadQueuedAlsoAcros
     EXPECT_EQ(numberOf(received.datagrams[0].data), 0xFFFF);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backlogs, UdpEndpointBacklogTest, testing::ValuesIn(backlogs),
-    [](const testing::TestParamInfo<Backlog>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Backlogs, UdpEndpointBacklogTest, testing::ValuesIn(backlogs), rows::rowName);
 
 TEST_F(UdpEndpointTest, WhileTheUiThreadIsHeldTheQueueStopsGrowingAndDeliveryResumesInOrder)
 {

@@ -1,5 +1,6 @@
 #include "TerminalConfigCommand.h"
 #include "DeviceTypeName.h"
+#include "RowNames.h"
 #include "TextToInt.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 namespace
 {
 
+using rows::PrintTo;
 using enum DeviceType;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -59,11 +61,6 @@ struct TypeLayout {
     Bytes tail;
 };
 
-void PrintTo(const TypeLayout& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 class TerminalConfigCommandOfType : public testing::TestWithParam<TypeLayout>
 {
 };
@@ -109,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(EachType, TerminalConfigCommandOfType,
             { 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0xF8, 0xEF, 0x01, 0x02, 0x03, 0xEF, 0x04, 0x05, 0x06 } },
         TypeLayout { "Kr9OnDemandTerminalWithTheInitialTexts", Kr9OnDemandTerminal, nullptr,
             { 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0xF8, 0, 0, 0, 0, 0, 0, 0, 0 } }),
-    [](const testing::TestParamInfo<TypeLayout>& info) { return std::string(info.param.name); });
+    rows::rowName);
 
 TEST(TerminalConfigCommand, Kr9OnDemandTerminalNeverReadsTheGroupField)
 {
@@ -158,11 +155,6 @@ struct BadFields {
     void (*spoil)(TerminalConfigFields&);
     const char* failingText;
 };
-
-void PrintTo(const BadFields& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class TerminalConfigCommandFails : public testing::TestWithParam<BadFields>
 {
@@ -227,6 +219,6 @@ INSTANTIATE_TEST_SUITE_P(ErrorOrder, TerminalConfigCommandFails,
                 f.edtRadio = "r.0.0.0";
             },
             "r" }),
-    [](const testing::TestParamInfo<BadFields>& info) { return std::string(info.param.name); });
+    rows::rowName);
 
 } // namespace

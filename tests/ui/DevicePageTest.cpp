@@ -1,6 +1,7 @@
 #include "DeviceTypeName.h"
 #include "LoopbackPeer.h"
 #include "RigWindowTest.h"
+#include "RowNames.h"
 #include "WindowTest.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,8 @@ namespace
 
 using namespace std::chrono_literals;
 using enum DeviceType;
+using rows::PrintTo;
+using rows::rowName;
 using Bytes = std::vector<std::uint8_t>;
 
 // Hex digit pairs; spaces only group them for the reader.
@@ -38,11 +41,6 @@ Bytes hexBytes(const std::string& text)
 // Bytes 0 to 24 with the page's initial texts: code, new IP, server IP, gateway, command, data and
 // server ports, device address, data-broadcast IP.
 const std::string InitialHead = "48 C0A801C8 C0A801F8 C0A80101 1D4C 1D56 1D60 C800 FFFFFFFF";
-
-struct Edit {
-    const char* field;
-    const char* text;
-};
 
 // The window unlocked, sending to a loopback peer instead of the form's device address.
 class DevicePage : public WindowTest
@@ -67,8 +65,6 @@ protected:
         ASSERT_EQ(list->currentIndex(), item);
     }
 
-    void type(const Edit& edit) { setText(edit.field, QString::fromUtf8(edit.text)); }
-
     void download() { click("SpeedButton1"); }
 
     // What one press delivered: exactly one datagram, from the window's own endpoint.
@@ -92,22 +88,6 @@ protected:
 template <typename Row> class DevicePageWith : public DevicePage, public testing::WithParamInterface<Row>
 {
 };
-
-// Rows show as their names in the test list and in failure reports.
-template <typename Row>
-requires requires(const Row& row)
-{
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-template <typename Row> std::string rowName(const testing::TestParamInfo<Row>& info)
-{
-    return info.param.name;
-}
 
 // --- The whole command, byte for byte ---
 
@@ -144,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(InitialTexts, CommandThroughThePage,
         CommandCase { "ZoneSwitch", ZoneSwitch, { { "edtGroupIP", "3" } },
             InitialHead + " 0300 0000 00000000 00000000 0000 0000" },
         CommandCase { "OnDemand", Kr9OnDemandTerminal, {}, InitialHead + " FFFFFF00 C0A801F8 00000000 0000 0000" }),
-    rowName<CommandCase>);
+    rowName);
 
 // --- The ten tests: the first failing one names its field, takes the focus and nothing is sent ---
 
@@ -218,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(EachRowAndMessage, FailedTest,
         FaultCase { "LineInEmpty", Kr9OnDemandTerminal, { "edtAux", "" }, "线路组播IP 不能为空！" },
         FaultCase { "LineInSixteenCharacters", Kr9OnDemandTerminal, { "edtAux", "0.0.0.0         " },
             "不合规则的非法的线路组播IP" }),
-    rowName<FaultCase>);
+    rowName);
 
 // Every tested field emptied at once: the tests report in their fixed order, one per press, and
 // fields the type does not test never stop the download.
@@ -308,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(BoundsSpacesAndUntestedFields, PassingText,
         PassCase { "PagingReadsNoAlarmHostAddress", PagingStation, { "edtID1", "abc" }, 37, "00000000" },
         PassCase { "SixteenBitFieldKeepsItsLowBits", std::nullopt, { "edtOrder", "65536" }, 13, "0000" },
         PassCase { "NumberWithLeadingSpaces", std::nullopt, { "edtAddress", "  256" }, 19, "0001" }),
-    rowName<PassCase>);
+    rowName);
 
 // --- A conversion error while building: default error display, nothing sent, focus kept ---
 
@@ -344,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(UntestedFields, BuildError,
         BuildErrorCase { "AlarmHostAddress", OneKeyAlarm, { "edtID2", "x" }, "'x' is not a valid integer value." },
         BuildErrorCase {
             "ZoneSwitchNumber", ZoneSwitch, { "edtGroupIP", "1.2" }, "'1.2' is not a valid integer value." }),
-    rowName<BuildErrorCase>);
+    rowName);
 
 // --- The protected send ---
 
@@ -462,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(AllThirteenTypes, TypeChange,
             "NetworkAmplifier", NetworkAmplifier, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
         TypeLayout {
             "Kr9OnDemandTerminal", Kr9OnDemandTerminal, true, false, true, false, "", "子网掩码：", "点播服务器IP：" }),
-    rowName<TypeLayout>);
+    rowName);
 
 TEST_F(DevicePage, PickingTheTypeAlreadyShownRunsTheChangeAgain)
 {

@@ -1,4 +1,5 @@
 #include "DeviceTypeName.h"
+#include "FreePort.h"
 #include "LoopbackPeer.h"
 #include "PageIndex.h"
 #include "WindowTest.h"
@@ -16,11 +17,6 @@ namespace
 {
 
 using MainWindow = WindowTest;
-
-quint16 freePort()
-{
-    return LoopbackPeer().port();
-}
 
 // True when another socket can take the port at once, that is when the window let it go.
 bool portIsFree(quint16 port)

@@ -3,6 +3,7 @@
 #include "LoopbackPeer.h"
 #include "PageIndex.h"
 #include "RigWindowTest.h"
+#include "RowNames.h"
 #include "ServerCommandTrailer.h"
 #include "WindowTest.h"
 
@@ -28,11 +29,7 @@ namespace
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using Kind = RecordingDialogs::Kind;
-
-struct Edit {
-    const char* field;
-    const char* text; // UTF-8
-};
+using rows::PrintTo;
 
 // What the initial texts send, before the trailer.
 const Bytes InitialHead = { 0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 };
@@ -122,12 +119,8 @@ protected:
 
     void type(const std::vector<Edit>& edits)
     {
-        for (const Edit& edit : edits) {
-            if (std::string(edit.field) == "cmbNetName")
-                control<QComboBox>("cmbNetName")->setEditText(U(edit.text));
-            else
-                setText(edit.field, U(edit.text));
-        }
+        for (const Edit& edit : edits)
+            WindowDriver::type(edit);
     }
 
     void press() { click("sbUpdateIP"); }
@@ -198,11 +191,6 @@ struct RefusedCase {
     const char* text;
 };
 
-void PrintTo(const RefusedCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 class ServerPageRefuses : public ServerPage, public testing::WithParamInterface<RefusedCase>
 {
 };
@@ -252,8 +240,7 @@ const std::vector<RefusedCase> RefusedCases = {
     { "ConnectionNameEmpty", { { "cmbNetName", "" } }, Kind::Notice, "连接名称不允许为空！" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ServerPageRefuses, testing::ValuesIn(RefusedCases),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ServerPageRefuses, testing::ValuesIn(RefusedCases), rows::rowName);
 
 struct AcceptedCase {
     const char* name;
@@ -261,11 +248,6 @@ struct AcceptedCase {
     Bytes head;
     ClickTexts texts;
 };
-
-void PrintTo(const AcceptedCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class ServerPageAccepts : public ServerPage, public testing::WithParamInterface<AcceptedCase>
 {
@@ -308,8 +290,7 @@ const std::vector<AcceptedCase> AcceptedCases = {
             QStringLiteral("本地连接 2") } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ServerPageAccepts, testing::ValuesIn(AcceptedCases),
-    [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ServerPageAccepts, testing::ValuesIn(AcceptedCases), rows::rowName);
 
 TEST_F(ServerPage, CancelAtEitherConfirmationSendsAndWritesNothing)
 {
