@@ -66,44 +66,28 @@ std::vector<std::string> Boxes(const RecordingDialogs& dialogs)
 const QString FirstConfirmation = QStringLiteral("确实需要立即更新服务器IP吗？请谨慎使用该功能！");
 const QString SendFailedNotice = QStringLiteral("更新服务器IP错误！");
 
-// The texts one accepted click shows and logs, for the given address, mask, gateway and connection texts.
+// What one accepted click shows and logs, exactly (UTF-8): the second confirmation, the completion
+// notice, the status label and the log value.
 struct ClickTexts {
-    QString address;
-    QString mask;
-    QString gateway;
-    QString netName;
+    const char* secondConfirmation;
+    const char* completion;
+    const char* status;
+    const char* log;
 
-    QString secondConfirmation() const
-    {
-        return QStringLiteral("请再次确认，确实需要立即更新服务器IP吗？ IP=") + address + QStringLiteral(" 子网掩码=")
-            + mask + QStringLiteral(" 默认网关=") + gateway;
-    }
-    QString status() const
-    {
-        return QStringLiteral("服务器网络配置:\n\n  服务器IP = ") + address + QStringLiteral("\n\n  子网掩码 = ") + mask
-            + QStringLiteral("\n\n  默认网关 = ") + gateway + QStringLiteral("\n\n 网络连接 = ") + netName;
-    }
-    QString log() const
-    {
-        return QStringLiteral("  服务器IP=") + address + QStringLiteral("  子网掩码=") + mask
-            + QStringLiteral("  默认网关=") + gateway + QStringLiteral(" 网络连接=") + netName;
-    }
-    QString completion() const
-    {
-        return QStringLiteral(
-                   "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
-                   "同时也重新启动当前客户端软件！\rIP=")
-            + address + QStringLiteral(" 子网掩码=") + mask + QStringLiteral(" 默认网关=") + gateway;
-    }
     std::vector<std::string> boxes() const
     {
-        return { Box(Kind::Confirm, FirstConfirmation), Box(Kind::Confirm, secondConfirmation()),
-            Box(Kind::Notice, completion()) };
+        return { Box(Kind::Confirm, FirstConfirmation), Box(Kind::Confirm, U(secondConfirmation)),
+            Box(Kind::Notice, U(completion)) };
     }
 };
 
-const ClickTexts InitialTexts = { QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"),
-    QStringLiteral("192.168.1.1"), QStringLiteral("本地连接") };
+const ClickTexts InitialTexts
+    = { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+          "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动当"
+          "前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+          "服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = 192.168.1.1\n\n "
+          "网络连接 = 本地连接",
+          "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=本地连接" };
 
 // The window connected, its server page on view, and the command aimed at a loopback peer.
 class ServerPage : public WindowTest
@@ -260,34 +244,58 @@ TEST_P(ServerPageAccepts, SendsTheOctetsAndShowsTheTextsAsTyped)
     press();
     EXPECT_EQ(received(), WithTrailer(row.head));
     EXPECT_EQ(Boxes(dialogs), row.texts.boxes());
-    EXPECT_EQ(status(), row.texts.status().toStdString());
-    EXPECT_EQ(ReadBytes(iniPath()), "[UpdateLog]\r\nLog=" + ToGbk(row.texts.log()).toStdString() + "\r\n");
+    EXPECT_EQ(status(), row.texts.status);
+    EXPECT_EQ(ReadBytes(iniPath()), "[UpdateLog]\r\nLog=" + ToGbk(U(row.texts.log)).toStdString() + "\r\n");
     EXPECT_FALSE(buttonEnabled());
 }
 
 const std::vector<AcceptedCase> AcceptedCases = {
     { "MaskWithHoles", { { "MarkIP1", "255" }, { "MarkIP2", "0" }, { "MarkIP3", "255" }, { "MarkIP4", "0" } },
         { 0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0x00, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 },
-        { QStringLiteral("192.168.1.248"), QStringLiteral("255.0.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("本地连接") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.0.255.0 默认网关=192.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.1.248 子网掩码=255.0.255.0 默认网关=192.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.0.255.0\n\n  默认网关 = 192.168.1.1\n\n "
+            "网络连接 = 本地连接",
+            "  服务器IP=192.168.1.248  子网掩码=255.0.255.0  默认网关=192.168.1.1 网络连接=本地连接" } },
     { "LeadingBlankTrimmedFromTheText", { { "edtIp4", " 12" } },
         { 0xD7, 0xC0, 0xA8, 0x01, 0x0C, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 },
-        { QStringLiteral("192.168.1.12"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("本地连接") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.12 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.1.12 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 192.168.1.12\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = "
+            "192.168.1.1\n\n 网络连接 = 本地连接",
+            "  服务器IP=192.168.1.12  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=本地连接" } },
     { "LeadingZerosShownAsTyped", { { "edtIp3", "010" }, { "GateWayIP4", "00" } },
         { 0xD7, 0xC0, 0xA8, 0x0A, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x00 },
-        { QStringLiteral("192.168.010.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.00"),
-            QStringLiteral("本地连接") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.010.248 子网掩码=255.255.255.0 默认网关=192.168.1.00",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.010.248 子网掩码=255.255.255.0 默认网关=192.168.1.00",
+            "服务器网络配置:\n\n  服务器IP = 192.168.010.248\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = "
+            "192.168.1.00\n\n 网络连接 = 本地连接",
+            "  服务器IP=192.168.010.248  子网掩码=255.255.255.0  默认网关=192.168.1.00 网络连接=本地连接" } },
     { "ExtremeOctetsWhenNotAllEqual", { { "edtIp1", "0" }, { "MarkIP4", "254" }, { "GateWayIP1", "255" } },
         { 0xD7, 0x00, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xA8, 0x01, 0x01 },
-        { QStringLiteral("0.168.1.248"), QStringLiteral("255.255.255.254"), QStringLiteral("255.168.1.1"),
-            QStringLiteral("本地连接") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=0.168.1.248 子网掩码=255.255.255.254 默认网关=255.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=0.168.1.248 子网掩码=255.255.255.254 默认网关=255.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 0.168.1.248\n\n  子网掩码 = 255.255.255.254\n\n  默认网关 = "
+            "255.168.1.1\n\n 网络连接 = 本地连接",
+            "  服务器IP=0.168.1.248  子网掩码=255.255.255.254  默认网关=255.168.1.1 网络连接=本地连接" } },
     { "ConnectionNameOfBlanksKeptUnchanged", { { "cmbNetName", "  " } }, InitialHead,
-        { QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("  ") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = "
+            "192.168.1.1\n\n 网络连接 =   ",
+            "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=  " } },
     { "ConnectionNameFromTheList", { { "cmbNetName", "本地连接 2" } }, InitialHead,
-        { QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("本地连接 2") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = "
+            "192.168.1.1\n\n 网络连接 = 本地连接 2",
+            "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=本地连接 2" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServerPageAccepts, testing::ValuesIn(AcceptedCases), rows::rowName);
@@ -313,7 +321,7 @@ TEST_F(ServerPage, ExistingLogFileKeepsEverythingButTheLogValue)
     WriteBytes(iniPath(), head + "old value" + tail);
     press();
     ASSERT_TRUE(received());
-    EXPECT_EQ(ReadBytes(iniPath()), head + ToGbk(InitialTexts.log()).toStdString() + tail);
+    EXPECT_EQ(ReadBytes(iniPath()), head + ToGbk(U(InitialTexts.log)).toStdString() + tail);
 }
 
 TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
@@ -328,7 +336,7 @@ TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
         press();
         EXPECT_EQ(Boxes(dialogs),
             (std::vector<std::string> { Box(Kind::Confirm, FirstConfirmation),
-                Box(Kind::Confirm, InitialTexts.secondConfirmation()), Box(Kind::Notice, SendFailedNotice) }))
+                Box(Kind::Confirm, U(InitialTexts.secondConfirmation)), Box(Kind::Notice, SendFailedNotice) }))
             << port;
         EXPECT_TRUE(buttonEnabled()) << port;
         EXPECT_EQ(status(), "earlier") << port;
@@ -354,7 +362,7 @@ TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
     const QString path = QDir::toNativeSeparators(iniPath());
     expected.push_back(Box(Kind::Error, QStringLiteral("Unable to write to ") + path + QLatin1Char('.')));
     EXPECT_EQ(Boxes(dialogs), expected);
-    EXPECT_EQ(status(), InitialTexts.status().toStdString());
+    EXPECT_EQ(status(), InitialTexts.status);
     EXPECT_FALSE(buttonEnabled());
     EXPECT_TRUE(QFileInfo(iniPath()).isDir());
 }
@@ -374,9 +382,9 @@ TEST_F(ServerPageInNamespaces, InitialTextsReachTheServerAtItsCurrentAddress)
     EXPECT_EQ(received->bytes, WithTrailer(InitialHead));
     EXPECT_EQ(received->destination, "192.168.1.248");
     EXPECT_EQ(Boxes(dialogs), InitialTexts.boxes());
-    EXPECT_EQ(control<QLabel>("LbMess")->text().toStdString(), InitialTexts.status().toStdString());
+    EXPECT_EQ(control<QLabel>("LbMess")->text().toStdString(), InitialTexts.status);
     EXPECT_EQ(ReadBytes(exeDir.filePath(QStringLiteral("IPSet.Ini"))),
-        "[UpdateLog]\r\nLog=" + ToGbk(InitialTexts.log()).toStdString() + "\r\n");
+        "[UpdateLog]\r\nLog=" + ToGbk(U(InitialTexts.log)).toStdString() + "\r\n");
     EXPECT_FALSE(control<QPushButton>("sbUpdateIP")->isEnabled());
     click("BitBtn2");
 }
