@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <span>
+#include <stdexcept>
 
 namespace
 {
@@ -183,7 +184,7 @@ void TfrmMain::SpeedButton1Click()
     try {
         const int port = TextToInt(ui->edtCurrPort->text());
         UDPServer.send(ui->edtCurrIP->text(), port, command.data(), TerminalConfigCommandLength);
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error&) { // a port text that is no integer, or a socket or name failure
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }
