@@ -36,9 +36,9 @@ TEST_P(IniFileWrite, ChangesOnlyTheKeyItWrites)
 {
     const WriteCase& row = GetParam();
     if (row.before)
-        WriteBytes(path, *row.before);
+        writeBytes(path, *row.before);
     IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("  new"));
-    EXPECT_EQ(ReadBytes(path), row.expected);
+    EXPECT_EQ(readBytes(path), row.expected);
 }
 
 // The value "  new" keeps its leading blanks in every case.
@@ -74,7 +74,7 @@ TEST(IniFile, WritesChineseTextsAsGbk)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
     IniFile(path).WriteString(QStringLiteral("日志"), QStringLiteral("连接"), QStringLiteral("服务器IP=本地连接"));
-    EXPECT_EQ(ReadBytes(path),
+    EXPECT_EQ(readBytes(path),
         "[\xC8\xD5\xD6\xBE]\r\n\xC1\xAC\xBD\xD3="
         "\xB7\xFE\xCE\xF1\xC6\xF7IP=\xB1\xBE\xB5\xD8\xC1\xAC\xBD\xD3\r\n");
 }
@@ -86,7 +86,7 @@ TEST(IniFile, SecondWriteReplacesTheFirst)
     IniFile first(path);
     first.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("one"));
     IniFile(path).WriteString(QStringLiteral("UPDATELOG"), QStringLiteral("LOG"), QStringLiteral("two"));
-    EXPECT_EQ(ReadBytes(path), "[UpdateLog]\r\nLog=two\r\n");
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\nLog=two\r\n");
 }
 
 TEST(IniFile, UnwritablePathRaisesTheWriteErrorWithItsNativePath)

@@ -34,19 +34,19 @@ using rows::PrintTo;
 // What the initial texts send, before the trailer.
 const Bytes InitialHead = { 0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 };
 
-Bytes WithTrailer(Bytes head)
+Bytes withTrailer(Bytes head)
 {
     head.insert(head.end(), 5, ServerCommandTrailer);
     return head;
 }
 
-QString U(const char* utf8)
+QString utf8(const char* text)
 {
-    return QString::fromUtf8(utf8);
+    return QString::fromUtf8(text);
 }
 
 // A box as "kind: text", so a failure prints readable text.
-std::string Box(Kind kind, const QString& text)
+std::string box(Kind kind, const QString& text)
 {
     const char* name = kind == Kind::Notice ? "notice"
         : kind == Kind::Confirm             ? "confirm"
@@ -55,11 +55,11 @@ std::string Box(Kind kind, const QString& text)
     return std::string(name) + ": " + text.toStdString();
 }
 
-std::vector<std::string> Boxes(const RecordingDialogs& dialogs)
+std::vector<std::string> shownBoxes(const RecordingDialogs& dialogs)
 {
     std::vector<std::string> boxes;
-    for (const RecordingDialogs::Shown& box : dialogs.shown)
-        boxes.push_back(Box(box.kind, box.text));
+    for (const RecordingDialogs::Shown& shown : dialogs.shown)
+        boxes.push_back(box(shown.kind, shown.text));
     return boxes;
 }
 
@@ -76,8 +76,8 @@ struct ClickTexts {
 
     std::vector<std::string> boxes() const
     {
-        return { Box(Kind::Confirm, FirstConfirmation), Box(Kind::Confirm, U(secondConfirmation)),
-            Box(Kind::Notice, U(completion)) };
+        return { box(Kind::Confirm, FirstConfirmation), box(Kind::Confirm, utf8(secondConfirmation)),
+            box(Kind::Notice, utf8(completion)) };
     }
 };
 
@@ -136,23 +136,23 @@ TEST_F(ServerPage, InitialTextsSendTheCommandShowAndLogIt)
 {
     press();
 
-    EXPECT_EQ(received(), WithTrailer(InitialHead));
-    EXPECT_EQ(Boxes(dialogs),
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    EXPECT_EQ(shownBoxes(dialogs),
         (std::vector<std::string> {
-            Box(Kind::Confirm, U("确实需要立即更新服务器IP吗？请谨慎使用该功能！")),
-            Box(Kind::Confirm,
-                U("请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 "
-                  "默认网关=192.168.1.1")),
-            Box(Kind::Notice,
-                U("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
-                  "同时也重新启动当前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1")),
+            box(Kind::Confirm, utf8("确实需要立即更新服务器IP吗？请谨慎使用该功能！")),
+            box(Kind::Confirm,
+                utf8("请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 "
+                     "默认网关=192.168.1.1")),
+            box(Kind::Notice,
+                utf8("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
+                     "同时也重新启动当前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1")),
         }));
     EXPECT_EQ(status(),
         std::string("服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n"
                     "  默认网关 = 192.168.1.1\n\n 网络连接 = 本地连接"));
     // "[UpdateLog]", then "Log=" and the log text in GBK:
     // "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=本地连接".
-    EXPECT_EQ(ReadBytes(iniPath()),
+    EXPECT_EQ(readBytes(iniPath()),
         "[UpdateLog]\r\n"
         "Log=  \xB7\xFE\xCE\xF1\xC6\xF7IP=192.168.1.248  \xD7\xD3\xCD\xF8\xD1\xDA\xC2\xEB=255.255.255.0  "
         "\xC4\xAC\xC8\xCF\xCD\xF8\xB9\xD8=192.168.1.1 "
@@ -184,7 +184,7 @@ TEST_P(ServerPageRefuses, ShowsTheFirstFaultAndChangesNothing)
     const RefusedCase& row = GetParam();
     type(row.edits);
     press();
-    EXPECT_EQ(Boxes(dialogs), std::vector<std::string> { Box(row.kind, U(row.text)) });
+    EXPECT_EQ(shownBoxes(dialogs), std::vector<std::string> { box(row.kind, utf8(row.text)) });
     expectNothingSentOrWritten();
 }
 
@@ -242,10 +242,10 @@ TEST_P(ServerPageAccepts, SendsTheOctetsAndShowsTheTextsAsTyped)
     const AcceptedCase& row = GetParam();
     type(row.edits);
     press();
-    EXPECT_EQ(received(), WithTrailer(row.head));
-    EXPECT_EQ(Boxes(dialogs), row.texts.boxes());
+    EXPECT_EQ(received(), withTrailer(row.head));
+    EXPECT_EQ(shownBoxes(dialogs), row.texts.boxes());
     EXPECT_EQ(status(), row.texts.status);
-    EXPECT_EQ(ReadBytes(iniPath()), "[UpdateLog]\r\nLog=" + ToGbk(U(row.texts.log)).toStdString() + "\r\n");
+    EXPECT_EQ(readBytes(iniPath()), "[UpdateLog]\r\nLog=" + ToGbk(utf8(row.texts.log)).toStdString() + "\r\n");
     EXPECT_FALSE(buttonEnabled());
 }
 
@@ -318,29 +318,29 @@ TEST_F(ServerPage, ExistingLogFileKeepsEverythingButTheLogValue)
     const std::string head = "; kept by the installer\r\n[Network]\r\nAdapter=\xB1\xBE\xB5\xD8\xC1\xAC\xBD\xD3\r\n\r\n"
                              "[updatelog]\r\n; the last change\r\nWhen=today\r\nlog=";
     const std::string tail = "\r\nWho = installer\r\n\r\n[Other]\r\nLog=keep\n";
-    WriteBytes(iniPath(), head + "old value" + tail);
+    writeBytes(iniPath(), head + "old value" + tail);
     press();
     ASSERT_TRUE(received());
-    EXPECT_EQ(ReadBytes(iniPath()), head + ToGbk(U(InitialTexts.log)).toStdString() + tail);
+    EXPECT_EQ(readBytes(iniPath()), head + ToGbk(utf8(InitialTexts.log)).toStdString() + tail);
 }
 
 TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
 {
     const std::string before = "[UpdateLog]\r\nLog=earlier\r\n";
-    WriteBytes(iniPath(), before);
+    writeBytes(iniPath(), before);
     control<QLabel>("LbMess")->setText(QStringLiteral("earlier"));
     // A port text that is no integer, and ports the system refuses to send to (65536 is port 0).
     for (const char* port : { "75x0", "0", "65536" }) {
         dialogs.clear();
-        setText("edtServicePort", U(port));
+        setText("edtServicePort", utf8(port));
         press();
-        EXPECT_EQ(Boxes(dialogs),
-            (std::vector<std::string> { Box(Kind::Confirm, FirstConfirmation),
-                Box(Kind::Confirm, U(InitialTexts.secondConfirmation)), Box(Kind::Notice, SendFailedNotice) }))
+        EXPECT_EQ(shownBoxes(dialogs),
+            (std::vector<std::string> { box(Kind::Confirm, FirstConfirmation),
+                box(Kind::Confirm, utf8(InitialTexts.secondConfirmation)), box(Kind::Notice, SendFailedNotice) }))
             << port;
         EXPECT_TRUE(buttonEnabled()) << port;
         EXPECT_EQ(status(), "earlier") << port;
-        EXPECT_EQ(ReadBytes(iniPath()), before) << port;
+        EXPECT_EQ(readBytes(iniPath()), before) << port;
         EXPECT_FALSE(received(50ms)) << port;
     }
 
@@ -348,8 +348,8 @@ TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
     dialogs.clear();
     setText("edtServicePort", QString::number(peer.port()));
     press();
-    EXPECT_EQ(received(), WithTrailer(InitialHead));
-    EXPECT_EQ(Boxes(dialogs), InitialTexts.boxes());
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    EXPECT_EQ(shownBoxes(dialogs), InitialTexts.boxes());
     EXPECT_FALSE(buttonEnabled());
 }
 
@@ -357,11 +357,11 @@ TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
 {
     ASSERT_TRUE(QDir().mkdir(iniPath()));
     press();
-    EXPECT_EQ(received(), WithTrailer(InitialHead));
+    EXPECT_EQ(received(), withTrailer(InitialHead));
     std::vector<std::string> expected = InitialTexts.boxes();
     const QString path = QDir::toNativeSeparators(iniPath());
-    expected.push_back(Box(Kind::Error, QStringLiteral("Unable to write to ") + path + QLatin1Char('.')));
-    EXPECT_EQ(Boxes(dialogs), expected);
+    expected.push_back(box(Kind::Error, QStringLiteral("Unable to write to ") + path + QLatin1Char('.')));
+    EXPECT_EQ(shownBoxes(dialogs), expected);
     EXPECT_EQ(status(), InitialTexts.status);
     EXPECT_FALSE(buttonEnabled());
     EXPECT_TRUE(QFileInfo(iniPath()).isDir());
@@ -379,12 +379,12 @@ TEST_F(ServerPageInNamespaces, InitialTextsReachTheServerAtItsCurrentAddress)
 
     const std::optional<NamespaceRig::Received> received = NamespaceRig::receive(server, 2000);
     ASSERT_TRUE(received);
-    EXPECT_EQ(received->bytes, WithTrailer(InitialHead));
+    EXPECT_EQ(received->bytes, withTrailer(InitialHead));
     EXPECT_EQ(received->destination, "192.168.1.248");
-    EXPECT_EQ(Boxes(dialogs), InitialTexts.boxes());
+    EXPECT_EQ(shownBoxes(dialogs), InitialTexts.boxes());
     EXPECT_EQ(control<QLabel>("LbMess")->text().toStdString(), InitialTexts.status);
-    EXPECT_EQ(ReadBytes(exeDir.filePath(QStringLiteral("IPSet.Ini"))),
-        "[UpdateLog]\r\nLog=" + ToGbk(U(InitialTexts.log)).toStdString() + "\r\n");
+    EXPECT_EQ(readBytes(exeDir.filePath(QStringLiteral("IPSet.Ini"))),
+        "[UpdateLog]\r\nLog=" + ToGbk(utf8(InitialTexts.log)).toStdString() + "\r\n");
     EXPECT_FALSE(control<QPushButton>("sbUpdateIP")->isEnabled());
     click("BitBtn2");
 }
