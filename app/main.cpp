@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
     MessageBoxDialogs dialogs;
     TfrmMain frmMain(dialogs, QApplication::applicationFilePath());
     dialogs.setParent(&frmMain);
+    // Where the tool's window has always opened, so installers find it where they expect it.
     frmMain.move(214, 138);
     frmMain.show();
     return app.exec();

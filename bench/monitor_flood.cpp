@@ -2,16 +2,15 @@
 // next to a plain socket that only counts what reaches it.
 
 #include "Dialogs.h"
+#include "PageIndex.h"
 #include "UdpSocket.h"
 #include "Unit1.h"
+#include "WindowDriver.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -22,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -162,36 +162,33 @@ struct Result {
     std::optional<double> coldCost, startCost, lateCost;
 };
 
-// The real window, unlocked, on its test page with receiving switched on.
-class Monitor
+// The real window, unlocked as the operator does it, on its test page with receiving switched on.
+class Monitor : private WindowDriver
 {
 public:
     Monitor()
-        : m_window(m_dialogs, QCoreApplication::applicationFilePath())
+        : m_window(std::make_unique<TfrmMain>(m_dialogs, QCoreApplication::applicationFilePath()))
     {
-        m_window.show();
-        child<QLineEdit>("edtMM")->setText(QStringLiteral(BENCH_ACCESS_PASSWORD));
-        child<QLineEdit>("Edit3")->setText(QStringLiteral("0"));
-        child<QPushButton>("BitBtn1")->click();
-        auto* pages = child<QTabWidget>("PageControl1");
-        pages->setTabVisible(2, true);
-        pages->setCurrentIndex(2);
-        child<QCheckBox>("ChOK")->setChecked(true);
-        child<QCheckBox>("ch1")->setChecked(true);
-        m_memo = child<QPlainTextEdit>("Memo1");
-        QObject::connect(&m_window.udpServer(), &UdpEndpoint::drainFinished, &m_window, [this] { afterDrain(); });
+        m_window->show();
+        connectOn();
+        showTestPage();
+        control<QTabWidget>("PageControl1")->setCurrentIndex(TestPageIndex);
+        click("ChOK");
+        click("ch1");
+        m_memo = control<QPlainTextEdit>("Memo1");
+        QObject::connect(&m_window->udpServer(), &UdpEndpoint::drainFinished, m_window.get(), [this] { afterDrain(); });
         m_stallTimer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_stallTimer, &QTimer::timeout, &m_window, [this] {
+        QObject::connect(&m_stallTimer, &QTimer::timeout, m_window.get(), [this] {
             m_longestStallMs = std::max(m_longestStallMs, m_sinceTick.nsecsElapsed() / 1e6);
             m_sinceTick.start();
         });
     }
 
-    std::uint16_t port() const { return m_window.udpServer().localPort(); }
+    std::uint16_t port() const { return m_window->udpServer().localPort(); }
 
     Result run(const Scenario& scenario)
     {
-        child<QPushButton>("Button1")->click();
+        click("Button1");
         QCoreApplication::processEvents();
         Result result;
         m_result = &result;
@@ -209,7 +206,7 @@ public:
         }
         m_stallTimer.stop();
         result.longestStallMs = m_longestStallMs;
-        result.listed = m_window.receivedCount();
+        result.listed = m_window->receivedCount();
         result.memoLines = m_memo->document()->blockCount() - 1;
         result.inOrder = linesInOrder();
         if (residentBefore >= 0 && result.listed > 0)
@@ -222,14 +219,15 @@ public:
     }
 
 private:
-    template <typename T> T* child(const char* name) { return m_window.findChild<T*>(QString::fromLatin1(name)); }
+    QWidget& drivenWindow() const override { return *m_window; }
+    void missingControl(const char* name) const override { std::fprintf(stderr, "no control %s\n", name); }
 
     void afterDrain()
     {
         if (!m_result)
             return;
         ++m_result->drains;
-        m_samples.push_back({ m_window.receivedCount(), threadCpuMilliseconds() });
+        m_samples.push_back({ m_window->receivedCount(), threadCpuMilliseconds() });
     }
 
     // UI thread CPU ms per 10,000 lines over the first drains that take the list from `from` lines to
@@ -269,7 +267,7 @@ private:
         auto lastChange = Clock::now();
         std::optional<Clock::time_point> senderStopped;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            const int count = m_window.receivedCount();
+            const int count = m_window->receivedCount();
             if (count != lastCount) {
                 lastCount = count;
                 lastChange = Clock::now();
@@ -304,7 +302,7 @@ private:
     }
 
     NoDialogs m_dialogs;
-    TfrmMain m_window;
+    std::unique_ptr<TfrmMain> m_window;
     QPlainTextEdit* m_memo = nullptr;
     QTimer m_stallTimer;
     QElapsedTimer m_sinceTick;

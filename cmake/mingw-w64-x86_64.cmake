@@ -1,6 +1,6 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 compiler (POSIX threads flavour, for std::thread).
 # Tests run through Wine: test discovery and ctest start every .exe through the emulator below.
-#   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTCT_QT_FREE_ONLY=ON
+#   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH=<Windows Qt>
 # Extra roots to search (a GoogleTest built for Windows, say) go in CMAKE_FIND_ROOT_PATH on the command line.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

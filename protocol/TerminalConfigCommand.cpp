@@ -54,26 +54,26 @@ TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fiel
     write.address(21, fields.edtGPIP);
 
     switch (fields.deviceType) {
-    case 6:
+    case DeviceType::ZoneSwitch:
         // The slave amplifier number; bytes 27 and 28 stay zero.
         write.loHi(25, fields.edtGroupIP);
         break;
-    case 13:
+    case DeviceType::Kr9OnDemandTerminal:
         break;
     default:
         write.address(25, fields.edtGroupIP);
         break;
     }
 
-    if (fields.deviceType == 4) {
+    if (fields.deviceType == DeviceType::OneKeyAlarm) {
         write.address(29, fields.edtYM);
         write.address(33, fields.edtCallIp);
         write.loHi(37, fields.edtID1);
         write.loHi(39, fields.edtID2);
-    } else if (fields.deviceType == 5) {
+    } else if (fields.deviceType == DeviceType::PagingStation) {
         write.address(29, fields.edtYM);
         write.address(33, fields.edtCallIp);
-    } else if (fields.deviceType == 13) {
+    } else if (fields.deviceType == DeviceType::Kr9OnDemandTerminal) {
         write.address(25, fields.edtYM);
         write.address(29, fields.edtCallIp);
         write.address(33, fields.edtRadio);

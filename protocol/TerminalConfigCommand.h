@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeviceType.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -7,7 +9,7 @@
 
 // The texts of the device parameters page, each named after the field it comes from.
 struct TerminalConfigFields {
-    int deviceType = 1;
+    DeviceType deviceType = DeviceType::OrdinaryTerminal;
     std::string edtUpip;
     std::string ectServerIP;
     std::string edtNetIP;

@@ -2,6 +2,7 @@
 
 #include "DefaultErrorText.h"
 #include "Dialogs.h"
+#include "PageIndex.h"
 #include "SecretDigest.h"
 #include "TextToIntOfField.h"
 #include "UdpSocket.h"
@@ -16,10 +17,12 @@
 namespace
 {
 
-constexpr int DeviceTypePageIndex = 0;
-constexpr int TestPageIndex = 2;
-constexpr int LockNoticePageIndex = 3;
+// Multicast datagrams of the endpoint must cross the routers of a site's network to reach the devices;
+// the system's default of 1 would keep them on the tool's own subnet.
 constexpr int MulticastTimeToLive = 32;
+// The count of bytes a listed line shows until the test page sends with a count of its own; it matches
+// edtNum's initial text, so the page shows what it will use.
+constexpr int InitialDisplayByteCount = 53;
 
 } // namespace
 
@@ -85,7 +88,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmMain::FormShow()
 {
-    CurrentDeviceType = 1;
+    CurrentDeviceType = DeviceType::OrdinaryTerminal;
     ui->PageControl1->setCurrentIndex(LockNoticePageIndex);
     ui->edtMM->setFocus();
 }
@@ -123,10 +126,10 @@ void TfrmMain::BitBtn1Click()
     ui->Label4->setText(QStringLiteral("连接"));
     ui->PageControl1->setEnabled(true);
     ui->Lb_Mss->hide();
-    ui->PageControl1->setCurrentIndex(DeviceTypePageIndex);
+    ui->PageControl1->setCurrentIndex(DevicePageIndex);
     ui->cmbData->setCurrentIndex(0);
     ExeDirectory = QDir::toNativeSeparators(QFileInfo(executablePath).absolutePath() + QLatin1Char('/'));
-    DisplayByteCount = 53;
+    DisplayByteCount = InitialDisplayByteCount;
     ReceivedCount = 0;
     ui->SpeedButton1->show();
 }

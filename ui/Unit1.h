@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceType.h"
 #include "UdpEndpoint.h"
 
 #include <QStringList>
@@ -26,7 +27,7 @@ public:
     explicit TfrmMain(Dialogs& dialogs, const QString& executablePath, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    int currentDeviceType() const { return CurrentDeviceType; }
+    DeviceType currentDeviceType() const { return CurrentDeviceType; }
     int displayByteCount() const { return DisplayByteCount; }
     int receivedCount() const { return ReceivedCount; }
     const QString& exeDirectory() const { return ExeDirectory; }
@@ -75,13 +76,13 @@ private:
     QMenu* PopupMenu1 = nullptr;
 
     // Window-wide values.
-    int CurrentDeviceType = 0;
+    DeviceType CurrentDeviceType = DeviceType::OrdinaryTerminal;
     int DisplayByteCount = 0;
     int ReceivedCount = 0;
     QString ExeDirectory;
 
-    // What edtGroupIP held before type 6 put its "0" there.
-    QString groupIpBeforeType6;
+    // What edtGroupIP held before the zone switch type put its "0" there.
+    QString groupIpBeforeZoneSwitch;
     // The file name SaveDialog1 offers next.
     QString SaveDialog1FileName = QStringLiteral("123");
     // Lines listed by the current drain of the endpoint, added to Memo1 in one edit.

@@ -11,25 +11,28 @@
 
 #include <algorithm>
 #include <span>
+#include <stdexcept>
 
 namespace
 {
 
-constexpr int SlaveAmplifierType = 6;
+using enum DeviceType;
 
-constexpr int AllTypes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 };
-constexpr int GroupAddressTypes[] = { 5, 8, 10, 11 };
-constexpr int HostAddressTypes[] = { 4, 5, 13 };
-constexpr int OnDemandTypes[] = { 13 };
+constexpr DeviceType AllTypes[]
+    = { OrdinaryTerminal, ChannelTerminal, OnDemandTerminal, OneKeyAlarm, PagingStation, ZoneSwitch, AudioMatrix,
+          FireMatrix, PowerSequencer, NetworkRadio, NetworkCd, NetworkAmplifier, Kr9OnDemandTerminal };
+constexpr DeviceType GroupAddressTypes[] = { PagingStation, FireMatrix, NetworkRadio, NetworkCd };
+constexpr DeviceType HostAddressTypes[] = { OneKeyAlarm, PagingStation, Kr9OnDemandTerminal };
+constexpr DeviceType OnDemandTypes[] = { Kr9OnDemandTerminal };
 
 // One length test of an address field: the types it applies to and what it says when it fails.
 struct AddressTest {
     QLineEdit* field;
-    std::span<const int> types;
+    std::span<const DeviceType> types;
     QString whenEmpty;
     QString whenBadLength;
 
-    bool appliesTo(int deviceType) const { return std::ranges::find(types, deviceType) != types.end(); }
+    bool appliesTo(DeviceType deviceType) const { return std::ranges::find(types, deviceType) != types.end(); }
 
     // The message of the failed test, or an empty text when the field passes. Spaces count.
     QString fault() const
@@ -48,7 +51,7 @@ std::string textOf(const QLineEdit* edit)
     return edit->text().toStdString();
 }
 
-TerminalConfigFields terminalConfigFields(const Ui::TfrmMain& form, int deviceType)
+TerminalConfigFields terminalConfigFields(const Ui::TfrmMain& form, DeviceType deviceType)
 {
     return {
         .deviceType = deviceType,
@@ -81,7 +84,7 @@ void TfrmMain::connectDevicePage()
 
 void TfrmMain::cmbTypeChange()
 {
-    const int previousType = CurrentDeviceType;
+    const DeviceType previousType = CurrentDeviceType;
     ui->SpeedButton1->show();
     ui->gb1->hide();
     ui->gb2->hide();
@@ -90,17 +93,17 @@ void TfrmMain::cmbTypeChange()
     ui->gpKR->hide();
     ui->edtID1->setText(QStringLiteral("0"));
     ui->edtID2->setText(QStringLiteral("0"));
-    CurrentDeviceType = ui->cmbType->currentIndex() + 1;
+    CurrentDeviceType = DeviceTypeOfListIndex(ui->cmbType->currentIndex());
 
-    // Type 6 puts a number into edtGroupIP; the group address comes back when the type is left again,
-    // since the hidden field is still converted for most other types.
-    if (CurrentDeviceType == SlaveAmplifierType && previousType != SlaveAmplifierType)
-        groupIpBeforeType6 = ui->edtGroupIP->text();
-    else if (CurrentDeviceType != SlaveAmplifierType && previousType == SlaveAmplifierType)
-        ui->edtGroupIP->setText(groupIpBeforeType6);
+    // The zone switch puts a number into edtGroupIP; the group address comes back when the type is left
+    // again, since the hidden field is still converted for most other types.
+    if (CurrentDeviceType == ZoneSwitch && previousType != ZoneSwitch)
+        groupIpBeforeZoneSwitch = ui->edtGroupIP->text();
+    else if (CurrentDeviceType != ZoneSwitch && previousType == ZoneSwitch)
+        ui->edtGroupIP->setText(groupIpBeforeZoneSwitch);
 
     switch (CurrentDeviceType) {
-    case 4:
+    case OneKeyAlarm:
         ui->gb1->show();
         ui->gb2->show();
         ui->Lbl_GroupIP->setCaption(QStringLiteral("子网掩码："));
@@ -109,7 +112,7 @@ void TfrmMain::cmbTypeChange()
         ui->Lbl_YM->setCaption(QStringLiteral("报警主机一IP："));
         ui->Lbl_CallServerIP->setCaption(QStringLiteral("报警主机二IP："));
         break;
-    case 5:
+    case PagingStation:
         ui->gb1->show();
         ui->Lbl_GroupIP->setCaption(QStringLiteral("组播IP："));
         ui->Lbl_GroupIP->show();
@@ -117,27 +120,27 @@ void TfrmMain::cmbTypeChange()
         ui->Lbl_YM->setCaption(QStringLiteral("子网掩码："));
         ui->Lbl_CallServerIP->setCaption(QStringLiteral("寻呼服务器IP："));
         break;
-    case SlaveAmplifierType:
+    case ZoneSwitch:
         ui->Lbl_GroupIP->setCaption(QStringLiteral("从属功放设备编号："));
         ui->Lbl_GroupIP->show();
         ui->edtGroupIP->show();
         ui->edtGroupIP->setText(QStringLiteral("0"));
         break;
-    case 8:
-    case 10:
-    case 11:
+    case FireMatrix:
+    case NetworkRadio:
+    case NetworkCd:
         ui->Lbl_GroupIP->setCaption(QStringLiteral("组播IP："));
         ui->Lbl_GroupIP->show();
         ui->edtGroupIP->show();
         break;
-    case 13:
+    case Kr9OnDemandTerminal:
         ui->gb1->show();
         ui->gpKR->show();
         ui->Lbl_GroupIP->setCaption(QString());
         ui->Lbl_YM->setCaption(QStringLiteral("子网掩码："));
         ui->Lbl_CallServerIP->setCaption(QStringLiteral("点播服务器IP："));
         break;
-    default: // 1, 2, 3, 7, 9, 12
+    default: // the terminals, the audio matrix, the power sequencer and the amplifier
         ui->Lbl_GroupIP->setCaption(QString());
         break;
     }
@@ -181,7 +184,7 @@ void TfrmMain::SpeedButton1Click()
     try {
         const int port = TextToInt(ui->edtCurrPort->text());
         UDPServer.send(ui->edtCurrIP->text(), port, command.data(), TerminalConfigCommandLength);
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error&) { // a port text that is no integer, or a socket or name failure
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }

@@ -17,84 +17,124 @@ namespace
 
 using OctetFields = std::array<const QLineEdit*, 4>;
 
-// The notices of one group's checks, in the order the checks run.
-struct OctetNotices {
-    QString empty;
-    QString tooLarge;
-    QString belowZero;
-    QString allZero;
-    QString all255;
+// Four octet fields and the first words of their notices, which say which group is at fault.
+struct OctetGroup {
+    OctetFields fields;
+    QString noticePrefix;
 };
 
-const OctetNotices AddressNotices = {
-    QStringLiteral("无效IP设置，IP段不允许为空！"),
-    QStringLiteral("无效IP设置，IP段不允许大于255！"),
-    QStringLiteral("无效IP设置，IP段不允许小于0！"),
-    QStringLiteral("无效IP设置，IP段不允许全为0！"),
-    QStringLiteral("无效IP设置，IP段不允许全为255！"),
+// The server page's fields, in the order they are checked.
+struct ServerFields {
+    OctetGroup address;
+    OctetGroup mask;
+    OctetGroup gateway;
+    QString netName;
 };
 
-const OctetNotices MaskNotices = {
-    QStringLiteral("无效子网掩码设置，IP段不允许为空！"),
-    QStringLiteral("无效子网掩码设置，IP段不允许大于255！"),
-    QStringLiteral("无效子网掩码设置，IP段不允许小于0！"),
-    QStringLiteral("无效子网掩码设置，IP段不允许全为0！"),
-    QStringLiteral("无效子网掩码设置，IP段不允许全为255！"),
-};
-
-const OctetNotices GatewayNotices = {
-    QStringLiteral("无效默认网关IP设置，IP段不允许为空！"),
-    QStringLiteral("无效默认网关IP设置，IP段不允许大于255！"),
-    QStringLiteral("无效默认网关IP设置，IP段不允许小于0！"),
-    QStringLiteral("无效默认网关IP设置，IP段不允许全为0！"),
-    QStringLiteral("无效默认网关IP设置，IP段不允许全为255！"),
-};
-
-// Empty, out of range, all zero, all 255, in this order; the first that fails shows its notice.
-// Every empty check of the group runs before any conversion, and a field after one out of range is
-// not converted.
-bool OctetsPass(const OctetFields& fields, const OctetNotices& notices, Dialogs& dialogs)
+ServerFields ServerFieldsOf(const Ui::TfrmMain& form)
 {
-    for (const QLineEdit* field : fields) {
-        if (field->text().isEmpty()) {
-            dialogs.notice(notices.empty);
-            return false;
-        }
+    return {
+        { { form.edtIp1, form.edtIp2, form.edtIp3, form.edtIp4 }, QStringLiteral("无效IP设置，") },
+        { { form.MarkIP1, form.MarkIP2, form.MarkIP3, form.MarkIP4 }, QStringLiteral("无效子网掩码设置，") },
+        { { form.GateWayIP1, form.GateWayIP2, form.GateWayIP3, form.GateWayIP4 },
+            QStringLiteral("无效默认网关IP设置，") },
+        form.cmbNetName->currentText(),
+    };
+}
+
+// Empty, out of range, all zero, all 255, in this order: the notice of the first check that fails, or an
+// empty text when the group passes. Every empty check of the group runs before any conversion, and a
+// field after one out of range is not converted.
+QString OctetFault(const OctetGroup& group)
+{
+    for (const QLineEdit* field : group.fields) {
+        if (field->text().isEmpty())
+            return group.noticePrefix + QStringLiteral("IP段不允许为空！");
     }
     bool allZero = true;
     bool all255 = true;
-    for (const QLineEdit* field : fields) {
+    for (const QLineEdit* field : group.fields) {
         const int value = TextToInt(field->text());
-        if (value > 255 || value < 0) {
-            dialogs.notice(value > 255 ? notices.tooLarge : notices.belowZero);
-            return false;
-        }
+        if (value > 255)
+            return group.noticePrefix + QStringLiteral("IP段不允许大于255！");
+        if (value < 0)
+            return group.noticePrefix + QStringLiteral("IP段不允许小于0！");
         allZero = allZero && value == 0;
         all255 = all255 && value == 255;
     }
-    if (allZero || all255) {
-        dialogs.notice(allZero ? notices.allZero : notices.all255);
-        return false;
+    if (allZero)
+        return group.noticePrefix + QStringLiteral("IP段不允许全为0！");
+    if (all255)
+        return group.noticePrefix + QStringLiteral("IP段不允许全为255！");
+    return {};
+}
+
+// The notice of the first field at fault, or an empty text when the page passes.
+QString ServerFieldsFault(const ServerFields& fields)
+{
+    for (const OctetGroup* group : { &fields.address, &fields.mask, &fields.gateway }) {
+        if (QString fault = OctetFault(*group); !fault.isEmpty())
+            return fault;
     }
-    return true;
+    if (fields.netName.isEmpty())
+        return QStringLiteral("连接名称不允许为空！");
+    return {};
 }
 
 // The group as the operator typed it, each field trimmed: "010" stays "010".
-QString OctetText(const OctetFields& fields)
+QString OctetText(const OctetGroup& group)
 {
     QStringList parts;
-    for (const QLineEdit* field : fields)
+    for (const QLineEdit* field : group.fields)
         parts << QString::fromStdString(TrimControl(field->text().toStdString()));
     return parts.join(QLatin1Char('.'));
 }
 
-Octets OctetValues(const OctetFields& fields)
+Octets OctetValues(const OctetGroup& group)
 {
     Octets octets {};
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        octets[i] = LowByte(TextToInt(fields[i]->text()));
+    for (std::size_t i = 0; i < group.fields.size(); ++i)
+        octets[i] = LowByte(TextToInt(group.fields[i]->text()));
     return octets;
 }
+
+// The texts that show and log a change of the server's address, all from the fields as typed.
+class ServerChangeTexts
+{
+public:
+    explicit ServerChangeTexts(const ServerFields& fields)
+        : address(OctetText(fields.address))
+        , mask(OctetText(fields.mask))
+        , gateway(OctetText(fields.gateway))
+        , netName(fields.netName)
+    {
+    }
+
+    // The second confirmation and the completion notice end with it.
+    QString addresses() const
+    {
+        return QStringLiteral("IP=") + address + QStringLiteral(" 子网掩码=") + mask + QStringLiteral(" 默认网关=")
+            + gateway;
+    }
+
+    QString status() const
+    {
+        return QStringLiteral("服务器网络配置:\r\r  服务器IP = ") + address + QStringLiteral("\r\r  子网掩码 = ") + mask
+            + QStringLiteral("\r\r  默认网关 = ") + gateway + QStringLiteral("\r\r 网络连接 = ") + netName;
+    }
+
+    QString log() const
+    {
+        return QStringLiteral("  服务器IP=") + address + QStringLiteral("  子网掩码=") + mask
+            + QStringLiteral("  默认网关=") + gateway + QStringLiteral(" 网络连接=") + netName;
+    }
+
+private:
+    QString address;
+    QString mask;
+    QString gateway;
+    QString netName;
+};
 
 } // namespace
 
@@ -105,30 +145,19 @@ void TfrmMain::connectServerPage()
 
 void TfrmMain::sbUpdateIPClick()
 {
-    const OctetFields addressFields = { ui->edtIp1, ui->edtIp2, ui->edtIp3, ui->edtIp4 };
-    const OctetFields maskFields = { ui->MarkIP1, ui->MarkIP2, ui->MarkIP3, ui->MarkIP4 };
-    const OctetFields gatewayFields = { ui->GateWayIP1, ui->GateWayIP2, ui->GateWayIP3, ui->GateWayIP4 };
-
-    if (!OctetsPass(addressFields, AddressNotices, dialogs) || !OctetsPass(maskFields, MaskNotices, dialogs)
-        || !OctetsPass(gatewayFields, GatewayNotices, dialogs))
-        return;
-    const QString netName = ui->cmbNetName->currentText();
-    if (netName.isEmpty()) {
-        dialogs.notice(QStringLiteral("连接名称不允许为空！"));
+    const ServerFields fields = ServerFieldsOf(*ui);
+    if (const QString fault = ServerFieldsFault(fields); !fault.isEmpty()) {
+        dialogs.notice(fault);
         return;
     }
     if (!dialogs.confirm(QStringLiteral("确实需要立即更新服务器IP吗？请谨慎使用该功能！")))
         return;
-
-    const QString address = OctetText(addressFields);
-    const QString mask = OctetText(maskFields);
-    const QString gateway = OctetText(gatewayFields);
-    if (!dialogs.confirm(QStringLiteral("请再次确认，确实需要立即更新服务器IP吗？ IP=") + address
-            + QStringLiteral(" 子网掩码=") + mask + QStringLiteral(" 默认网关=") + gateway))
+    const ServerChangeTexts texts(fields);
+    if (!dialogs.confirm(QStringLiteral("请再次确认，确实需要立即更新服务器IP吗？ ") + texts.addresses()))
         return;
 
     const ServerAddressCommand command
-        = BuildServerAddressCommand(OctetValues(addressFields), OctetValues(maskFields), OctetValues(gatewayFields));
+        = BuildServerAddressCommand(OctetValues(fields.address), OctetValues(fields.mask), OctetValues(fields.gateway));
     // A send that fails must not look like a moved server: say so and leave the page as it was.
     try {
         const int port = TextToInt(ui->edtServicePort->text());
@@ -139,17 +168,11 @@ void TfrmMain::sbUpdateIPClick()
         return;
     }
 
-    const QString status = QStringLiteral("服务器网络配置:\r\r  服务器IP = ") + address
-        + QStringLiteral("\r\r  子网掩码 = ") + mask + QStringLiteral("\r\r  默认网关 = ") + gateway
-        + QStringLiteral("\r\r 网络连接 = ") + netName;
-    ui->LbMess->setText(QString(status).replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    const QString log = QStringLiteral("  服务器IP=") + address + QStringLiteral("  子网掩码=") + mask
-        + QStringLiteral("  默认网关=") + gateway + QStringLiteral(" 网络连接=") + netName;
+    ui->LbMess->setText(texts.status().replace(QLatin1Char('\r'), QLatin1Char('\n')));
     dialogs.notice(
         QStringLiteral("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
-                       "同时也重新启动当前客户端软件！\rIP=")
-        + address + QStringLiteral(" 子网掩码=") + mask + QStringLiteral(" 默认网关=") + gateway);
-
+                       "同时也重新启动当前客户端软件！\r")
+        + texts.addresses());
     IniFile ini(ExeDirectory + QStringLiteral("IPSet.Ini"));
-    ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), log);
+    ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), texts.log());
 }

@@ -65,7 +65,7 @@ void TfrmMain::UDPServerUDPRead(const ReceivedDatagram& datagram)
     if (ui->ch1->isChecked())
         pendingLines << data;
     else
-        pendingLines << SenderLine(datagram, data);
+        pendingLines << SenderLine(datagram.senderAddress, datagram.senderPort, datagram.localPort, data);
     ++ReceivedCount;
 }
 

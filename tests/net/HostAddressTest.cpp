@@ -1,4 +1,5 @@
 #include "HostAddress.h"
+#include "RowNames.h"
 #include "SocketError.h"
 #include "UnresolvableName.h"
 
@@ -12,15 +13,11 @@ using net::Ipv4Address;
 namespace
 {
 
+using rows::PrintTo;
 struct HostCase {
     const char* text;
     Ipv4Address address;
 };
-
-void PrintTo(const HostCase& row, std::ostream* out)
-{
-    *out << '"' << row.text << '"';
-}
 
 class HostTextTakenAsAddress : public testing::TestWithParam<HostCase>
 {

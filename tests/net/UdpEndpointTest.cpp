@@ -1,6 +1,8 @@
 #include "UdpEndpoint.h"
+#include "FreePort.h"
 #include "LoopbackPeer.h"
 #include "ProcessResources.h"
+#include "RowNames.h"
 #include "SocketError.h"
 #include "UdpSocket.h"
 #include "UnresolvableName.h"
@@ -28,6 +30,7 @@ using Bytes = std::vector<std::uint8_t>;
 namespace
 {
 
+using rows::PrintTo;
 const char* const bindText = "Could not bind socket. Address and port are already in use.";
 const std::regex systemErrorForm("Socket Error # -?[0-9]+\r\n[^\r\n]*[^\r\n ]");
 
@@ -73,12 +76,6 @@ Bytes numbered(int number, std::size_t size = 53)
 int numberOf(const QByteArray& data)
 {
     return static_cast<std::uint8_t>(data[0]) * 256 + static_cast<std::uint8_t>(data[1]);
-}
-
-// How many entries a directory of the system lists (threads, open descriptors), where it has one.
-std::uint16_t freePort()
-{
-    return LoopbackPeer().port();
 }
 
 std::string errorOf(const std::function<void()>& action)
@@ -473,8 +470,7 @@ TEST_P(UdpEndpointBacklogTest, ClosingDropsWhatTheReceivingThreadQueuedAlsoAcros
     EXPECT_EQ(numberOf(received.datagrams[0].data), 0xFFFF);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backlogs, UdpEndpointBacklogTest, testing::ValuesIn(backlogs),
-    [](const testing::TestParamInfo<Backlog>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Backlogs, UdpEndpointBacklogTest, testing::ValuesIn(backlogs), rows::rowName);
 
 TEST_F(UdpEndpointTest, WhileTheUiThreadIsHeldTheQueueStopsGrowingAndDeliveryResumesInOrder)
 {

@@ -1,4 +1,5 @@
 #include "UdpSocket.h"
+#include "FreePort.h"
 #include "LoopbackPeer.h"
 #include "SocketError.h"
 
@@ -44,11 +45,6 @@ std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed = 0)
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
     return bytes;
-}
-
-std::uint16_t freePort()
-{
-    return UdpSocket(0).localPort();
 }
 
 std::string bindFailure(std::uint16_t port)

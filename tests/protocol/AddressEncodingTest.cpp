@@ -1,4 +1,5 @@
 #include "AddressEncoding.h"
+#include "RowNames.h"
 #include "TextToInt.h"
 
 #include <gtest/gtest.h>
@@ -6,15 +7,11 @@
 namespace
 {
 
+using rows::PrintTo;
 struct AddressCase {
     const char* text;
     Octets octets;
 };
-
-void PrintTo(const AddressCase& row, std::ostream* out)
-{
-    *out << '"' << row.text << '"';
-}
 
 class IPstrToByteConverts : public testing::TestWithParam<AddressCase>
 {
@@ -40,11 +37,6 @@ struct FailingAddress {
     const char* text;
     const char* failingPart;
 };
-
-void PrintTo(const FailingAddress& row, std::ostream* out)
-{
-    *out << '"' << row.text << '"';
-}
 
 class IPstrToByteFails : public testing::TestWithParam<FailingAddress>
 {

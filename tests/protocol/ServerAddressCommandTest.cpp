@@ -6,24 +6,20 @@
 namespace
 {
 
-ServerAddressCommand expected(std::initializer_list<std::uint8_t> head)
-{
-    ServerAddressCommand command {};
-    std::copy(head.begin(), head.end(), command.begin());
-    std::fill(command.begin() + 13, command.end(), ServerCommandTrailer);
-    return command;
-}
+// The trailer is a build setting; every other byte is fixed here.
+constexpr std::uint8_t T = ServerCommandTrailer;
 
 TEST(ServerAddressCommand, InitialPageValuesThenFiveTrailerBytes)
 {
     EXPECT_EQ(BuildServerAddressCommand({ 192, 168, 1, 248 }, { 255, 255, 255, 0 }, { 192, 168, 1, 1 }),
-        expected({ 0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 }));
+        (ServerAddressCommand {
+            0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01, T, T, T, T, T }));
 }
 
 TEST(ServerAddressCommand, ExtremeOctetsAreEncodedLikeAnyOther)
 {
     EXPECT_EQ(BuildServerAddressCommand({ 0, 0, 0, 0 }, { 255, 255, 255, 255 }, { 0, 255, 0, 255 }),
-        expected({ 0xD7, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF }));
+        (ServerAddressCommand { 0xD7, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF, T, T, T, T, T }));
 }
 
 TEST(ServerAddressCommand, EndsWithTheConfiguredTrailerWhateverTheOctets)

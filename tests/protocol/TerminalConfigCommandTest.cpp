@@ -1,4 +1,6 @@
 #include "TerminalConfigCommand.h"
+#include "DeviceTypeName.h"
+#include "RowNames.h"
 #include "TextToInt.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +10,12 @@
 namespace
 {
 
+using rows::PrintTo;
+using enum DeviceType;
 using Bytes = std::vector<std::uint8_t>;
 
 // The page's initial texts.
-TerminalConfigFields initialFields(int deviceType)
+TerminalConfigFields initialFields(DeviceType deviceType)
 {
     TerminalConfigFields f;
     f.deviceType = deviceType;
@@ -49,69 +53,73 @@ const Bytes commonHead = { 0x48, 0xC0, 0xA8, 0x01, 0xC8, 0xC0, 0xA8, 0x01, 0xF8,
     0x1D, 0x56, 0x1D, 0x60, 0xC8, 0x00, 0xFF, 0xFF, 0xFF, 0xFF };
 const Bytes twelveZeros(12, 0x00);
 
-TEST(TerminalConfigCommand, Type1WithTheInitialTexts)
+// Bytes 25 to 40, the part of the command that differs by type; bytes 0 to 24 are commonHead.
+struct TypeLayout {
+    const char* name;
+    DeviceType type;
+    void (*edit)(TerminalConfigFields&); // nothing: the initial texts
+    Bytes tail;
+};
+
+class TerminalConfigCommandOfType : public testing::TestWithParam<TypeLayout>
 {
-    EXPECT_EQ(commandBytes(initialFields(1)), join(join(commonHead, { 0xE0, 0x00, 0x01, 0x30 }), twelveZeros));
+};
+
+TEST_P(TerminalConfigCommandOfType, FillsTheBytesOfItsType)
+{
+    const TypeLayout& row = GetParam();
+    TerminalConfigFields f = initialFields(row.type);
+    if (row.edit)
+        row.edit(f);
+    EXPECT_EQ(commandBytes(f), join(commonHead, row.tail));
 }
 
-TEST(TerminalConfigCommand, Type4CarriesAlarmHostsAndTheirAddresses)
+const Bytes groupAddressOnly = join({ 0xE0, 0x00, 0x01, 0x30 }, twelveZeros);
+
+void twoAlarmHostNumbers(TerminalConfigFields& f)
 {
-    TerminalConfigFields f = initialFields(4);
     f.edtID1 = "1";
     f.edtID2 = "258";
-    EXPECT_EQ(commandBytes(f),
-        join(commonHead,
-            { 0xE0, 0x00, 0x01, 0x30, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0xF8, 0x01, 0x00, 0x02, 0x01 }));
 }
 
-TEST(TerminalConfigCommand, Type6CarriesTheSlaveNumberLowByteFirst)
-{
-    TerminalConfigFields f = initialFields(6);
-    f.edtGroupIP = "3";
-    EXPECT_EQ(commandBytes(f), join(join(commonHead, { 0x03, 0x00, 0x00, 0x00 }), twelveZeros));
-}
+INSTANTIATE_TEST_SUITE_P(EachType, TerminalConfigCommandOfType,
+    testing::Values(TypeLayout { "OrdinaryTerminal", OrdinaryTerminal, nullptr, groupAddressOnly },
+        TypeLayout { "ChannelTerminal", ChannelTerminal, nullptr, groupAddressOnly },
+        TypeLayout { "OnDemandTerminal", OnDemandTerminal, nullptr, groupAddressOnly },
+        TypeLayout { "AudioMatrix", AudioMatrix, nullptr, groupAddressOnly },
+        TypeLayout { "FireMatrix", FireMatrix, nullptr, groupAddressOnly },
+        TypeLayout { "PowerSequencer", PowerSequencer, nullptr, groupAddressOnly },
+        TypeLayout { "NetworkRadio", NetworkRadio, nullptr, groupAddressOnly },
+        TypeLayout { "NetworkCd", NetworkCd, nullptr, groupAddressOnly },
+        TypeLayout { "NetworkAmplifier", NetworkAmplifier, nullptr, groupAddressOnly },
+        TypeLayout { "OneKeyAlarmCarriesAlarmHostsAndTheirNumbers", OneKeyAlarm, twoAlarmHostNumbers,
+            { 0xE0, 0x00, 0x01, 0x30, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0xF8, 0x01, 0x00, 0x02, 0x01 } },
+        TypeLayout { "PagingStationLeavesTheAlarmHostNumbersZero", PagingStation, twoAlarmHostNumbers,
+            { 0xE0, 0x00, 0x01, 0x30, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0xF8, 0x00, 0x00, 0x00, 0x00 } },
+        TypeLayout { "ZoneSwitchCarriesTheSlaveNumberLowByteFirst", ZoneSwitch,
+            [](TerminalConfigFields& f) { f.edtGroupIP = "3"; }, join({ 0x03, 0x00, 0x00, 0x00 }, twelveZeros) },
+        TypeLayout { "Kr9OnDemandTerminalCarriesMaskServerAndTwoMulticastAddresses", Kr9OnDemandTerminal,
+            [](TerminalConfigFields& f) {
+                f.edtRadio = "239.1.2.3";
+                f.edtAux = "239.4.5.6";
+            },
+            { 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0xF8, 0xEF, 0x01, 0x02, 0x03, 0xEF, 0x04, 0x05, 0x06 } },
+        TypeLayout { "Kr9OnDemandTerminalWithTheInitialTexts", Kr9OnDemandTerminal, nullptr,
+            { 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0xF8, 0, 0, 0, 0, 0, 0, 0, 0 } }),
+    rows::rowName);
 
-TEST(TerminalConfigCommand, Type13CarriesMaskServerAndTwoMulticastAddresses)
+TEST(TerminalConfigCommand, Kr9OnDemandTerminalNeverReadsTheGroupField)
 {
-    TerminalConfigFields f = initialFields(13);
-    f.edtRadio = "239.1.2.3";
-    f.edtAux = "239.4.5.6";
-    EXPECT_EQ(commandBytes(f),
-        join(commonHead,
-            { 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0xF8, 0xEF, 0x01, 0x02, 0x03, 0xEF, 0x04, 0x05, 0x06 }));
-    EXPECT_EQ(commandBytes(initialFields(13)),
-        join(commonHead, { 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0xF8, 0, 0, 0, 0, 0, 0, 0, 0 }));
-}
-
-TEST(TerminalConfigCommand, Type13NeverReadsTheGroupField)
-{
-    TerminalConfigFields f = initialFields(13);
+    TerminalConfigFields f = initialFields(Kr9OnDemandTerminal);
     for (const char* group : { "", "0", "not an address" }) {
         f.edtGroupIP = group;
         EXPECT_NO_THROW(BuildTerminalConfigCommand(f)) << group;
     }
 }
 
-TEST(TerminalConfigCommand, Type5LeavesTheAlarmHostBytesZero)
-{
-    TerminalConfigFields f = initialFields(5);
-    f.edtID1 = "1";
-    f.edtID2 = "258";
-    EXPECT_EQ(commandBytes(f),
-        join(commonHead,
-            { 0xE0, 0x00, 0x01, 0x30, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0xF8, 0x00, 0x00, 0x00, 0x00 }));
-}
-
-TEST(TerminalConfigCommand, TypesWithOnlyAGroupAddressShareOneLayout)
-{
-    const Bytes expected = join(join(commonHead, { 0xE0, 0x00, 0x01, 0x30 }), twelveZeros);
-    for (int type : { 1, 2, 3, 7, 8, 9, 10, 11, 12 })
-        EXPECT_EQ(commandBytes(initialFields(type)), expected) << "type " << type;
-}
-
 TEST(TerminalConfigCommand, BytesAfterTheCommandStayZero)
 {
-    TerminalConfigFields f = initialFields(4);
+    TerminalConfigFields f = initialFields(OneKeyAlarm);
     f.edtID2 = "65535";
     const TerminalConfigBuffer buffer = BuildTerminalConfigCommand(f);
     for (std::size_t i = TerminalConfigCommandLength; i < buffer.size(); ++i)
@@ -120,7 +128,7 @@ TEST(TerminalConfigCommand, BytesAfterTheCommandStayZero)
 
 TEST(TerminalConfigCommand, NumbersKeepTheirLowSixteenBits)
 {
-    TerminalConfigFields f = initialFields(1);
+    TerminalConfigFields f = initialFields(OrdinaryTerminal);
     f.edtAddress = "256";
     f.edtOrder = "65536";
     const Bytes bytes = commandBytes(f);
@@ -132,10 +140,10 @@ TEST(TerminalConfigCommand, NumbersKeepTheirLowSixteenBits)
 
 TEST(TerminalConfigCommand, AddressesAreTrimmedButNumbersAreNot)
 {
-    TerminalConfigFields f = initialFields(1);
+    TerminalConfigFields f = initialFields(OrdinaryTerminal);
     f.edtUpip = " \t192.168.1.200  ";
     f.edtOrder = "  7500";
-    EXPECT_EQ(commandBytes(f), commandBytes(initialFields(1)));
+    EXPECT_EQ(commandBytes(f), commandBytes(initialFields(OrdinaryTerminal)));
 
     f.edtOrder = "7500 ";
     EXPECT_THROW(BuildTerminalConfigCommand(f), ConversionError);
@@ -143,15 +151,10 @@ TEST(TerminalConfigCommand, AddressesAreTrimmedButNumbersAreNot)
 
 struct BadFields {
     const char* name;
-    int deviceType;
+    DeviceType deviceType;
     void (*spoil)(TerminalConfigFields&);
     const char* failingText;
 };
-
-void PrintTo(const BadFields& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class TerminalConfigCommandFails : public testing::TestWithParam<BadFields>
 {
@@ -170,51 +173,52 @@ TEST_P(TerminalConfigCommandFails, NamesTheFirstBadFieldInBuildOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(ErrorOrder, TerminalConfigCommandFails,
-    testing::Values(BadFields { "ServerBeforePort", 1,
+    testing::Values(BadFields { "ServerBeforePort", OrdinaryTerminal,
                         [](TerminalConfigFields& f) {
                             f.edtOrder = "p";
                             f.ectServerIP = "s.1.1.1";
                         },
                         "s" },
-        BadFields { "PortBeforeBroadcast", 1,
+        BadFields { "PortBeforeBroadcast", OrdinaryTerminal,
             [](TerminalConfigFields& f) {
                 f.edtGPIP = "g.1.1.1";
                 f.edtServerPort = "sp";
             },
             "sp" },
-        BadFields { "AddressBeforeGroup", 1,
+        BadFields { "AddressBeforeGroup", OrdinaryTerminal,
             [](TerminalConfigFields& f) {
                 f.edtGroupIP = "x";
                 f.edtAddress = "a";
             },
             "a" },
-        BadFields { "HiddenGroupLeftAtZero", 1, [](TerminalConfigFields& f) { f.edtGroupIP = "0"; }, "" },
-        BadFields { "GroupBeforeMask", 4,
+        BadFields {
+            "HiddenGroupLeftAtZero", OrdinaryTerminal, [](TerminalConfigFields& f) { f.edtGroupIP = "0"; }, "" },
+        BadFields { "GroupBeforeMask", OneKeyAlarm,
             [](TerminalConfigFields& f) {
                 f.edtYM = "m.0.0.0";
                 f.edtGroupIP = "";
             },
             "" },
-        BadFields { "AlarmHostBeforeIds", 4,
+        BadFields { "AlarmHostBeforeIds", OneKeyAlarm,
             [](TerminalConfigFields& f) {
                 f.edtID1 = "i";
                 f.edtCallIp = "c.1.1.1";
             },
             "c" },
-        BadFields {
-            "SlaveNumberIsANumber", 6, [](TerminalConfigFields& f) { f.edtGroupIP = "224.0.1.48"; }, "224.0.1.48" },
-        BadFields { "Type5IgnoresIds", 5,
+        BadFields { "SlaveNumberIsANumber", ZoneSwitch, [](TerminalConfigFields& f) { f.edtGroupIP = "224.0.1.48"; },
+            "224.0.1.48" },
+        BadFields { "PagingStationIgnoresIds", PagingStation,
             [](TerminalConfigFields& f) {
                 f.edtID1 = "i";
                 f.edtCallIp = "c.1.1.1";
             },
             "c" },
-        BadFields { "RadioBeforeAux", 13,
+        BadFields { "RadioBeforeAux", Kr9OnDemandTerminal,
             [](TerminalConfigFields& f) {
                 f.edtAux = "x.0.0.0";
                 f.edtRadio = "r.0.0.0";
             },
             "r" }),
-    [](const testing::TestParamInfo<BadFields>& info) { return std::string(info.param.name); });
+    rows::rowName);
 
 } // namespace

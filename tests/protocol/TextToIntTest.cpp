@@ -1,4 +1,5 @@
 #include "TextToInt.h"
+#include "RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +8,11 @@
 namespace
 {
 
+using rows::PrintTo;
 struct Accepted {
     const char* text;
     std::int32_t value;
 };
-
-void PrintTo(const Accepted& row, std::ostream* out)
-{
-    *out << '"' << row.text << '"';
-}
 
 class TextToIntAccepts : public testing::TestWithParam<Accepted>
 {

@@ -1,7 +1,9 @@
+#include "DeviceTypeName.h"
 #include "LoopbackPeer.h"
 #ifdef HAVE_NAMESPACE_RIG
 #include "RigWindowTest.h"
 #endif
+#include "RowNames.h"
 #include "WindowTest.h"
 
 #include <QAbstractItemView>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +22,9 @@ namespace
 {
 
 using namespace std::chrono_literals;
+using enum DeviceType;
+using rows::PrintTo;
+using rows::rowName;
 using Bytes = std::vector<std::uint8_t>;
 
 // Hex digit pairs; spaces only group them for the reader.
@@ -38,11 +44,6 @@ Bytes hexBytes(const std::string& text)
 // server ports, device address, data-broadcast IP.
 const std::string InitialHead = "48 C0A801C8 C0A801F8 C0A80101 1D4C 1D56 1D60 C800 FFFFFFFF";
 
-struct Edit {
-    const char* field;
-    const char* text;
-};
-
 // The window unlocked, sending to a loopback peer instead of the form's device address.
 class DevicePage : public WindowTest
 {
@@ -55,17 +56,16 @@ protected:
     }
 
     // Picks the type in the open list as the operator does, also when it is the one already shown.
-    void chooseType(int type)
+    void chooseType(DeviceType type)
     {
         auto* list = control<QComboBox>("cmbType");
         list->showPopup();
         QAbstractItemView* items = list->view();
-        items->setCurrentIndex(list->model()->index(type - 1, 0));
+        const int item = static_cast<int>(type) - 1;
+        items->setCurrentIndex(list->model()->index(item, 0));
         QTest::keyClick(items, Qt::Key_Return);
-        ASSERT_EQ(list->currentIndex(), type - 1);
+        ASSERT_EQ(list->currentIndex(), item);
     }
-
-    void type(const Edit& edit) { setText(edit.field, QString::fromUtf8(edit.text)); }
 
     void download() { click("SpeedButton1"); }
 
@@ -91,27 +91,11 @@ template <typename Row> class DevicePageWith : public DevicePage, public testing
 {
 };
 
-// Rows show as their names in the test list and in failure reports.
-template <typename Row>
-requires requires(const Row& row)
-{
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-template <typename Row> std::string rowName(const testing::TestParamInfo<Row>& info)
-{
-    return info.param.name;
-}
-
 // --- The whole command, byte for byte ---
 
 struct CommandCase {
     std::string name;
-    int type; // 0: no type chosen since connecting
+    std::optional<DeviceType> type; // nothing: no type chosen since connecting
     std::vector<Edit> edits;
     std::string command;
 };
@@ -121,8 +105,8 @@ using CommandThroughThePage = DevicePageWith<CommandCase>;
 TEST_P(CommandThroughThePage, ReachesThePeerOnceForEachPress)
 {
     const CommandCase& row = GetParam();
-    if (row.type != 0)
-        chooseType(row.type);
+    if (row.type)
+        chooseType(*row.type);
     for (const Edit& edit : row.edits)
         type(edit);
     for (int press = 1; press <= 2; ++press) {
@@ -135,20 +119,20 @@ TEST_P(CommandThroughThePage, ReachesThePeerOnceForEachPress)
 }
 
 INSTANTIATE_TEST_SUITE_P(InitialTexts, CommandThroughThePage,
-    testing::Values(
-        CommandCase { "Type1BeforeAnyTypeChange", 0, {}, InitialHead + " E0000130 00000000 00000000 0000 0000" },
-        CommandCase { "AlarmHosts", 4, { { "edtID1", "1" }, { "edtID2", "258" } },
+    testing::Values(CommandCase { "Type1BeforeAnyTypeChange", std::nullopt, {},
+                        InitialHead + " E0000130 00000000 00000000 0000 0000" },
+        CommandCase { "AlarmHosts", OneKeyAlarm, { { "edtID1", "1" }, { "edtID2", "258" } },
             InitialHead + " E0000130 FFFFFF00 C0A801F8 0100 0201" },
-        CommandCase {
-            "SlaveAmplifier", 6, { { "edtGroupIP", "3" } }, InitialHead + " 0300 0000 00000000 00000000 0000 0000" },
-        CommandCase { "OnDemand", 13, {}, InitialHead + " FFFFFF00 C0A801F8 00000000 0000 0000" }),
-    rowName<CommandCase>);
+        CommandCase { "ZoneSwitch", ZoneSwitch, { { "edtGroupIP", "3" } },
+            InitialHead + " 0300 0000 00000000 00000000 0000 0000" },
+        CommandCase { "OnDemand", Kr9OnDemandTerminal, {}, InitialHead + " FFFFFF00 C0A801F8 00000000 0000 0000" }),
+    rowName);
 
 // --- The ten tests: the first failing one names its field, takes the focus and nothing is sent ---
 
 struct FaultCase {
     std::string name;
-    int type; // 0: no type chosen since connecting
+    std::optional<DeviceType> type; // nothing: no type chosen since connecting
     Edit edit;
     const char* message;
 };
@@ -158,8 +142,8 @@ using FailedTest = DevicePageWith<FaultCase>;
 TEST_P(FailedTest, NamesTheFieldFocusesItAndSendsNothing)
 {
     const FaultCase& row = GetParam();
-    if (row.type != 0)
-        chooseType(row.type);
+    if (row.type)
+        chooseType(*row.type);
     type(row.edit);
     control<QWidget>("edtAddress")->setFocus();
     download();
@@ -174,56 +158,66 @@ const char* const Sixteen = "192.168.100.2001";
 // would have the resolver refuse them before asking any server.
 
 INSTANTIATE_TEST_SUITE_P(EachRowAndMessage, FailedTest,
-    testing::Values(FaultCase { "CurrentIpEmpty", 0, { "edtCurrIP", "" }, "当前设备IP不能为空！" },
-        FaultCase { "CurrentIpSixCharacters", 0, { "edtCurrIP", "1..2.3" }, "不合规则的非法当前设备IP！" },
+    testing::Values(FaultCase { "CurrentIpEmpty", std::nullopt, { "edtCurrIP", "" }, "当前设备IP不能为空！" },
+        FaultCase { "CurrentIpSixCharacters", std::nullopt, { "edtCurrIP", "1..2.3" }, "不合规则的非法当前设备IP！" },
+        FaultCase { "CurrentIpSixteenCharacters", AudioMatrix, { "edtCurrIP", "1..2.3.4.5.6.7.8" },
+            "不合规则的非法当前设备IP！" },
+        FaultCase { "NewIpEmpty", std::nullopt, { "edtUpip", "" }, "更新后设备IP不能为空！" },
         FaultCase {
-            "CurrentIpSixteenCharacters", 7, { "edtCurrIP", "1..2.3.4.5.6.7.8" }, "不合规则的非法当前设备IP！" },
-        FaultCase { "NewIpEmpty", 0, { "edtUpip", "" }, "更新后设备IP不能为空！" },
-        FaultCase { "NewIpSixSpacesIsNotEmpty", 12, { "edtUpip", "      " }, "不合规则的非法更新后设备IP！" },
-        FaultCase { "ServerIpEmpty", 6, { "ectServerIP", "" }, "服务器IP不能为空！" },
-        FaultCase { "ServerIpSixteenCharacters", 0, { "ectServerIP", Sixteen }, "不合规则的非法服务器IP！" },
-        FaultCase { "GatewayEmpty", 9, { "edtNetIP", "" }, "网关地址不能为空！" },
-        FaultCase { "GatewaySpacesCounted", 0, { "edtNetIP", "1.2.3.4          " }, "不合规则的非法网关地址！" },
-        FaultCase { "DataBroadcastEmpty", 13, { "edtGPIP", "" }, "数据广播IP不能为空！" },
-        FaultCase { "DataBroadcastSixCharacters", 3, { "edtGPIP", "1.2.3." }, "不合规则的非法数据广播IP！" },
-        FaultCase { "GroupIpEmptyPaging", 5, { "edtGroupIP", "" }, "组播IP不能为空！" },
-        FaultCase { "GroupIpSixCharactersFireMatrix", 8, { "edtGroupIP", "1.2.3." }, "不合规则的非法组播IP！" },
-        FaultCase { "GroupIpSixteenCharactersRadio", 10, { "edtGroupIP", Sixteen }, "不合规则的非法组播IP！" },
-        FaultCase { "GroupIpEmptyCd", 11, { "edtGroupIP", "" }, "组播IP不能为空！" },
-        FaultCase { "AlarmHostOneEmpty", 4, { "edtYM", "" }, "报警主机一IP：不能为空！" },
-        FaultCase { "AlarmHostOneSixCharacters", 4, { "edtYM", "1.2.3." }, "不合规则的非法报警主机一IP：" },
-        FaultCase { "PagingMaskEmpty", 5, { "edtYM", "" }, "子网掩码：不能为空！" },
-        FaultCase { "PagingMaskSixteenCharacters", 5, { "edtYM", Sixteen }, "不合规则的非法子网掩码：" },
-        FaultCase { "OnDemandMaskEmpty", 13, { "edtYM", "" }, "子网掩码：不能为空！" },
-        FaultCase { "OnDemandMaskSixCharacters", 13, { "edtYM", "1.2.3." }, "不合规则的非法子网掩码：" },
-        FaultCase { "AlarmHostTwoEmpty", 4, { "edtCallIp", "" }, "报警主机二IP：不能为空！" },
-        FaultCase { "AlarmHostTwoSixCharacters", 4, { "edtCallIp", "1.2.3." }, "不合规则的非法报警主机二IP：" },
-        FaultCase { "PagingServerEmpty", 5, { "edtCallIp", "" }, "寻呼服务器IP：不能为空！" },
-        FaultCase { "PagingServerSixCharacters", 5, { "edtCallIp", "1.2.3." }, "不合规则的非法寻呼服务器IP：" },
-        FaultCase { "OnDemandServerEmpty", 13, { "edtCallIp", "" }, "点播服务器IP：不能为空！" },
-        FaultCase { "OnDemandServerSixteenCharacters", 13, { "edtCallIp", Sixteen }, "不合规则的非法点播服务器IP：" },
-        FaultCase { "RadioEmpty", 13, { "edtRadio", "" }, "收音组播IP 不能为空！" },
-        FaultCase { "RadioSixCharacters", 13, { "edtRadio", "0.0.0." }, "不合规则的非法的收音组播IP" },
-        FaultCase { "LineInEmpty", 13, { "edtAux", "" }, "线路组播IP 不能为空！" },
-        FaultCase { "LineInSixteenCharacters", 13, { "edtAux", "0.0.0.0         " }, "不合规则的非法的线路组播IP" }),
-    rowName<FaultCase>);
+            "NewIpSixSpacesIsNotEmpty", NetworkAmplifier, { "edtUpip", "      " }, "不合规则的非法更新后设备IP！" },
+        FaultCase { "ServerIpEmpty", ZoneSwitch, { "ectServerIP", "" }, "服务器IP不能为空！" },
+        FaultCase { "ServerIpSixteenCharacters", std::nullopt, { "ectServerIP", Sixteen }, "不合规则的非法服务器IP！" },
+        FaultCase { "GatewayEmpty", PowerSequencer, { "edtNetIP", "" }, "网关地址不能为空！" },
+        FaultCase {
+            "GatewaySpacesCounted", std::nullopt, { "edtNetIP", "1.2.3.4          " }, "不合规则的非法网关地址！" },
+        FaultCase { "DataBroadcastEmpty", Kr9OnDemandTerminal, { "edtGPIP", "" }, "数据广播IP不能为空！" },
+        FaultCase {
+            "DataBroadcastSixCharacters", OnDemandTerminal, { "edtGPIP", "1.2.3." }, "不合规则的非法数据广播IP！" },
+        FaultCase { "GroupIpEmptyPaging", PagingStation, { "edtGroupIP", "" }, "组播IP不能为空！" },
+        FaultCase {
+            "GroupIpSixCharactersFireMatrix", FireMatrix, { "edtGroupIP", "1.2.3." }, "不合规则的非法组播IP！" },
+        FaultCase {
+            "GroupIpSixteenCharactersRadio", NetworkRadio, { "edtGroupIP", Sixteen }, "不合规则的非法组播IP！" },
+        FaultCase { "GroupIpEmptyCd", NetworkCd, { "edtGroupIP", "" }, "组播IP不能为空！" },
+        FaultCase { "AlarmHostOneEmpty", OneKeyAlarm, { "edtYM", "" }, "报警主机一IP：不能为空！" },
+        FaultCase { "AlarmHostOneSixCharacters", OneKeyAlarm, { "edtYM", "1.2.3." }, "不合规则的非法报警主机一IP：" },
+        FaultCase { "PagingMaskEmpty", PagingStation, { "edtYM", "" }, "子网掩码：不能为空！" },
+        FaultCase { "PagingMaskSixteenCharacters", PagingStation, { "edtYM", Sixteen }, "不合规则的非法子网掩码：" },
+        FaultCase { "OnDemandMaskEmpty", Kr9OnDemandTerminal, { "edtYM", "" }, "子网掩码：不能为空！" },
+        FaultCase {
+            "OnDemandMaskSixCharacters", Kr9OnDemandTerminal, { "edtYM", "1.2.3." }, "不合规则的非法子网掩码：" },
+        FaultCase { "AlarmHostTwoEmpty", OneKeyAlarm, { "edtCallIp", "" }, "报警主机二IP：不能为空！" },
+        FaultCase {
+            "AlarmHostTwoSixCharacters", OneKeyAlarm, { "edtCallIp", "1.2.3." }, "不合规则的非法报警主机二IP：" },
+        FaultCase { "PagingServerEmpty", PagingStation, { "edtCallIp", "" }, "寻呼服务器IP：不能为空！" },
+        FaultCase {
+            "PagingServerSixCharacters", PagingStation, { "edtCallIp", "1.2.3." }, "不合规则的非法寻呼服务器IP：" },
+        FaultCase { "OnDemandServerEmpty", Kr9OnDemandTerminal, { "edtCallIp", "" }, "点播服务器IP：不能为空！" },
+        FaultCase { "OnDemandServerSixteenCharacters", Kr9OnDemandTerminal, { "edtCallIp", Sixteen },
+            "不合规则的非法点播服务器IP：" },
+        FaultCase { "RadioEmpty", Kr9OnDemandTerminal, { "edtRadio", "" }, "收音组播IP 不能为空！" },
+        FaultCase { "RadioSixCharacters", Kr9OnDemandTerminal, { "edtRadio", "0.0.0." }, "不合规则的非法的收音组播IP" },
+        FaultCase { "LineInEmpty", Kr9OnDemandTerminal, { "edtAux", "" }, "线路组播IP 不能为空！" },
+        FaultCase { "LineInSixteenCharacters", Kr9OnDemandTerminal, { "edtAux", "0.0.0.0         " },
+            "不合规则的非法的线路组播IP" }),
+    rowName);
 
 // Every tested field emptied at once: the tests report in their fixed order, one per press, and
 // fields the type does not test never stop the download.
 TEST_F(DevicePage, TestsRunInTheirOrderAndOnlyForTheirTypes)
 {
     struct OrderCase {
-        int type;
+        DeviceType type;
         std::vector<Edit> tested; // in the order the page tests them, with a text that passes
         std::vector<const char*> untested;
     };
     const std::vector<OrderCase> table = {
-        { 5,
+        { PagingStation,
             { { "edtCurrIP", "127.0.0.1" }, { "edtUpip", "192.168.1.200" }, { "ectServerIP", "192.168.1.248" },
                 { "edtNetIP", "192.168.1.1" }, { "edtGPIP", "255.255.255.255" }, { "edtGroupIP", "224.0.1.48" },
                 { "edtYM", "255.255.255.0" }, { "edtCallIp", "192.168.1.248" } },
             { "edtRadio", "edtAux" } },
-        { 13,
+        { Kr9OnDemandTerminal,
             { { "edtCurrIP", "127.0.0.1" }, { "edtUpip", "192.168.1.200" }, { "ectServerIP", "192.168.1.248" },
                 { "edtNetIP", "192.168.1.1" }, { "edtGPIP", "255.255.255.255" }, { "edtYM", "255.255.255.0" },
                 { "edtCallIp", "192.168.1.248" }, { "edtRadio", "0.0.0.0" }, { "edtAux", "0.0.0.0" } },
@@ -257,7 +251,7 @@ TEST_F(DevicePage, TestsRunInTheirOrderAndOnlyForTheirTypes)
 
 struct PassCase {
     std::string name;
-    int type; // 0: no type chosen since connecting
+    std::optional<DeviceType> type; // nothing: no type chosen since connecting
     Edit edit;
     std::size_t offset;
     std::string bytes;
@@ -268,8 +262,8 @@ using PassingText = DevicePageWith<PassCase>;
 TEST_P(PassingText, IsSentTrimmedAndCutToItsField)
 {
     const PassCase& row = GetParam();
-    if (row.type != 0)
-        chooseType(row.type);
+    if (row.type)
+        chooseType(*row.type);
     type(row.edit);
     download();
     const Bytes sent = onlyDatagram();
@@ -282,26 +276,27 @@ TEST_P(PassingText, IsSentTrimmedAndCutToItsField)
 }
 
 INSTANTIATE_TEST_SUITE_P(BoundsSpacesAndUntestedFields, PassingText,
-    testing::Values(PassCase { "SevenCharacters", 0, { "edtUpip", "0.0.0.0" }, 1, "00000000" },
-        PassCase { "FifteenCharacters", 2, { "ectServerIP", "255.255.255.254" }, 5, "FFFFFFFE" },
-        PassCase { "FifteenWithSpacesAround", 0, { "edtNetIP", "   10.0.0.1    " }, 9, "0A000001" },
-        PassCase { "LeadingSpace", 13, { "edtAux", " 1.2.3.4" }, 37, "01020304" },
-        PassCase { "PartAbove255KeepsItsLowByte", 0, { "edtGPIP", "1.2.3.300" }, 21, "0102032C" },
-        PassCase { "GroupAddress", 11, { "edtGroupIP", "239.1.2.3" }, 25, "EF010203" },
-        PassCase { "SlaveAmplifierIsNotLengthTested", 6, { "edtGroupIP", "513" }, 25, "01020000" },
-        PassCase { "HiddenGroupAddressOfType1IsSentUntested", 1, { "edtGroupIP", "1.2.3.4" }, 25, "01020304" },
-        PassCase { "OnDemandReadsNoGroupAddress", 13, { "edtGroupIP", "" }, 25, "FFFFFF00" },
-        PassCase { "Type1ReadsNoMask", 0, { "edtYM", "" }, 29, "00000000" },
-        PassCase { "PagingReadsNoAlarmHostAddress", 5, { "edtID1", "abc" }, 37, "00000000" },
-        PassCase { "SixteenBitFieldKeepsItsLowBits", 0, { "edtOrder", "65536" }, 13, "0000" },
-        PassCase { "NumberWithLeadingSpaces", 0, { "edtAddress", "  256" }, 19, "0001" }),
-    rowName<PassCase>);
+    testing::Values(PassCase { "SevenCharacters", std::nullopt, { "edtUpip", "0.0.0.0" }, 1, "00000000" },
+        PassCase { "FifteenCharacters", ChannelTerminal, { "ectServerIP", "255.255.255.254" }, 5, "FFFFFFFE" },
+        PassCase { "FifteenWithSpacesAround", std::nullopt, { "edtNetIP", "   10.0.0.1    " }, 9, "0A000001" },
+        PassCase { "LeadingSpace", Kr9OnDemandTerminal, { "edtAux", " 1.2.3.4" }, 37, "01020304" },
+        PassCase { "PartAbove255KeepsItsLowByte", std::nullopt, { "edtGPIP", "1.2.3.300" }, 21, "0102032C" },
+        PassCase { "GroupAddress", NetworkCd, { "edtGroupIP", "239.1.2.3" }, 25, "EF010203" },
+        PassCase { "ZoneSwitchNumberIsNotLengthTested", ZoneSwitch, { "edtGroupIP", "513" }, 25, "01020000" },
+        PassCase {
+            "HiddenGroupAddressOfType1IsSentUntested", OrdinaryTerminal, { "edtGroupIP", "1.2.3.4" }, 25, "01020304" },
+        PassCase { "OnDemandReadsNoGroupAddress", Kr9OnDemandTerminal, { "edtGroupIP", "" }, 25, "FFFFFF00" },
+        PassCase { "Type1ReadsNoMask", std::nullopt, { "edtYM", "" }, 29, "00000000" },
+        PassCase { "PagingReadsNoAlarmHostAddress", PagingStation, { "edtID1", "abc" }, 37, "00000000" },
+        PassCase { "SixteenBitFieldKeepsItsLowBits", std::nullopt, { "edtOrder", "65536" }, 13, "0000" },
+        PassCase { "NumberWithLeadingSpaces", std::nullopt, { "edtAddress", "  256" }, 19, "0001" }),
+    rowName);
 
 // --- A conversion error while building: default error display, nothing sent, focus kept ---
 
 struct BuildErrorCase {
     std::string name;
-    int type;
+    std::optional<DeviceType> type; // nothing: no type chosen since connecting
     Edit edit;
     const char* error;
 };
@@ -311,8 +306,8 @@ using BuildError = DevicePageWith<BuildErrorCase>;
 TEST_P(BuildError, GoesToTheDefaultErrorDisplayAndNothingIsSent)
 {
     const BuildErrorCase& row = GetParam();
-    if (row.type != 0)
-        chooseType(row.type);
+    if (row.type)
+        chooseType(*row.type);
     type(row.edit);
     control<QWidget>("edtUpip")->setFocus();
     download();
@@ -323,13 +318,15 @@ TEST_P(BuildError, GoesToTheDefaultErrorDisplayAndNothingIsSent)
 }
 
 INSTANTIATE_TEST_SUITE_P(UntestedFields, BuildError,
-    testing::Values(BuildErrorCase { "CommandPort", 0, { "edtOrder", "abc" }, "'abc' is not a valid integer value." },
+    testing::Values(
+        BuildErrorCase { "CommandPort", std::nullopt, { "edtOrder", "abc" }, "'abc' is not a valid integer value." },
         BuildErrorCase {
-            "TrailingSpaceInANumber", 0, { "edtAddress", "200 " }, "'200 ' is not a valid integer value." },
-        BuildErrorCase { "AlarmHostMaskEmpty", 4, { "edtGroupIP", "" }, "'' is not a valid integer value." },
-        BuildErrorCase { "AlarmHostAddress", 4, { "edtID2", "x" }, "'x' is not a valid integer value." },
-        BuildErrorCase { "SlaveAmplifierNumber", 6, { "edtGroupIP", "1.2" }, "'1.2' is not a valid integer value." }),
-    rowName<BuildErrorCase>);
+            "TrailingSpaceInANumber", std::nullopt, { "edtAddress", "200 " }, "'200 ' is not a valid integer value." },
+        BuildErrorCase { "AlarmHostMaskEmpty", OneKeyAlarm, { "edtGroupIP", "" }, "'' is not a valid integer value." },
+        BuildErrorCase { "AlarmHostAddress", OneKeyAlarm, { "edtID2", "x" }, "'x' is not a valid integer value." },
+        BuildErrorCase {
+            "ZoneSwitchNumber", ZoneSwitch, { "edtGroupIP", "1.2" }, "'1.2' is not a valid integer value." }),
+    rowName);
 
 // --- The protected send ---
 
@@ -373,13 +370,13 @@ TEST_F(DevicePage, TheDestinationIsTakenAsTyped)
 
 struct TypeLayout {
     std::string name;
-    int type;
+    DeviceType type;
     bool gb1;
     bool gb2;
     bool gpKR;
     bool groupIp;
     const char* groupCaption;
-    const char* ymCaption; // after type 4, whose captions stay where a type sets none
+    const char* ymCaption; // after the alarm type, whose captions stay where a type sets none
     const char* callCaption;
 };
 
@@ -388,7 +385,7 @@ using TypeChange = DevicePageWith<TypeLayout>;
 TEST_P(TypeChange, ShowsAndRelabelsTheFieldsOfTheType)
 {
     const TypeLayout& row = GetParam();
-    chooseType(4);
+    chooseType(OneKeyAlarm);
     const char* const labels[] = { "Lbl_GroupIP", "Lbl_YM", "Lbl_CallServerIP" };
     std::vector<int> rightEdges;
     for (const char* label : labels)
@@ -411,8 +408,8 @@ TEST_P(TypeChange, ShowsAndRelabelsTheFieldsOfTheType)
     EXPECT_EQ(control<QLabel>("Lbl_CallServerIP")->text(), QString::fromUtf8(row.callCaption));
     EXPECT_EQ(control<QLineEdit>("edtID1")->text(), QStringLiteral("0"));
     EXPECT_EQ(control<QLineEdit>("edtID2")->text(), QStringLiteral("0"));
-    EXPECT_EQ(
-        control<QLineEdit>("edtGroupIP")->text(), row.type == 6 ? QStringLiteral("0") : QStringLiteral("224.0.1.48"));
+    EXPECT_EQ(control<QLineEdit>("edtGroupIP")->text(),
+        row.type == ZoneSwitch ? QStringLiteral("0") : QStringLiteral("224.0.1.48"));
     for (std::size_t i = 0; i < std::size(labels); ++i) {
         const auto* label = control<QLabel>(labels[i]);
         EXPECT_EQ(label->geometry().right(), rightEdges[i]) << labels[i];
@@ -422,47 +419,59 @@ TEST_P(TypeChange, ShowsAndRelabelsTheFieldsOfTheType)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThirteenTypes, TypeChange,
-    testing::Values(TypeLayout { "Ordinary", 1, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "Channel", 2, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "OnDemandTerminal", 3, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "Alarm", 4, true, true, false, true, "子网掩码：", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "Paging", 5, true, false, false, true, "组播IP：", "子网掩码：", "寻呼服务器IP：" },
+    testing::Values(TypeLayout { "OrdinaryTerminal", OrdinaryTerminal, false, false, false, false, "", "报警主机一IP：",
+                        "报警主机二IP：" },
         TypeLayout {
-            "ZoneSwitch", 6, false, false, false, true, "从属功放设备编号：", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "AudioMatrix", 7, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "FireMatrix", 8, false, false, false, true, "组播IP：", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "PowerSequencer", 9, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "Radio", 10, false, false, false, true, "组播IP：", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "Cd", 11, false, false, false, true, "组播IP：", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "Amplifier", 12, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
-        TypeLayout { "KrOnDemand", 13, true, false, true, false, "", "子网掩码：", "点播服务器IP：" }),
-    rowName<TypeLayout>);
+            "ChannelTerminal", ChannelTerminal, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout {
+            "OnDemandTerminal", OnDemandTerminal, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout {
+            "OneKeyAlarm", OneKeyAlarm, true, true, false, true, "子网掩码：", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout {
+            "PagingStation", PagingStation, true, false, false, true, "组播IP：", "子网掩码：", "寻呼服务器IP：" },
+        TypeLayout { "ZoneSwitch", ZoneSwitch, false, false, false, true, "从属功放设备编号：", "报警主机一IP：",
+            "报警主机二IP：" },
+        TypeLayout { "AudioMatrix", AudioMatrix, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout {
+            "FireMatrix", FireMatrix, false, false, false, true, "组播IP：", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout {
+            "PowerSequencer", PowerSequencer, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout {
+            "NetworkRadio", NetworkRadio, false, false, false, true, "组播IP：", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout {
+            "NetworkCd", NetworkCd, false, false, false, true, "组播IP：", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout {
+            "NetworkAmplifier", NetworkAmplifier, false, false, false, false, "", "报警主机一IP：", "报警主机二IP：" },
+        TypeLayout {
+            "Kr9OnDemandTerminal", Kr9OnDemandTerminal, true, false, true, false, "", "子网掩码：", "点播服务器IP：" }),
+    rowName);
 
 TEST_F(DevicePage, PickingTheTypeAlreadyShownRunsTheChangeAgain)
 {
-    chooseType(4);
+    chooseType(OneKeyAlarm);
     setText("edtID1", QStringLiteral("7"));
     setText("edtID2", QStringLiteral("8"));
-    chooseType(4);
+    chooseType(OneKeyAlarm);
     EXPECT_EQ(control<QLineEdit>("edtID1")->text(), QStringLiteral("0"));
     EXPECT_EQ(control<QLineEdit>("edtID2")->text(), QStringLiteral("0"));
 }
 
-// Type 6 borrows edtGroupIP for a number; leaving it brings back the group address, which the hidden
+// The zone switch borrows edtGroupIP for a number; leaving it brings back the group address, which the hidden
 // or relabelled field of the next type is then built from.
-TEST_F(DevicePage, LeavingTheSlaveAmplifierTypeGivesBackTheGroupAddress)
+TEST_F(DevicePage, LeavingTheZoneSwitchTypeGivesBackTheGroupAddress)
 {
     struct MendCase {
-        int next;
+        DeviceType next;
         std::size_t offset;
     };
-    const std::vector<MendCase> table = { { 1, 25 }, { 5, 25 }, { 8, 25 }, { 4, 25 } };
+    const std::vector<MendCase> table
+        = { { OrdinaryTerminal, 25 }, { PagingStation, 25 }, { FireMatrix, 25 }, { OneKeyAlarm, 25 } };
     for (const MendCase& row : table) {
         setText("edtGroupIP", QStringLiteral("239.9.8.7"));
-        chooseType(6);
+        chooseType(ZoneSwitch);
         ASSERT_EQ(control<QLineEdit>("edtGroupIP")->text(), QStringLiteral("0"));
         setText("edtGroupIP", QStringLiteral("3"));
-        chooseType(6);
+        chooseType(ZoneSwitch);
         chooseType(row.next);
         EXPECT_EQ(control<QLineEdit>("edtGroupIP")->text(), QStringLiteral("239.9.8.7")) << row.next;
         dialogs.clear();

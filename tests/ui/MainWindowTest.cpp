@@ -1,4 +1,7 @@
+#include "DeviceTypeName.h"
+#include "FreePort.h"
 #include "LoopbackPeer.h"
+#include "PageIndex.h"
 #include "WindowTest.h"
 
 #include <QCheckBox>
@@ -14,11 +17,6 @@ namespace
 {
 
 using MainWindow = WindowTest;
-
-quint16 freePort()
-{
-    return LoopbackPeer().port();
-}
 
 // True when another socket can take the port at once, that is when the window let it go.
 bool portIsFree(quint16 port)
@@ -66,9 +64,9 @@ TEST_F(MainWindow, StartsLocked)
 {
     auto* pages = control<QTabWidget>("PageControl1");
     EXPECT_FALSE(pages->isEnabled());
-    EXPECT_EQ(pages->currentIndex(), 3);
+    EXPECT_EQ(pages->currentIndex(), LockNoticePageIndex);
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("TabSheet3"));
-    EXPECT_FALSE(pages->isTabVisible(2));
+    EXPECT_FALSE(pages->isTabVisible(TestPageIndex));
     EXPECT_TRUE(control<QLabel>("Lb_Mss")->isVisible());
     EXPECT_EQ(control<QLabel>("Label4")->text(), QStringLiteral("断开"));
     EXPECT_FALSE(window->udpServer().active());
@@ -77,7 +75,7 @@ TEST_F(MainWindow, StartsLocked)
     for (const char* shown : { "gb1", "gb2", "Lbl_GroupIP", "edtGroupIP" })
         EXPECT_FALSE(control<QWidget>(shown)->isHidden()) << shown;
     EXPECT_EQ(focusedName(), QStringLiteral("edtMM"));
-    EXPECT_EQ(window->currentDeviceType(), 1);
+    EXPECT_EQ(window->currentDeviceType(), DeviceType::OrdinaryTerminal);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -120,7 +118,7 @@ TEST_F(MainWindow, EnterNeitherBreaksTheMemoNorTogglesACheckBox)
 {
     connectOn();
     showTestPage();
-    control<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(TestPageIndex);
     auto* memo = control<QPlainTextEdit>("Memo1");
     memo->setFocus();
     QTest::keyClicks(memo, QStringLiteral("ab"));
@@ -167,14 +165,14 @@ TEST_F(MainWindow, ConnectOpensTheEndpointOnTheTypedPortAndResetsTheWindowWideVa
     EXPECT_EQ(window->udpServer().localPort(), port);
     EXPECT_EQ(control<QLabel>("Label4")->text(), QStringLiteral("连接"));
     EXPECT_TRUE(control<QTabWidget>("PageControl1")->isEnabled());
-    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), DevicePageIndex);
     EXPECT_TRUE(control<QLabel>("Lb_Mss")->isHidden());
     EXPECT_FALSE(control<QWidget>("SpeedButton1")->isHidden());
     EXPECT_EQ(control<QComboBox>("cmbData")->currentText(), QStringLiteral("1"));
     EXPECT_EQ(window->displayByteCount(), 53);
     EXPECT_EQ(window->receivedCount(), 0);
     EXPECT_EQ(window->exeDirectory(), QDir::toNativeSeparators(exeDir.path() + QLatin1Char('/')));
-    EXPECT_EQ(window->currentDeviceType(), 1);
+    EXPECT_EQ(window->currentDeviceType(), DeviceType::OrdinaryTerminal);
 
     QByteArray received;
     QObject::connect(&window->udpServer(), &UdpEndpoint::datagramReceived, window.get(),
@@ -222,7 +220,7 @@ TEST_F(MainWindow, ReconnectMovesToTheNewPortAndResetsTheCounts)
 {
     connectOn(QString::number(freePort()));
     const quint16 first = window->udpServer().localPort();
-    control<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(ServerPageIndex);
     control<QComboBox>("cmbData")->setCurrentIndex(5);
     setText("edtNum", QStringLiteral("7"));
 
@@ -231,7 +229,7 @@ TEST_F(MainWindow, ReconnectMovesToTheNewPortAndResetsTheCounts)
     click("BitBtn1");
     EXPECT_EQ(window->udpServer().localPort(), second);
     EXPECT_TRUE(portIsFree(first)) << "the old port is still held";
-    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), DevicePageIndex);
     EXPECT_EQ(control<QComboBox>("cmbData")->currentText(), QStringLiteral("1"));
     EXPECT_EQ(control<QLineEdit>("edtNum")->text(), QStringLiteral("7"));
     EXPECT_EQ(window->displayByteCount(), 53);
@@ -241,7 +239,7 @@ TEST_F(MainWindow, DisconnectLocksEveryPageInPlace)
 {
     connectOn();
     showTestPage();
-    for (const int page : { 0, 1, 2, 3 }) {
+    for (const int page : { DevicePageIndex, ServerPageIndex, TestPageIndex, LockNoticePageIndex }) {
         click("BitBtn1");
         auto* pages = control<QTabWidget>("PageControl1");
         pages->setCurrentIndex(page);
@@ -250,7 +248,7 @@ TEST_F(MainWindow, DisconnectLocksEveryPageInPlace)
         EXPECT_FALSE(pages->isEnabled()) << page;
         EXPECT_EQ(pages->currentIndex(), page);
         EXPECT_FALSE(control<QLabel>("Lb_Mss")->isHidden());
-        EXPECT_EQ(control<QLabel>("Lb_Mss")->isVisible(), page == 3);
+        EXPECT_EQ(control<QLabel>("Lb_Mss")->isVisible(), page == LockNoticePageIndex);
         EXPECT_EQ(control<QLabel>("Label4")->text(), QStringLiteral("断开"));
         EXPECT_FALSE(window->udpServer().active());
         EXPECT_TRUE(portIsFree(port)) << "port still held after disconnect";
@@ -268,16 +266,16 @@ TEST_F(MainWindow, ServiceGesturesNeedTheExactCodeAndTheirOrder)
 
     setText("edtMM", serviceCode().toUpper());
     doubleClick("Label4");
-    EXPECT_FALSE(pages->isTabVisible(2));
+    EXPECT_FALSE(pages->isTabVisible(TestPageIndex));
     setText("edtMM", serviceCode() + QLatin1Char(' '));
     doubleClick("Label4");
-    EXPECT_FALSE(pages->isTabVisible(2));
+    EXPECT_FALSE(pages->isTabVisible(TestPageIndex));
 
     setText("edtMM", serviceCode());
     doubleClick("Label4");
-    EXPECT_TRUE(pages->isTabVisible(2));
+    EXPECT_TRUE(pages->isTabVisible(TestPageIndex));
     EXPECT_FALSE(pages->isEnabled()) << "the gesture does not unlock";
-    EXPECT_EQ(pages->currentIndex(), 3);
+    EXPECT_EQ(pages->currentIndex(), LockNoticePageIndex);
 
     setText("edtMM", serviceCode().toUpper());
     doubleClick("Label3");

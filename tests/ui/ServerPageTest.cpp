@@ -1,9 +1,11 @@
 #include "FileBytes.h"
 #include "GbkText.h"
 #include "LoopbackPeer.h"
+#include "PageIndex.h"
 #ifdef HAVE_NAMESPACE_RIG
 #include "RigWindowTest.h"
 #endif
+#include "RowNames.h"
 #include "ServerCommandTrailer.h"
 #include "WindowTest.h"
 
@@ -29,30 +31,24 @@ namespace
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 using Kind = RecordingDialogs::Kind;
-
-constexpr int ServerPageIndex = 1;
-
-struct Edit {
-    const char* field;
-    const char* text; // UTF-8
-};
+using rows::PrintTo;
 
 // What the initial texts send, before the trailer.
 const Bytes InitialHead = { 0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 };
 
-Bytes WithTrailer(Bytes head)
+Bytes withTrailer(Bytes head)
 {
     head.insert(head.end(), 5, ServerCommandTrailer);
     return head;
 }
 
-QString U(const char* utf8)
+QString utf8(const char* text)
 {
-    return QString::fromUtf8(utf8);
+    return QString::fromUtf8(text);
 }
 
 // A box as "kind: text", so a failure prints readable text.
-std::string Box(Kind kind, const QString& text)
+std::string box(Kind kind, const QString& text)
 {
     const char* name = kind == Kind::Notice ? "notice"
         : kind == Kind::Confirm             ? "confirm"
@@ -61,55 +57,39 @@ std::string Box(Kind kind, const QString& text)
     return std::string(name) + ": " + text.toStdString();
 }
 
-std::vector<std::string> Boxes(const RecordingDialogs& dialogs)
+std::vector<std::string> shownBoxes(const RecordingDialogs& dialogs)
 {
     std::vector<std::string> boxes;
-    for (const RecordingDialogs::Shown& box : dialogs.shown)
-        boxes.push_back(Box(box.kind, box.text));
+    for (const RecordingDialogs::Shown& shown : dialogs.shown)
+        boxes.push_back(box(shown.kind, shown.text));
     return boxes;
 }
 
 const QString FirstConfirmation = QStringLiteral("确实需要立即更新服务器IP吗？请谨慎使用该功能！");
 const QString SendFailedNotice = QStringLiteral("更新服务器IP错误！");
 
-// The texts one accepted click shows and logs, for the given address, mask, gateway and connection texts.
+// What one accepted click shows and logs, exactly (UTF-8): the second confirmation, the completion
+// notice, the status label and the log value.
 struct ClickTexts {
-    QString address;
-    QString mask;
-    QString gateway;
-    QString netName;
+    const char* secondConfirmation;
+    const char* completion;
+    const char* status;
+    const char* log;
 
-    QString secondConfirmation() const
-    {
-        return QStringLiteral("请再次确认，确实需要立即更新服务器IP吗？ IP=") + address + QStringLiteral(" 子网掩码=")
-            + mask + QStringLiteral(" 默认网关=") + gateway;
-    }
-    QString status() const
-    {
-        return QStringLiteral("服务器网络配置:\n\n  服务器IP = ") + address + QStringLiteral("\n\n  子网掩码 = ") + mask
-            + QStringLiteral("\n\n  默认网关 = ") + gateway + QStringLiteral("\n\n 网络连接 = ") + netName;
-    }
-    QString log() const
-    {
-        return QStringLiteral("  服务器IP=") + address + QStringLiteral("  子网掩码=") + mask
-            + QStringLiteral("  默认网关=") + gateway + QStringLiteral(" 网络连接=") + netName;
-    }
-    QString completion() const
-    {
-        return QStringLiteral(
-                   "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
-                   "同时也重新启动当前客户端软件！\rIP=")
-            + address + QStringLiteral(" 子网掩码=") + mask + QStringLiteral(" 默认网关=") + gateway;
-    }
     std::vector<std::string> boxes() const
     {
-        return { Box(Kind::Confirm, FirstConfirmation), Box(Kind::Confirm, secondConfirmation()),
-            Box(Kind::Notice, completion()) };
+        return { box(Kind::Confirm, FirstConfirmation), box(Kind::Confirm, utf8(secondConfirmation)),
+            box(Kind::Notice, utf8(completion)) };
     }
 };
 
-const ClickTexts InitialTexts = { QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"),
-    QStringLiteral("192.168.1.1"), QStringLiteral("本地连接") };
+const ClickTexts InitialTexts
+    = { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+          "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动当"
+          "前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+          "服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = 192.168.1.1\n\n "
+          "网络连接 = 本地连接",
+          "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=本地连接" };
 
 // The window connected, its server page on view, and the command aimed at a loopback peer.
 class ServerPage : public WindowTest
@@ -125,12 +105,8 @@ protected:
 
     void type(const std::vector<Edit>& edits)
     {
-        for (const Edit& edit : edits) {
-            if (std::string(edit.field) == "cmbNetName")
-                control<QComboBox>("cmbNetName")->setEditText(U(edit.text));
-            else
-                setText(edit.field, U(edit.text));
-        }
+        for (const Edit& edit : edits)
+            WindowDriver::type(edit);
     }
 
     void press() { click("sbUpdateIP"); }
@@ -162,23 +138,23 @@ TEST_F(ServerPage, InitialTextsSendTheCommandShowAndLogIt)
 {
     press();
 
-    EXPECT_EQ(received(), WithTrailer(InitialHead));
-    EXPECT_EQ(Boxes(dialogs),
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    EXPECT_EQ(shownBoxes(dialogs),
         (std::vector<std::string> {
-            Box(Kind::Confirm, U("确实需要立即更新服务器IP吗？请谨慎使用该功能！")),
-            Box(Kind::Confirm,
-                U("请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 "
-                  "默认网关=192.168.1.1")),
-            Box(Kind::Notice,
-                U("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
-                  "同时也重新启动当前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1")),
+            box(Kind::Confirm, utf8("确实需要立即更新服务器IP吗？请谨慎使用该功能！")),
+            box(Kind::Confirm,
+                utf8("请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 "
+                     "默认网关=192.168.1.1")),
+            box(Kind::Notice,
+                utf8("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
+                     "同时也重新启动当前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1")),
         }));
     EXPECT_EQ(status(),
         std::string("服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n"
                     "  默认网关 = 192.168.1.1\n\n 网络连接 = 本地连接"));
     // "[UpdateLog]", then "Log=" and the log text in GBK:
     // "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=本地连接".
-    EXPECT_EQ(ReadBytes(iniPath()),
+    EXPECT_EQ(readBytes(iniPath()),
         "[UpdateLog]\r\n"
         "Log=  \xB7\xFE\xCE\xF1\xC6\xF7IP=192.168.1.248  \xD7\xD3\xCD\xF8\xD1\xDA\xC2\xEB=255.255.255.0  "
         "\xC4\xAC\xC8\xCF\xCD\xF8\xB9\xD8=192.168.1.1 "
@@ -201,11 +177,6 @@ struct RefusedCase {
     const char* text;
 };
 
-void PrintTo(const RefusedCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
 class ServerPageRefuses : public ServerPage, public testing::WithParamInterface<RefusedCase>
 {
 };
@@ -215,7 +186,7 @@ TEST_P(ServerPageRefuses, ShowsTheFirstFaultAndChangesNothing)
     const RefusedCase& row = GetParam();
     type(row.edits);
     press();
-    EXPECT_EQ(Boxes(dialogs), std::vector<std::string> { Box(row.kind, U(row.text)) });
+    EXPECT_EQ(shownBoxes(dialogs), std::vector<std::string> { box(row.kind, utf8(row.text)) });
     expectNothingSentOrWritten();
 }
 
@@ -255,8 +226,7 @@ const std::vector<RefusedCase> RefusedCases = {
     { "ConnectionNameEmpty", { { "cmbNetName", "" } }, Kind::Notice, "连接名称不允许为空！" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ServerPageRefuses, testing::ValuesIn(RefusedCases),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ServerPageRefuses, testing::ValuesIn(RefusedCases), rows::rowName);
 
 struct AcceptedCase {
     const char* name;
@@ -264,11 +234,6 @@ struct AcceptedCase {
     Bytes head;
     ClickTexts texts;
 };
-
-void PrintTo(const AcceptedCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class ServerPageAccepts : public ServerPage, public testing::WithParamInterface<AcceptedCase>
 {
@@ -279,40 +244,63 @@ TEST_P(ServerPageAccepts, SendsTheOctetsAndShowsTheTextsAsTyped)
     const AcceptedCase& row = GetParam();
     type(row.edits);
     press();
-    EXPECT_EQ(received(), WithTrailer(row.head));
-    EXPECT_EQ(Boxes(dialogs), row.texts.boxes());
-    EXPECT_EQ(status(), row.texts.status().toStdString());
-    EXPECT_EQ(ReadBytes(iniPath()), "[UpdateLog]\r\nLog=" + ToGbk(row.texts.log()).toStdString() + "\r\n");
+    EXPECT_EQ(received(), withTrailer(row.head));
+    EXPECT_EQ(shownBoxes(dialogs), row.texts.boxes());
+    EXPECT_EQ(status(), row.texts.status);
+    EXPECT_EQ(readBytes(iniPath()), "[UpdateLog]\r\nLog=" + ToGbk(utf8(row.texts.log)).toStdString() + "\r\n");
     EXPECT_FALSE(buttonEnabled());
 }
 
 const std::vector<AcceptedCase> AcceptedCases = {
     { "MaskWithHoles", { { "MarkIP1", "255" }, { "MarkIP2", "0" }, { "MarkIP3", "255" }, { "MarkIP4", "0" } },
         { 0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0x00, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 },
-        { QStringLiteral("192.168.1.248"), QStringLiteral("255.0.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("本地连接") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.0.255.0 默认网关=192.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.1.248 子网掩码=255.0.255.0 默认网关=192.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.0.255.0\n\n  默认网关 = 192.168.1.1\n\n "
+            "网络连接 = 本地连接",
+            "  服务器IP=192.168.1.248  子网掩码=255.0.255.0  默认网关=192.168.1.1 网络连接=本地连接" } },
     { "LeadingBlankTrimmedFromTheText", { { "edtIp4", " 12" } },
         { 0xD7, 0xC0, 0xA8, 0x01, 0x0C, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x01 },
-        { QStringLiteral("192.168.1.12"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("本地连接") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.12 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.1.12 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 192.168.1.12\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = "
+            "192.168.1.1\n\n 网络连接 = 本地连接",
+            "  服务器IP=192.168.1.12  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=本地连接" } },
     { "LeadingZerosShownAsTyped", { { "edtIp3", "010" }, { "GateWayIP4", "00" } },
         { 0xD7, 0xC0, 0xA8, 0x0A, 0xF8, 0xFF, 0xFF, 0xFF, 0x00, 0xC0, 0xA8, 0x01, 0x00 },
-        { QStringLiteral("192.168.010.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.00"),
-            QStringLiteral("本地连接") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.010.248 子网掩码=255.255.255.0 默认网关=192.168.1.00",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.010.248 子网掩码=255.255.255.0 默认网关=192.168.1.00",
+            "服务器网络配置:\n\n  服务器IP = 192.168.010.248\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = "
+            "192.168.1.00\n\n 网络连接 = 本地连接",
+            "  服务器IP=192.168.010.248  子网掩码=255.255.255.0  默认网关=192.168.1.00 网络连接=本地连接" } },
     { "ExtremeOctetsWhenNotAllEqual", { { "edtIp1", "0" }, { "MarkIP4", "254" }, { "GateWayIP1", "255" } },
         { 0xD7, 0x00, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xA8, 0x01, 0x01 },
-        { QStringLiteral("0.168.1.248"), QStringLiteral("255.255.255.254"), QStringLiteral("255.168.1.1"),
-            QStringLiteral("本地连接") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=0.168.1.248 子网掩码=255.255.255.254 默认网关=255.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=0.168.1.248 子网掩码=255.255.255.254 默认网关=255.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 0.168.1.248\n\n  子网掩码 = 255.255.255.254\n\n  默认网关 = "
+            "255.168.1.1\n\n 网络连接 = 本地连接",
+            "  服务器IP=0.168.1.248  子网掩码=255.255.255.254  默认网关=255.168.1.1 网络连接=本地连接" } },
     { "ConnectionNameOfBlanksKeptUnchanged", { { "cmbNetName", "  " } }, InitialHead,
-        { QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("  ") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = "
+            "192.168.1.1\n\n 网络连接 =   ",
+            "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=  " } },
     { "ConnectionNameFromTheList", { { "cmbNetName", "本地连接 2" } }, InitialHead,
-        { QStringLiteral("192.168.1.248"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
-            QStringLiteral("本地连接 2") } },
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = "
+            "192.168.1.1\n\n 网络连接 = 本地连接 2",
+            "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=本地连接 2" } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ServerPageAccepts, testing::ValuesIn(AcceptedCases),
-    [](const testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ServerPageAccepts, testing::ValuesIn(AcceptedCases), rows::rowName);
 
 TEST_F(ServerPage, CancelAtEitherConfirmationSendsAndWritesNothing)
 {
@@ -332,29 +320,29 @@ TEST_F(ServerPage, ExistingLogFileKeepsEverythingButTheLogValue)
     const std::string head = "; kept by the installer\r\n[Network]\r\nAdapter=\xB1\xBE\xB5\xD8\xC1\xAC\xBD\xD3\r\n\r\n"
                              "[updatelog]\r\n; the last change\r\nWhen=today\r\nlog=";
     const std::string tail = "\r\nWho = installer\r\n\r\n[Other]\r\nLog=keep\n";
-    WriteBytes(iniPath(), head + "old value" + tail);
+    writeBytes(iniPath(), head + "old value" + tail);
     press();
     ASSERT_TRUE(received());
-    EXPECT_EQ(ReadBytes(iniPath()), head + ToGbk(InitialTexts.log()).toStdString() + tail);
+    EXPECT_EQ(readBytes(iniPath()), head + ToGbk(utf8(InitialTexts.log)).toStdString() + tail);
 }
 
 TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
 {
     const std::string before = "[UpdateLog]\r\nLog=earlier\r\n";
-    WriteBytes(iniPath(), before);
+    writeBytes(iniPath(), before);
     control<QLabel>("LbMess")->setText(QStringLiteral("earlier"));
     // A port text that is no integer, and ports the system refuses to send to (65536 is port 0).
     for (const char* port : { "75x0", "0", "65536" }) {
         dialogs.clear();
-        setText("edtServicePort", U(port));
+        setText("edtServicePort", utf8(port));
         press();
-        EXPECT_EQ(Boxes(dialogs),
-            (std::vector<std::string> { Box(Kind::Confirm, FirstConfirmation),
-                Box(Kind::Confirm, InitialTexts.secondConfirmation()), Box(Kind::Notice, SendFailedNotice) }))
+        EXPECT_EQ(shownBoxes(dialogs),
+            (std::vector<std::string> { box(Kind::Confirm, FirstConfirmation),
+                box(Kind::Confirm, utf8(InitialTexts.secondConfirmation)), box(Kind::Notice, SendFailedNotice) }))
             << port;
         EXPECT_TRUE(buttonEnabled()) << port;
         EXPECT_EQ(status(), "earlier") << port;
-        EXPECT_EQ(ReadBytes(iniPath()), before) << port;
+        EXPECT_EQ(readBytes(iniPath()), before) << port;
         EXPECT_FALSE(received(50ms)) << port;
     }
 
@@ -362,8 +350,8 @@ TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
     dialogs.clear();
     setText("edtServicePort", QString::number(peer.port()));
     press();
-    EXPECT_EQ(received(), WithTrailer(InitialHead));
-    EXPECT_EQ(Boxes(dialogs), InitialTexts.boxes());
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    EXPECT_EQ(shownBoxes(dialogs), InitialTexts.boxes());
     EXPECT_FALSE(buttonEnabled());
 }
 
@@ -371,12 +359,12 @@ TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
 {
     ASSERT_TRUE(QDir().mkdir(iniPath()));
     press();
-    EXPECT_EQ(received(), WithTrailer(InitialHead));
+    EXPECT_EQ(received(), withTrailer(InitialHead));
     std::vector<std::string> expected = InitialTexts.boxes();
     const QString path = QDir::toNativeSeparators(iniPath());
-    expected.push_back(Box(Kind::Error, QStringLiteral("Unable to write to ") + path + QLatin1Char('.')));
-    EXPECT_EQ(Boxes(dialogs), expected);
-    EXPECT_EQ(status(), InitialTexts.status().toStdString());
+    expected.push_back(box(Kind::Error, QStringLiteral("Unable to write to ") + path + QLatin1Char('.')));
+    EXPECT_EQ(shownBoxes(dialogs), expected);
+    EXPECT_EQ(status(), InitialTexts.status);
     EXPECT_FALSE(buttonEnabled());
     EXPECT_TRUE(QFileInfo(iniPath()).isDir());
 }
@@ -394,12 +382,12 @@ TEST_F(ServerPageInNamespaces, InitialTextsReachTheServerAtItsCurrentAddress)
 
     const std::optional<NamespaceRig::Received> received = NamespaceRig::receive(server, 2000);
     ASSERT_TRUE(received);
-    EXPECT_EQ(received->bytes, WithTrailer(InitialHead));
+    EXPECT_EQ(received->bytes, withTrailer(InitialHead));
     EXPECT_EQ(received->destination, "192.168.1.248");
-    EXPECT_EQ(Boxes(dialogs), InitialTexts.boxes());
-    EXPECT_EQ(control<QLabel>("LbMess")->text().toStdString(), InitialTexts.status().toStdString());
-    EXPECT_EQ(ReadBytes(exeDir.filePath(QStringLiteral("IPSet.Ini"))),
-        "[UpdateLog]\r\nLog=" + ToGbk(InitialTexts.log()).toStdString() + "\r\n");
+    EXPECT_EQ(shownBoxes(dialogs), InitialTexts.boxes());
+    EXPECT_EQ(control<QLabel>("LbMess")->text().toStdString(), InitialTexts.status);
+    EXPECT_EQ(readBytes(exeDir.filePath(QStringLiteral("IPSet.Ini"))),
+        "[UpdateLog]\r\nLog=" + ToGbk(utf8(InitialTexts.log)).toStdString() + "\r\n");
     EXPECT_FALSE(control<QPushButton>("sbUpdateIP")->isEnabled());
     click("BitBtn2");
 }

@@ -1,5 +1,6 @@
 #include "DefaultErrorText.h"
 #include "LoopbackPeer.h"
+#include "PageIndex.h"
 #ifdef HAVE_NAMESPACE_RIG
 #include "RigWindowTest.h"
 #endif
@@ -39,7 +40,7 @@ protected:
     {
         connectOn();
         showTestPage();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(2);
+        control<QTabWidget>("PageControl1")->setCurrentIndex(TestPageIndex);
         control<QCheckBox>("ChOK")->setChecked(true);
         memo = control<QPlainTextEdit>("Memo1");
         // Before anything can press "发送": the form's initial destination is a broadcast.
@@ -441,7 +442,7 @@ TEST_F(TestPageInNamespaces, TheInitialTextsBroadcastToPort7500)
     const int device = devicePeer(7500);
     connectOn();
     showTestPage();
-    control<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(TestPageIndex);
     ASSERT_EQ(control<QLineEdit>("edtIP")->text(), QStringLiteral("255.255.255.255"));
     ASSERT_EQ(control<QLineEdit>("edtPort")->text(), QStringLiteral("7500"));
 

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// The endpoint delivers through posted events: it needs an application object and its event loop.
+// Tests of Qt Core code need one application object; the endpoint also needs its event loop for the
+// posted events it delivers through.
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

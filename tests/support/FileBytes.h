@@ -8,7 +8,7 @@
 #include <string>
 
 // A file's bytes exactly, for tests that compare what the tool wrote.
-inline std::string ReadBytes(const QString& path)
+inline std::string readBytes(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -16,7 +16,7 @@ inline std::string ReadBytes(const QString& path)
     return file.readAll().toStdString();
 }
 
-inline void WriteBytes(const QString& path, const std::string& bytes)
+inline void writeBytes(const QString& path, const std::string& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

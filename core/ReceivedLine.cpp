@@ -1,7 +1,5 @@
 #include "ReceivedLine.h"
 
-#include "UdpEndpoint.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -32,9 +30,8 @@ QString DataText(const ReceiveCopy& copy, int count)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(length));
 }
 
-QString SenderLine(const ReceivedDatagram& datagram, const QString& dataText)
+QString SenderLine(const QString& senderAddress, quint16 senderPort, quint16 localPort, const QString& dataText)
 {
-    return QLatin1String("IP: ") + datagram.senderAddress + QLatin1String(" SPort:")
-        + QString::number(datagram.senderPort) + QLatin1String(" TPort:") + QString::number(datagram.localPort)
-        + QLatin1String("  Data: ") + dataText;
+    return QLatin1String("IP: ") + senderAddress + QLatin1String(" SPort:") + QString::number(senderPort)
+        + QLatin1String(" TPort:") + QString::number(localPort) + QLatin1String("  Data: ") + dataText;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace
 {
 
@@ -25,8 +29,15 @@ TEST(ExportFileBytes, EndsEveryLineInCrLf)
 
 TEST(ExportFileBytes, WritesTextInTheSystemCodePage)
 {
-    const QString line = QStringLiteral("接收 72,1,");
-    EXPECT_EQ(ExportFileBytes(line + QLatin1Char('\n')), line.toLocal8Bit() + "\r\n");
+#ifdef _WIN32
+    if (GetACP() != 936)
+        GTEST_SKIP() << "the bytes are known for code page 936 (GBK) only, not " << GetACP();
+    const QByteArray received = QByteArrayLiteral("\xBD\xD3\xCA\xD5"); // 接收 in GBK
+#else
+    // Qt takes UTF-8 as the 8-bit code page on every Unix system.
+    const QByteArray received = QByteArrayLiteral("\xE6\x8E\xA5\xE6\x94\xB6"); // 接收 in UTF-8
+#endif
+    EXPECT_EQ(ExportFileBytes(QStringLiteral("接收 72,1,\n")), received + " 72,1,\r\n");
 }
 
 TEST(ExportFileName, AddsTxtOnlyWhenTheNameHasNoExtension)

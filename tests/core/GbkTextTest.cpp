@@ -1,4 +1,5 @@
 #include "GbkText.h"
+#include "RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,12 @@
 namespace
 {
 
+using rows::PrintTo;
 struct GbkCase {
     const char* name;
     QString text;
     QByteArray bytes;
 };
-
-void PrintTo(const GbkCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class GbkRoundTrip : public testing::TestWithParam<GbkCase>
 {
@@ -40,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, GbkRoundTrip,
         GbkCase { "CircledDigitAndOmega", QStringLiteral("①Ω"), QByteArrayLiteral("\xa2\xd9\xa6\xb8") },
         GbkCase { "LogLabels", QStringLiteral("服务器IP=子网掩码"),
             QByteArrayLiteral("\xb7\xfe\xce\xf1\xc6\xf7IP=\xd7\xd3\xcd\xf8\xd1\xda\xc2\xeb") }),
-    [](const testing::TestParamInfo<GbkCase>& info) { return std::string(info.param.name); });
+    rows::rowName);
 
 class GbkRefusal : public testing::TestWithParam<GbkCase>
 {
@@ -58,6 +55,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, GbkRefusal,
     testing::Values(GbkCase { "TradeMarkSign", QStringLiteral("站点™①Ω"), {} },
         GbkCase { "Emoji", QString::fromUtf8("A\xF0\x9F\x98\x80"), {} },
         GbkCase { "LoneSurrogate", QString(QChar(0xD800)), {} }),
-    [](const testing::TestParamInfo<GbkCase>& info) { return std::string(info.param.name); });
+    rows::rowName);
 
 } // namespace

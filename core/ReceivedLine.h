@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-struct ReceivedDatagram;
-
 // What the monitor keeps of one datagram: its first 1000 bytes, zeros after its end.
 constexpr std::size_t ReceiveCopyLength = 1000;
 using ReceiveCopy = std::array<std::uint8_t, ReceiveCopyLength>;
@@ -20,4 +18,4 @@ ReceiveCopy CopyReceived(const QByteArray& datagram);
 QString DataText(const ReceiveCopy& copy, int count);
 
 // "IP: <sender> SPort:<sender port> TPort:<local port>  Data: <data text>"
-QString SenderLine(const ReceivedDatagram& datagram, const QString& dataText);
+QString SenderLine(const QString& senderAddress, quint16 senderPort, quint16 localPort, const QString& dataText);

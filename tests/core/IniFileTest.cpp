@@ -1,5 +1,6 @@
 #include "IniFile.h"
 #include "FileBytes.h"
+#include "RowNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +18,12 @@
 namespace
 {
 
+using rows::PrintTo;
 struct WriteCase {
     const char* name;
     std::optional<std::string> before; // nothing: the file does not exist
     std::string expected;
 };
-
-void PrintTo(const WriteCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class IniFileWrite : public testing::TestWithParam<WriteCase>
 {
@@ -39,9 +36,9 @@ TEST_P(IniFileWrite, ChangesOnlyTheKeyItWrites)
 {
     const WriteCase& row = GetParam();
     if (row.before)
-        WriteBytes(path, *row.before);
+        writeBytes(path, *row.before);
     IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("  new"));
-    EXPECT_EQ(ReadBytes(path), row.expected);
+    EXPECT_EQ(readBytes(path), row.expected);
 }
 
 // The value "  new" keeps its leading blanks in every case.
@@ -70,15 +67,14 @@ const std::vector<WriteCase> WriteCases = {
         "[Other]\nX=\xFF\xB0]\r\n[UpdateLog]\r\nLog=  new\r\n" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, IniFileWrite, testing::ValuesIn(WriteCases),
-    [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, IniFileWrite, testing::ValuesIn(WriteCases), rows::rowName);
 
 TEST(IniFile, WritesChineseTextsAsGbk)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
     IniFile(path).WriteString(QStringLiteral("日志"), QStringLiteral("连接"), QStringLiteral("服务器IP=本地连接"));
-    EXPECT_EQ(ReadBytes(path),
+    EXPECT_EQ(readBytes(path),
         "[\xC8\xD5\xD6\xBE]\r\n\xC1\xAC\xBD\xD3="
         "\xB7\xFE\xCE\xF1\xC6\xF7IP=\xB1\xBE\xB5\xD8\xC1\xAC\xBD\xD3\r\n");
 }
@@ -90,7 +86,7 @@ TEST(IniFile, SecondWriteReplacesTheFirst)
     IniFile first(path);
     first.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("one"));
     IniFile(path).WriteString(QStringLiteral("UPDATELOG"), QStringLiteral("LOG"), QStringLiteral("two"));
-    EXPECT_EQ(ReadBytes(path), "[UpdateLog]\r\nLog=two\r\n");
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\nLog=two\r\n");
 }
 
 TEST(IniFile, UnwritablePathRaisesTheWriteErrorWithItsNativePath)

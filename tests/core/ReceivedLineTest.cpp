@@ -1,6 +1,5 @@
 #include "ReceivedLine.h"
-
-#include "UdpEndpoint.h"
+#include "RowNames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 namespace
 {
 
+using rows::PrintTo;
 QByteArray bytesOf(const std::vector<int>& values)
 {
     QByteArray bytes;
@@ -30,11 +30,6 @@ struct DataTextCase {
     int count;
     QString expected;
 };
-
-void PrintTo(const DataTextCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
 
 class DataTextOf : public testing::TestWithParam<DataTextCase>
 {
@@ -60,19 +55,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataTextOf,
             repeated("7,", 1000) },
         DataTextCase {
             "ShortDatagramWithHugeCount", bytesOf({ 5 }), 2147483647, QStringLiteral("5,") + repeated("0,", 999) }),
-    [](const testing::TestParamInfo<DataTextCase>& info) { return std::string(info.param.name); });
+    rows::rowName);
 
 TEST(SenderLine, JoinsAddressPortsAndDataWithTheFixedSeparators)
 {
-    ReceivedDatagram datagram;
-    datagram.senderAddress = QStringLiteral("192.168.1.200");
-    datagram.senderPort = 7500;
-    datagram.localPort = 7520;
-    EXPECT_EQ(SenderLine(datagram, QStringLiteral("72,1,255,0,0,")),
+    const QString sender = QStringLiteral("192.168.1.200");
+    EXPECT_EQ(SenderLine(sender, 7500, 7520, QStringLiteral("72,1,255,0,0,")),
         QStringLiteral("IP: 192.168.1.200 SPort:7500 TPort:7520  Data: 72,1,255,0,0,"));
-    datagram.senderPort = 65535;
-    datagram.localPort = 0;
-    EXPECT_EQ(SenderLine(datagram, QString()), QStringLiteral("IP: 192.168.1.200 SPort:65535 TPort:0  Data: "));
+    EXPECT_EQ(SenderLine(sender, 65535, 0, QString()), QStringLiteral("IP: 192.168.1.200 SPort:65535 TPort:0  Data: "));
 }
 
 } // namespace
