@@ -64,13 +64,14 @@ bool IsComment(const QString& text)
     return text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'));
 }
 
-// The offset of the '=' of a key line. '=' is never part of a GBK character, so the bytes can be searched.
+// The offset of the '=' of a key line. '=' is never part of a GBK character, so the bytes can be searched;
+// the search ends with the line, so a long file costs time in proportion to its length.
 std::optional<qsizetype> EqualsSign(const QByteArray& bytes, const Line& line)
 {
-    const qsizetype sign = bytes.indexOf('=', line.begin);
-    if (sign < 0 || sign >= line.contentEnd)
+    const qsizetype sign = QByteArrayView(bytes).sliced(line.begin, line.contentEnd - line.begin).indexOf('=');
+    if (sign < 0)
         return std::nullopt;
-    return sign;
+    return line.begin + sign;
 }
 
 bool SameName(const QString& found, const QString& wanted)

@@ -106,4 +106,17 @@ TEST(IniFile, UnwritablePathRaisesTheWriteErrorWithItsNativePath)
     EXPECT_TRUE(QFileInfo(directory).isDir());
 }
 
+// Lines without "=" ahead of the key: each once made the search for "=" run on to the end of the file.
+TEST(IniFile, LongFileIsWrittenCompletely)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+    std::string lines;
+    for (int i = 0; i < 800'000; ++i)
+        lines += "a\r\n";
+    writeBytes(path, "[UpdateLog]\r\n" + lines + "Log=old\r\n[Other]\r\nB=2\r\n");
+    IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("  new"));
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\n" + lines + "Log=  new\r\n[Other]\r\nB=2\r\n");
+}
+
 } // namespace
