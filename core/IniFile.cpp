@@ -1,11 +1,11 @@
 #include "IniFile.h"
 
 #include "GbkText.h"
+#include "WholeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 #include <stdexcept>
@@ -147,12 +147,9 @@ QByteArray IniFile::readExisting() const
     return file.readAll();
 }
 
-// Through a temporary file that replaces the old one, so a failed write never leaves half a file.
 void IniFile::replaceContents(const QByteArray& contents) const
 {
-    QSaveFile file(m_path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
+    if (!WriteWholeFile(m_path, contents))
         failToWrite();
 }
 

@@ -11,7 +11,8 @@ public:
     explicit IniFile(QString path);
 
     // Sets key in section to value, creating the file, the section or the key where missing. Every
-    // other byte of the file stays as it was. Throws std::runtime_error "Unable to write to <path>".
+    // other byte of the file stays as it was. Throws std::runtime_error "Unable to write to <path>"
+    // when the file does not hold the new bytes; WriteWholeFile says what it holds then.
     void WriteString(const QString& section, const QString& key, const QString& value);
 
 private:

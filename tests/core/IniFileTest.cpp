@@ -1,14 +1,19 @@
 #include "IniFile.h"
 #include "FileBytes.h"
+#include "FilePermissionsApply.h"
 #include "RowNames.h"
+#include "ScopedMount.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -19,6 +24,23 @@ namespace
 {
 
 using rows::PrintTo;
+
+// What writing value as the Log of UpdateLog raised; empty when it went through.
+std::string writeError(const QString& path, const std::string& value = "  new")
+{
+    try {
+        IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QString::fromStdString(value));
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return {};
+}
+
+std::string expectedError(const QString& path)
+{
+    return "Unable to write to " + QDir::toNativeSeparators(path).toStdString();
+}
+
 struct WriteCase {
     const char* name;
     std::optional<std::string> before; // nothing: the file does not exist
@@ -95,15 +117,111 @@ TEST(IniFile, UnwritablePathRaisesTheWriteErrorWithItsNativePath)
     const QString directory = dir.filePath(QStringLiteral("IPSet.Ini"));
     ASSERT_TRUE(QDir().mkdir(directory));
     const QString missingFolder = dir.filePath(QStringLiteral("missing/IPSet.Ini"));
-    for (const QString& path : { directory, missingFolder }) {
-        try {
-            IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("x"));
-            ADD_FAILURE() << "no error for " << path.toStdString();
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()), "Unable to write to " + QDir::toNativeSeparators(path).toStdString());
-        }
-    }
+    for (const QString& path : { directory, missingFolder })
+        EXPECT_EQ(writeError(path), expectedError(path));
     EXPECT_TRUE(QFileInfo(directory).isDir());
+}
+
+// The old file and what else its folder holds, to compare after a write that must fail.
+struct FolderState {
+    std::string bytes;
+    QStringList entries;
+
+    static FolderState of(const QString& path)
+    {
+        return { readBytes(path),
+            QFileInfo(path).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) };
+    }
+    bool operator==(const FolderState&) const = default;
+};
+
+void PrintTo(const FolderState& state, std::ostream* out)
+{
+    *out << state.bytes.size() << " bytes beside " << state.entries.join(QLatin1Char(' ')).toStdString();
+}
+
+const std::string OldFile = "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=old\r\n";
+constexpr QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+constexpr QFile::Permissions ReadOnlyFolder
+    = ReadOnly | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+
+struct ObstacleCase {
+    const char* name;
+    // Puts the obstacle in the way of writing path; a text when this system cannot.
+    std::function<std::optional<std::string>(const QString& path)> obstruct;
+};
+
+// A folder of the test's own for IPSet.Ini, made writable again at the end so that it can go.
+class IniFileInAFolder : public testing::Test
+{
+protected:
+    ~IniFileInAFolder() override
+    {
+        QFile::setPermissions(dir.path(), ReadOnlyFolder | QFile::WriteOwner | QFile::WriteUser);
+        QFile::setPermissions(path, ReadOnly | QFile::WriteOwner | QFile::WriteUser);
+    }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+};
+
+class IniFileObstacle : public IniFileInAFolder, public testing::WithParamInterface<ObstacleCase>
+{
+};
+
+TEST_P(IniFileObstacle, KeepsTheOldFileAndSaysItCouldNotWrite)
+{
+    writeBytes(path, OldFile);
+    const FilePermissionsApply asAnOperator;
+    if (const std::optional<std::string> whyNot = GetParam().obstruct(path))
+        GTEST_SKIP() << *whyNot;
+    const FolderState before = FolderState::of(path);
+    EXPECT_EQ(writeError(path), expectedError(path));
+    EXPECT_EQ(FolderState::of(path), before);
+}
+
+const std::vector<ObstacleCase> ObstacleCases = {
+    { "ReadOnlyFile",
+        [](const QString& path) -> std::optional<std::string> {
+            EXPECT_TRUE(QFile::setPermissions(path, ReadOnly));
+            if (QFile file(path); file.open(QIODevice::Append))
+                return "this system lets the test write a read-only file (as Wine run as root does)";
+            return std::nullopt;
+        } },
+    { "FolderAtTheTemporaryFilesName",
+        [](const QString& path) -> std::optional<std::string> {
+            EXPECT_TRUE(QDir().mkdir(path + QStringLiteral(".tmp")));
+            writeBytes(path + QStringLiteral(".tmp/kept"), "kept");
+            return std::nullopt;
+        } },
+    { "ReadOnlyFileInAReadOnlyFolder",
+        []([[maybe_unused]] const QString& path) -> std::optional<std::string> {
+#ifdef _WIN32
+            return "Windows has no folder that refuses new files by its permission bits";
+#else
+            EXPECT_TRUE(QFile::setPermissions(path, ReadOnly));
+            EXPECT_TRUE(QFile::setPermissions(QFileInfo(path).path(), ReadOnlyFolder));
+            return std::nullopt;
+#endif
+        } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniFileObstacle, testing::ValuesIn(ObstacleCases), rows::rowName);
+
+TEST_F(IniFileInAFolder, ReadOnlyFolderGetsTheFileWrittenInPlace)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no folder that refuses new files by its permission bits";
+#endif
+    writeBytes(path, OldFile);
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), ReadOnlyFolder));
+    {
+        const FilePermissionsApply asAnOperator;
+        EXPECT_EQ(writeError(path), "");
+    }
+    EXPECT_EQ(readBytes(path), "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=  new\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("IPSet.Ini") });
 }
 
 // Lines without "=" ahead of the key: each once made the search for "=" run on to the end of the file.
@@ -117,6 +235,72 @@ TEST(IniFile, LongFileIsWrittenCompletely)
     writeBytes(path, "[UpdateLog]\r\n" + lines + "Log=old\r\n[Other]\r\nB=2\r\n");
     IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("  new"));
     EXPECT_EQ(readBytes(path), "[UpdateLog]\r\n" + lines + "Log=  new\r\n[Other]\r\nB=2\r\n");
+}
+
+// A tmpfs of four pages, mounted on a folder of the test's own, so a write can run out of space.
+class IniFileOnAFullDisk : public testing::Test
+{
+protected:
+    static constexpr std::size_t PageSize = 4096;
+
+    void SetUp() override
+    {
+        std::string whyNot;
+        mount = ScopedMount::tmpfs(QFile::encodeName(dir.path()).toStdString(), 4 * PageSize, whyNot);
+        if (!mount)
+            GTEST_SKIP() << whyNot;
+    }
+
+    // An INI file of about size bytes whose value of Log is to be written.
+    static std::string iniOfSize(std::size_t size)
+    {
+        return "[Other]\r\nA=" + std::string(size - 30, 'x') + "\r\n[UpdateLog]\r\nLog=old\r\n";
+    }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+    std::unique_ptr<ScopedMount> mount;
+};
+
+TEST_F(IniFileOnAFullDisk, NewFileThatDoesNotFitLeavesTheOldOne)
+{
+    writeBytes(path, iniOfSize(3 * PageSize - 100)); // 3 of the 4 pages; the new file needs more than 1
+    const FolderState before = FolderState::of(path);
+    EXPECT_EQ(writeError(path, std::string(200, 'n')), expectedError(path));
+    EXPECT_EQ(FolderState::of(path), before);
+}
+
+// The folder takes no temporary file, and the file written in place grows past the space left.
+TEST_F(IniFileOnAFullDisk, WriteInPlaceThatDoesNotFitPutsTheOldBytesBack)
+{
+    writeBytes(path, iniOfSize(2 * PageSize - 100));
+    writeBytes(dir.filePath(QStringLiteral("filler")), std::string(2 * PageSize, 'f')); // no page is free
+    const FolderState before = FolderState::of(path);
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), ReadOnlyFolder));
+    {
+        const FilePermissionsApply asAnOperator;
+        EXPECT_EQ(writeError(path, std::string(200, 'n')), expectedError(path));
+    }
+    EXPECT_EQ(FolderState::of(path), before);
+}
+
+// The new bytes are complete on the disk, and the last step, the rename, is refused.
+TEST(IniFile, RefusedRenameLeavesTheOldFileAndNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+    writeBytes(path, "");
+    QTemporaryDir elsewhere;
+    const QString old = elsewhere.filePath(QStringLiteral("old"));
+    writeBytes(old, OldFile);
+    std::string whyNot;
+    const std::unique_ptr<ScopedMount> mount
+        = ScopedMount::bind(QFile::encodeName(old).toStdString(), QFile::encodeName(path).toStdString(), whyNot);
+    if (!mount)
+        GTEST_SKIP() << whyNot;
+    const FolderState before = FolderState::of(path);
+    EXPECT_EQ(writeError(path), expectedError(path));
+    EXPECT_EQ(FolderState::of(path), before);
 }
 
 } // namespace

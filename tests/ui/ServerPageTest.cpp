@@ -6,6 +6,7 @@
 #include "RigWindowTest.h"
 #endif
 #include "RowNames.h"
+#include "ScopedMount.h"
 #include "ServerCommandTrailer.h"
 #include "WindowTest.h"
 
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -367,6 +369,28 @@ TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
     EXPECT_EQ(status(), InitialTexts.status);
     EXPECT_FALSE(buttonEnabled());
     EXPECT_TRUE(QFileInfo(iniPath()).isDir());
+}
+
+TEST_F(ServerPage, FullDiskKeepsTheOldLogAndShowsTheWriteError)
+{
+    std::string whyNot;
+    const std::unique_ptr<ScopedMount> mount
+        = ScopedMount::tmpfs(QFile::encodeName(exeDir.path()).toStdString(), 4 * 4096, whyNot);
+    if (!mount)
+        GTEST_SKIP() << whyNot;
+    // 3 of the 4 pages, so little short of 3 pages' end that the longer log cannot be added.
+    const std::string before = "[Other]\r\nA=" + std::string(12'215, 'x') + "\r\n[UpdateLog]\r\nLog=old\r\n";
+    writeBytes(iniPath(), before);
+
+    press();
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    std::vector<std::string> expected = InitialTexts.boxes();
+    const QString path = QDir::toNativeSeparators(iniPath());
+    expected.push_back(box(Kind::Error, QStringLiteral("Unable to write to ") + path + QLatin1Char('.')));
+    EXPECT_EQ(shownBoxes(dialogs), expected);
+    const std::string after = readBytes(iniPath());
+    EXPECT_TRUE(after == before) << "the file holds " << after.size() << " bytes instead of its old " << before.size();
+    EXPECT_EQ(QDir(exeDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("IPSet.Ini") });
 }
 
 #ifdef HAVE_NAMESPACE_RIG

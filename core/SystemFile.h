@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file written through the system's own calls, so that every write, the flush to the disk and the close
+// report their own failure. Qt's file classes buffer, and a buffered write that fails last can go unseen.
+class SystemFile
+{
+public:
+    enum class Opening {
+        CreateEmpty, // a new file, or an existing one cut to nothing
+        Existing, // an existing file, its bytes untouched until written
+    };
+
+    SystemFile(const QString& path, Opening opening);
+    ~SystemFile();
+    SystemFile(const SystemFile&) = delete;
+    SystemFile& operator=(const SystemFile&) = delete;
+
+    bool isOpen() const;
+    // Whether the opening failed because the system denied the access, as a folder that takes no new files
+    // does; a folder in the way of the file is no such denial.
+    bool accessDenied() const { return m_accessDenied; }
+
+    // Makes the file hold exactly bytes: written from its start, then cut after them.
+    bool setContents(const QByteArray& bytes);
+    // Returns once the written bytes are on the disk.
+    bool flushToDisk();
+    // Closing a file that is not open fails.
+    bool close();
+
+private:
+#ifdef _WIN32
+    void* m_handle;
+#else
+    int m_descriptor;
+#endif
+    bool m_accessDenied = false;
+};
+
+// Puts the file at from in the place of the file at to in one step of the system, replacing it.
+bool RenameOver(const QString& from, const QString& to);

@@ -1,0 +1,70 @@
+#include "WholeFileWrite.h"
+
+#include "SystemFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace
+{
+
+std::optional<QByteArray> ReadWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+bool HoldsExactly(const QString& path, const QByteArray& contents)
+{
+    return ReadWhole(path) == contents;
+}
+
+bool WriteAndFlush(SystemFile& file, const QByteArray& contents)
+{
+    const bool flushed = file.setContents(contents) && file.flushToDisk();
+    return file.close() && flushed;
+}
+
+// The folder takes no new file, so there is no way to keep the old bytes while the new ones are written.
+bool WriteInPlace(const QString& path, const QByteArray& contents)
+{
+    const std::optional<QByteArray> before = ReadWhole(path);
+    if (!before)
+        return false;
+    SystemFile file(path, SystemFile::Opening::Existing);
+    if (!file.isOpen())
+        return false;
+    if (WriteAndFlush(file, contents) && HoldsExactly(path, contents))
+        return true;
+    SystemFile restored(path, SystemFile::Opening::Existing);
+    WriteAndFlush(restored, *before);
+    return false;
+}
+
+} // namespace
+
+bool WriteWholeFile(const QString& path, const QByteArray& contents)
+{
+    const bool exists = QFileInfo::exists(path);
+    // A file that refuses to be written is not replaced either, as Windows itself would not replace it.
+    if (exists && !SystemFile(path, SystemFile::Opening::Existing).isOpen())
+        return false;
+
+    const QString temporaryPath = path + QStringLiteral(".tmp");
+    SystemFile temporary(temporaryPath, SystemFile::Opening::CreateEmpty);
+    if (!temporary.isOpen())
+        return exists && temporary.accessDenied() && WriteInPlace(path, contents);
+    const bool replaced = WriteAndFlush(temporary, contents) && HoldsExactly(temporaryPath, contents)
+        && (!exists || QFile::setPermissions(temporaryPath, QFile::permissions(path)))
+        && RenameOver(temporaryPath, path);
+    if (!replaced)
+        QFile::remove(temporaryPath);
+    return replaced;
+}
