@@ -2,6 +2,7 @@
 
 #include "AddressEncoding.h"
 #include "Dialogs.h"
+#include "GbkText.h"
 #include "IniFile.h"
 #include "ServerAddressCommand.h"
 #include "TextToIntOfField.h"
@@ -78,6 +79,12 @@ QString ServerFieldsFault(const ServerFields& fields)
     }
     if (fields.netName.isEmpty())
         return QStringLiteral("连接名称不允许为空！");
+    // IPSet.Ini is GBK: a name it cannot hold would be logged as something else than was typed.
+    if (!CanEncodeAsGbk(fields.netName))
+        return QStringLiteral("连接名称含有无法记录的字符！");
+    // A line break would start new lines of the INI file, even a section and a second Log key.
+    if (fields.netName.contains(QLatin1Char('\r')) || fields.netName.contains(QLatin1Char('\n')))
+        return QStringLiteral("连接名称不允许包含换行！");
     return {};
 }
 

@@ -226,6 +226,16 @@ const std::vector<RefusedCase> RefusedCases = {
         { { "GateWayIP1", "255" }, { "GateWayIP2", "255" }, { "GateWayIP3", "255" }, { "GateWayIP4", "255" } },
         Kind::Notice, "无效默认网关IP设置，IP段不允许全为255！" },
     { "ConnectionNameEmpty", { { "cmbNetName", "" } }, Kind::Notice, "连接名称不允许为空！" },
+    { "ConnectionNameOutsideGbk", { { "cmbNetName", "站点™①Ω" } }, Kind::Notice, "连接名称含有无法记录的字符！" },
+    { "ConnectionNameWithAnEmoji", { { "cmbNetName", "本地连接\xF0\x9F\x98\x80" } }, Kind::Notice,
+        "连接名称含有无法记录的字符！" },
+    { "ConnectionNameOutsideGbkAfterAFaultyAddress", { { "edtIp1", "" }, { "cmbNetName", "站点™" } }, Kind::Notice,
+        "无效IP设置，IP段不允许为空！" },
+    // Pasted, it would otherwise add a section and a second Log key to the file.
+    { "ConnectionNameWithCrLf", { { "cmbNetName", "A\r\n[UpdateLog]\nLog=X" } }, Kind::Notice,
+        "连接名称不允许包含换行！" },
+    { "ConnectionNameWithALoneCr", { { "cmbNetName", "本地\r连接" } }, Kind::Notice, "连接名称不允许包含换行！" },
+    { "ConnectionNameWithALoneLf", { { "cmbNetName", "本地连接\n" } }, Kind::Notice, "连接名称不允许包含换行！" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServerPageRefuses, testing::ValuesIn(RefusedCases), rows::rowName);
@@ -300,6 +310,14 @@ const std::vector<AcceptedCase> AcceptedCases = {
             "服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = "
             "192.168.1.1\n\n 网络连接 = 本地连接 2",
             "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=本地连接 2" } },
+    // Symbols that GBK does hold pass.
+    { "ConnectionNameWithGbkSymbols", { { "cmbNetName", "连接①Ω" } }, InitialHead,
+        { "请再次确认，确实需要立即更新服务器IP吗？ IP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动"
+            "当前客户端软件！\rIP=192.168.1.248 子网掩码=255.255.255.0 默认网关=192.168.1.1",
+            "服务器网络配置:\n\n  服务器IP = 192.168.1.248\n\n  子网掩码 = 255.255.255.0\n\n  默认网关 = "
+            "192.168.1.1\n\n 网络连接 = 连接①Ω",
+            "  服务器IP=192.168.1.248  子网掩码=255.255.255.0  默认网关=192.168.1.1 网络连接=连接①Ω" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServerPageAccepts, testing::ValuesIn(AcceptedCases), rows::rowName);
