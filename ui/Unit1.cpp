@@ -93,12 +93,13 @@ void TfrmMain::FormShow()
     ui->edtMM->setFocus();
 }
 
-// Enter moves the focus on as Tab does; a focused push button is pressed by Enter instead.
+// Enter moves the focus on as Tab does; a focused push button is pressed by Enter instead. sbUpdateIP,
+// a skinned button, is no push button in this sense: Enter hands the focus on from it too.
 bool TfrmMain::FormKeyPress(QWidget* focused, int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (qobject_cast<QPushButton*>(focused))
+    if (qobject_cast<QPushButton*>(focused) && focused != ui->sbUpdateIP)
         return false;
     focusNextChild();
     return true;

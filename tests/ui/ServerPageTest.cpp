@@ -335,6 +335,17 @@ TEST_F(ServerPage, CancelAtEitherConfirmationSendsAndWritesNothing)
     }
 }
 
+TEST_F(ServerPage, EnterOnTheUpdateButtonMovesTheFocusOnAndPressesNothing)
+{
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+        control<QWidget>("sbUpdateIP")->setFocus();
+        QTest::keyClick(focused(), key);
+        EXPECT_EQ(focusedName(), QStringLiteral("MarkIP1")) << key;
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+    expectNothingSentOrWritten();
+}
+
 TEST_F(ServerPage, ExistingLogFileKeepsEverythingButTheLogValue)
 {
     const std::string head = "; kept by the installer\r\n[Network]\r\nAdapter=\xB1\xBE\xB5\xD8\xC1\xAC\xBD\xD3\r\n\r\n"
