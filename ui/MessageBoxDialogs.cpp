@@ -10,11 +10,12 @@ namespace
 
 const QString NoticeCaption = QStringLiteral("信息提示：");
 
-// A carriage return alone is a line break in the system's texts.
-QString withLineBreaks(const QString& text)
+// Every text the tool shows is plain text, so a typed "<b>" shows as typed. CR LF, a CR alone and an LF
+// alone are each one line break.
+void SetPlainText(QMessageBox& box, const QString& text)
 {
-    QString shown = text;
-    return shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
 }
 
 } // namespace
@@ -26,14 +27,15 @@ MessageBoxDialogs::MessageBoxDialogs(QWidget* parent)
 
 void MessageBoxDialogs::notice(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, NoticeCaption, withLineBreaks(text), QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Information, NoticeCaption, QString(), QMessageBox::Ok, m_parent);
+    SetPlainText(box, text);
     box.exec();
 }
 
 bool MessageBoxDialogs::confirm(const QString& text)
 {
-    QMessageBox box(
-        QMessageBox::Question, NoticeCaption, withLineBreaks(text), QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    QMessageBox box(QMessageBox::Question, NoticeCaption, QString(), QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    SetPlainText(box, text);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
@@ -41,7 +43,8 @@ bool MessageBoxDialogs::confirm(const QString& text)
 
 void MessageBoxDialogs::showError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle, withLineBreaks(text), QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle, QString(), QMessageBox::Ok, m_parent);
+    SetPlainText(box, text);
     box.exec();
 }
 

@@ -1,4 +1,5 @@
 #include "MessageBoxDialogs.h"
+#include "RowNames.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -19,6 +22,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // Runs show while a timer looks at the modal box it opens and answers it with Enter, as an operator
@@ -30,7 +34,8 @@ SeenBox answerWithEnter(const std::function<void()>& show)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seen = { box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-            box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton };
+            box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton,
+            box->textFormat() };
         QTest::keyClick(box, Qt::Key_Return);
     });
     show();
@@ -62,5 +67,44 @@ TEST(MessageBoxDialogs, NoticesConfirmationsAndErrorsLookAsTheToolsBoxesDo)
     EXPECT_EQ(error.icon, QMessageBox::Critical);
     EXPECT_EQ(error.buttons, QMessageBox::Ok);
 }
+
+using rows::PrintTo;
+
+struct ShownTextCase {
+    const char* name;
+    QString text;
+    QString shown;
+};
+
+class MessageBoxText : public testing::TestWithParam<ShownTextCase>
+{
+};
+
+TEST_P(MessageBoxText, IsPlainTextWithOneLineBreakPerCrLfCrOrLf)
+{
+    MessageBoxDialogs dialogs;
+    const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
+        { "notice", [&] { dialogs.notice(GetParam().text); } },
+        { "confirmation", [&] { dialogs.confirm(GetParam().text); } },
+        { "error", [&] { dialogs.showError(GetParam().text); } },
+    };
+    for (const auto& [kind, show] : boxes) {
+        const SeenBox seen = answerWithEnter(show);
+        EXPECT_EQ(seen.text, GetParam().shown) << kind;
+        EXPECT_EQ(seen.format, Qt::PlainText) << kind;
+    }
+}
+
+const std::vector<ShownTextCase> ShownTextCases = {
+    { "Markup", QStringLiteral("'<b>5' is not a valid integer value."),
+        QStringLiteral("'<b>5' is not a valid integer value.") },
+    { "SocketErrorWithCrLf", QStringLiteral("Socket Error # 10054\r\nConnection reset by peer."),
+        QStringLiteral("Socket Error # 10054\nConnection reset by peer.") },
+    { "LoneCr", QStringLiteral("一\r二"), QStringLiteral("一\n二") },
+    { "LoneLf", QStringLiteral("一\n二"), QStringLiteral("一\n二") },
+    { "TwoCrsAreABlankLine", QStringLiteral("一\r\r二"), QStringLiteral("一\n\n二") },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxText, testing::ValuesIn(ShownTextCases), rows::rowName);
 
 } // namespace
