@@ -74,6 +74,14 @@ std::optional<qsizetype> EqualsSign(const QByteArray& bytes, const Line& line)
     return line.begin + sign;
 }
 
+// Only a line holding '[' can be a section line, and only one holding '=' a key line of the section. The
+// other lines are not decoded: decoding is most of what a long file costs.
+bool MayMatter(const QByteArray& bytes, const Line& line, bool inSection)
+{
+    const QByteArrayView text = QByteArrayView(bytes).sliced(line.begin, line.contentEnd - line.begin);
+    return text.contains('[') || (inSection && text.contains('='));
+}
+
 bool SameName(const QString& found, const QString& wanted)
 {
     return found.compare(wanted, Qt::CaseInsensitive) == 0;
@@ -90,6 +98,8 @@ QByteArray WithValue(const QByteArray& bytes, const QString& section, const QStr
     std::optional<Line> header;
     std::optional<Line> lastKey;
     for (const Line& line : lines) {
+        if (!MayMatter(bytes, line, header.has_value()))
+            continue;
         const QString text = LineText(bytes, line);
         if (const std::optional<QString> name = SectionName(text)) {
             if (header)
