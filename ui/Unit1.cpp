@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include <chrono>
+
 namespace
 {
 
@@ -23,6 +25,8 @@ constexpr int MulticastTimeToLive = 32;
 // The count of bytes a listed line shows until the test page sends with a count of its own; it matches
 // edtNum's initial text, so the page shows what it will use.
 constexpr int InitialDisplayByteCount = 53;
+// Memo1 takes the received lines once per display frame, whatever the pace they come at.
+constexpr std::chrono::milliseconds MemoFrame(16);
 
 } // namespace
 
@@ -31,6 +35,7 @@ TfrmMain::TfrmMain(Dialogs& dialogs, const QString& executablePath, QWidget* par
     , ui(std::make_unique<Ui::TfrmMain>())
     , dialogs(dialogs)
     , executablePath(executablePath)
+    , memoFrames(MemoFrame, [this] { guarded(&TfrmMain::appendReceivedLines); })
 {
     ui->setupUi(this);
     ui->PageControl1->setTabVisible(TestPageIndex, false);
@@ -56,6 +61,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::guarded(void (TfrmMain::*handler)())
 {
     try {
+        appendReceivedLines();
         (this->*handler)();
     } catch (const std::exception& error) {
         dialogs.showError(DefaultErrorText(QString::fromUtf8(error.what())));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceType.h"
+#include "FramePacer.h"
 #include "UdpEndpoint.h"
 
 #include <QStringList>
@@ -66,7 +67,8 @@ private:
     void N1Click();
     void N2Click();
 
-    // Runs a handler; an error it does not catch goes to the default error display.
+    // Runs a handler, after listing the lines received so far so that no handler sees a half-updated list;
+    // an error it does not catch goes to the default error display.
     void guarded(void (TfrmMain::*handler)());
 
     std::unique_ptr<Ui::TfrmMain> ui;
@@ -85,6 +87,7 @@ private:
     QString groupIpBeforeZoneSwitch;
     // The file name SaveDialog1 offers next.
     QString SaveDialog1FileName = QStringLiteral("123");
-    // Lines listed by the current drain of the endpoint, added to Memo1 in one edit.
+    // Lines received since Memo1 last took them, added to it in one edit once per frame.
     QStringList pendingLines;
+    FramePacer memoFrames;
 };

@@ -22,7 +22,7 @@ void TfrmMain::connectTestPage()
     // Building a line cannot fail short of memory, so the read path, run for every datagram of a flood,
     // skips the guard.
     connect(&UDPServer, &UdpEndpoint::datagramReceived, this, &TfrmMain::UDPServerUDPRead);
-    connect(&UDPServer, &UdpEndpoint::drainFinished, this, [this] { guarded(&TfrmMain::appendReceivedLines); });
+    connect(&UDPServer, &UdpEndpoint::drainFinished, this, [this] { memoFrames.request(); });
 
     // The list grows by floods of lines: an undo history would keep a copy of every one of them.
     ui->Memo1->setUndoRedoEnabled(false);
@@ -54,8 +54,9 @@ void TfrmMain::Button12Click()
     UDPServer.send(host, port, TestDatagram.data(), static_cast<std::size_t>(count));
 }
 
-// Runs for every datagram; the line waits in pendingLines, and LbNum for the count, until the drain it
-// belongs to ends: nothing can look at either in between, and a label is costly to set 100,000 times a second.
+// Runs for every datagram; the line waits in pendingLines, and LbNum for the count, until Memo1 takes them
+// at the end of the frame: every handler lists them first, and the memo and its label are costly to touch
+// 100,000 times a second.
 void TfrmMain::UDPServerUDPRead(const ReceivedDatagram& datagram)
 {
     if (!ui->ChOK->isChecked())
@@ -69,8 +70,9 @@ void TfrmMain::UDPServerUDPRead(const ReceivedDatagram& datagram)
     ++ReceivedCount;
 }
 
-// One edit per drain: the document, its layout and the view are touched once for the whole batch.
-// Each line ends with a line break, so the next one starts on the empty last line.
+// One edit per frame: the document, its layout and the view are touched once for all lines of the frame, and
+// the plain text layout lays out only the new blocks. Each line ends with a line break, so the next one starts
+// on the empty last line.
 void TfrmMain::appendReceivedLines()
 {
     if (pendingLines.isEmpty())
@@ -92,7 +94,6 @@ void TfrmMain::appendReceivedLines()
 
 void TfrmMain::Button1Click()
 {
-    appendReceivedLines();
     ReceivedCount = 0;
     ui->LbNum->setText(QStringLiteral("0"));
     ui->Memo1->clear();
@@ -100,13 +101,11 @@ void TfrmMain::Button1Click()
 
 void TfrmMain::N1Click()
 {
-    appendReceivedLines();
     ui->Memo1->clear();
 }
 
 void TfrmMain::N2Click()
 {
-    appendReceivedLines();
     const QString chosen = dialogs.askSaveFileName(SaveDialog1FileName);
     if (chosen.isEmpty())
         return;

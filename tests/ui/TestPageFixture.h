@@ -46,10 +46,16 @@ protected:
 
     void deliver(const Bytes& bytes) { peer.sendTo(window->udpServer().localPort(), bytes); }
 
+    // Memo1 takes the received lines once per frame, and LbNum shows the count with them.
+    bool listed(int count) const
+    {
+        return window->receivedCount() >= count && lbNum() == QString::number(window->receivedCount());
+    }
+
     void waitListed(int count)
     {
-        ASSERT_TRUE(processEventsUntil([&] { return window->receivedCount() >= count; }))
-            << "listed " << window->receivedCount();
+        ASSERT_TRUE(processEventsUntil([&] { return listed(count); }))
+            << "counted " << window->receivedCount() << ", LbNum " << lbNum().toStdString();
         EXPECT_EQ(window->receivedCount(), count);
     }
 

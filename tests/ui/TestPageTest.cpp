@@ -1,6 +1,7 @@
 #include "DefaultErrorText.h"
 #include "LoopbackPeer.h"
 #include "PageIndex.h"
+#include "RowNames.h"
 #ifdef HAVE_NAMESPACE_RIG
 #include "RigWindowTest.h"
 #endif
@@ -12,18 +13,24 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -209,41 +216,118 @@ TEST_F(TestPage, ConnectResetsTheCountWhileLbNumKeepsItsTextUntilTheNextDatagram
     EXPECT_EQ(listedLines().constLast(), QStringLiteral("5,") + zeros(52));
 }
 
-TEST_F(TestPage, ABurstIsListedInArrivalOrderAndNoHandlerSeesAHalfUpdatedList)
+// A device sends numbered two-byte datagrams as fast as it can, on a thread of its own.
+class TestPageBurst : public TestPage
 {
-    constexpr int burst = 3000;
-    takeDisplayByteCount(2);
-    // Others look at the list between the window's handlers: after each drain, and from a timer.
+protected:
+    static constexpr int Burst = 3000;
+
+    void startBurst()
+    {
+        takeDisplayByteCount(2);
+        sender = std::thread([localPort = window->udpServer().localPort()] {
+            LoopbackPeer device;
+            for (int i = 0; i < Burst; ++i)
+                device.sendTo(localPort, Bytes { static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i) });
+        });
+    }
+
+    ~TestPageBurst() override
+    {
+        if (sender.joinable())
+            sender.join();
+    }
+
+    // After the flow has stopped: every line once, in arrival order, and LbNum counting the memo's lines.
+    void expectBurstListed()
+    {
+        sender.join();
+        processEventsUntil([] { return false; }, 100);
+        const QStringList lines = listedLines();
+        ASSERT_EQ(lines.size(), Burst);
+        for (int i = 0; i < Burst; ++i)
+            ASSERT_EQ(lines[i], QStringLiteral("%1,%2,").arg(i >> 8).arg(i & 0xFF)) << "line " << i;
+        EXPECT_EQ(window->receivedCount(), Burst);
+        EXPECT_EQ(lbNum(), QString::number(lines.size()));
+    }
+
+    std::thread sender;
+};
+
+// How long the UI thread stays away from its event loop after each turn, so that frames end before,
+// among and long after the drains of the endpoint.
+using rows::PrintTo;
+
+struct Lateness {
+    const char* name;
+    int milliseconds;
+};
+
+class TestPageBurstWhenLate : public TestPageBurst, public testing::WithParamInterface<Lateness>
+{
+};
+
+TEST_P(TestPageBurstWhenLate, ListsEveryLineInArrivalOrder)
+{
+    startBurst();
+    const auto late = std::chrono::milliseconds(GetParam().milliseconds);
+    QElapsedTimer clock;
+    clock.start();
+    while (!listed(Burst) && clock.elapsed() < 20000) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(late);
+    }
+    expectBurstListed();
+}
+
+INSTANTIATE_TEST_SUITE_P(UiThread, TestPageBurstWhenLate,
+    testing::Values(Lateness { "OnTime", 0 }, Lateness { "WithinAFrame", 3 }, Lateness { "OverAFrame", 20 },
+        Lateness { "OverTwoFrames", 45 }),
+    rows::rowName);
+
+TEST_F(TestPageBurst, AHandlerRunningAmidTheBurstSeesEveryCountedLineListed)
+{
+    startBurst();
+    // "发送" stops at the port with an error box: a handler whose box looks at the list.
+    setText("edtPort", QStringLiteral("x"));
     int looks = 0;
     int mismatches = 0;
-    const auto look = [&] {
+    dialogs.whileShown = [&] {
         ++looks;
-        if (memo->document()->blockCount() - 1 != window->receivedCount())
+        const int count = window->receivedCount();
+        if (memo->document()->blockCount() - 1 != count || lbNum() != QString::number(count))
             ++mismatches;
     };
-    QObject::connect(&window->udpServer(), &UdpEndpoint::drainFinished, window.get(), look);
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, window.get(), look);
-    timer.start(0);
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, window.get(), [this] { control<QPushButton>("Button12")->click(); });
+    presser.start(1);
+    processEventsUntil([&] { return listed(Burst); }, 10000);
+    presser.stop();
 
-    const quint16 localPort = window->udpServer().localPort();
-    std::thread sender([localPort] {
-        LoopbackPeer device;
-        for (int i = 0; i < burst; ++i)
-            device.sendTo(localPort, Bytes { static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i) });
-    });
-    const bool allListed = processEventsUntil([&] { return window->receivedCount() >= burst; }, 10000);
-    sender.join();
-    timer.stop();
-    ASSERT_TRUE(allListed) << "listed " << window->receivedCount();
-
-    const QStringList lines = listedLines();
-    ASSERT_EQ(lines.size(), burst);
-    for (int i = 0; i < burst; ++i)
-        ASSERT_EQ(lines[i], QStringLiteral("%1,%2,").arg(i >> 8).arg(i & 0xFF)) << "line " << i;
-    EXPECT_EQ(lbNum(), QString::number(burst));
+    expectBurstListed();
     EXPECT_GT(looks, 0);
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(TestPage, ADatagramArrivingWhileTheMemoIsFilledIsListedAfterTheEarlierOnes)
+{
+    takeDisplayByteCount(1);
+    bool sentDuringFill = false;
+    QObject::connect(memo->document(), &QTextDocument::contentsChange, window.get(), [&] {
+        if (std::exchange(sentDuringFill, true))
+            return;
+        deliver({ 99 });
+        // A long fill: the datagram reaches the endpoint before it ends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    for (std::uint8_t i = 1; i <= 3; ++i)
+        deliver({ i });
+
+    waitListed(4);
+    EXPECT_TRUE(sentDuringFill);
+    EXPECT_EQ(listedLines(),
+        (QStringList { QStringLiteral("1,"), QStringLiteral("2,"), QStringLiteral("3,"), QStringLiteral("99,") }));
+    EXPECT_EQ(lbNum(), QStringLiteral("4"));
 }
 
 // --- The list ---
