@@ -3,6 +3,7 @@
 
 #include "Dialogs.h"
 #include "PageIndex.h"
+#include "ProgressBox.h"
 #include "UdpSocket.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
@@ -63,6 +64,10 @@ public:
     }
     void showError(const QString& text) override { report(text); }
     QString askSaveFileName(const QString&) override { return {}; }
+    std::unique_ptr<Progress> startProgress(const QString& text, int steps) override
+    {
+        return std::make_unique<ProgressBox>(text, steps, nullptr);
+    }
 
 private:
     static void report(const QString& text) { std::fprintf(stderr, "box: %s\n", qPrintable(text)); }

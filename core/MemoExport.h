@@ -1,14 +1,39 @@
 #pragma once
 
-#include <QByteArray>
+#include "ReplacingFile.h"
+
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 // The file name the save dialog gives back, with ".txt" added when it has no extension.
 QString ExportFileName(const QString& chosenName);
 
-// The list's lines as the export file holds them: in the system's 8-bit code page, each ending in CR LF.
-QByteArray ExportFileBytes(const QString& listText);
+// The export file while it is written. The list's text goes in piece by piece and out in chunks, in the system's
+// 8-bit code page with every line ending in CR LF, into a file that replaces the one at path only once it is
+// complete. '\n' and the line separator U+2028 (which pasted text may hold) end lines, and a no-break space is
+// written as a space, as the list's plain text shows them. Every failure throws std::runtime_error
+// "Cannot create file "<full path>". <system's reason>", and an earlier file at path stays as it was; so does it
+// when the object goes before commit().
+class ExportFile
+{
+public:
+    explicit ExportFile(const QString& path);
 
-// Writes the list to path, replacing an existing file. Throws std::runtime_error
-// "Cannot create file "<full path>". <system's reason>" when that fails.
-void WriteExportFile(const QString& path, const QString& listText);
+    void append(QStringView text);
+    // Ends the last line and waits until the whole file is on the disk; may run on a thread of its own.
+    void finish();
+    // Puts the finished file in place.
+    void commit();
+
+private:
+    template <typename Step> void checked(Step step);
+    void writeChunk();
+
+    const QString m_path;
+    std::optional<ReplacingFile> m_file;
+    QString m_chunk;
+    bool m_empty = true;
+    bool m_endsInLineBreak = false;
+};

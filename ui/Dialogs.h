@@ -2,6 +2,19 @@
 
 #include <QString>
 
+#include <memory>
+
+// The box of a long task, up while the object lives.
+class Progress
+{
+public:
+    virtual ~Progress() = default;
+
+    // Shows that done of the task's steps are done and lets the window handle its events meanwhile. False once
+    // the operator has cancelled.
+    virtual bool advance(int done) = 0;
+};
+
 // Every modal box the window shows goes through this interface, so tests can answer them.
 class Dialogs
 {
@@ -16,4 +29,7 @@ public:
     virtual void showError(const QString& text) = 0;
     // The save dialog, offering proposedName; the chosen path, or an empty text when cancelled.
     virtual QString askSaveFileName(const QString& proposedName) = 0;
+    // A progress box with a Cancel button for a task of the given number of steps. It shows only when the
+    // task runs longer than a moment; until then the operator's clicks and keys wait.
+    virtual std::unique_ptr<Progress> startProgress(const QString& text, int steps) = 0;
 };

@@ -1,6 +1,7 @@
 #include "MessageBoxDialogs.h"
 
 #include "ApplicationTitle.h"
+#include "ProgressBox.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -59,4 +60,9 @@ QString MessageBoxDialogs::askSaveFileName(const QString& proposedName)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+std::unique_ptr<Progress> MessageBoxDialogs::startProgress(const QString& text, int steps)
+{
+    return std::make_unique<ProgressBox>(text, steps, m_parent);
 }

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// The real boxes: QMessageBox and QFileDialog, modal to the given window.
+// The real boxes: QMessageBox, QFileDialog and QProgressDialog, modal to the given window.
 class MessageBoxDialogs final : public Dialogs
 {
 public:
@@ -16,6 +16,7 @@ public:
     bool confirm(const QString& text) override;
     void showError(const QString& text) override;
     QString askSaveFileName(const QString& proposedName) override;
+    std::unique_ptr<Progress> startProgress(const QString& text, int steps) override;
 
 private:
     QWidget* m_parent;

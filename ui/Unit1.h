@@ -90,4 +90,6 @@ private:
     // Lines received since Memo1 last took them, added to it in one edit once per frame.
     QStringList pendingLines;
     FramePacer memoFrames;
+    // The export reads Memo1: lines received meanwhile wait until it is done.
+    bool exportReadsMemo = false;
 };

@@ -2,15 +2,18 @@
 
 #include "AddressEncoding.h"
 #include "Dialogs.h"
+#include "ListExport.h"
 #include "MemoExport.h"
 #include "ReceivedLine.h"
 #include "TextToIntOfField.h"
 #include "ui_Unit1.h"
 
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -75,7 +78,7 @@ void TfrmMain::UDPServerUDPRead(const ReceivedDatagram& datagram)
 // on the empty last line.
 void TfrmMain::appendReceivedLines()
 {
-    if (pendingLines.isEmpty())
+    if (pendingLines.isEmpty() || exportReadsMemo)
         return;
     QTextCursor end(ui->Memo1->document());
     end.movePosition(QTextCursor::End);
@@ -110,5 +113,14 @@ void TfrmMain::N2Click()
     if (chosen.isEmpty())
         return;
     SaveDialog1FileName = ExportFileName(chosen);
-    WriteExportFile(SaveDialog1FileName, ui->Memo1->toPlainText());
+    // The export reads Memo1 as it is now: nobody edits it meanwhile, and the lines received meanwhile are
+    // listed once it is done, from the event loop, since an error of the export may be on its way to the operator.
+    exportReadsMemo = true;
+    ui->Memo1->setReadOnly(true);
+    const auto release = qScopeGuard([this] {
+        ui->Memo1->setReadOnly(false);
+        exportReadsMemo = false;
+        QTimer::singleShot(0, this, [this] { memoFrames.request(); });
+    });
+    ExportList(*ui->Memo1->document(), SaveDialog1FileName, dialogs);
 }

@@ -6,13 +6,15 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 // Answers the window's boxes without blocking and keeps what was shown, in order.
 class RecordingDialogs final : public Dialogs
 {
 public:
-    enum class Kind { Notice, Confirm, Error, Save };
+    enum class Kind { Notice, Confirm, Error, Save, Progress };
     struct Shown {
         Kind kind;
         QString text;
@@ -39,6 +41,12 @@ public:
         return answer;
     }
 
+    std::unique_ptr<Progress> startProgress(const QString& text, int steps) override
+    {
+        record(Kind::Progress, text);
+        return std::make_unique<RecordedProgress>(*this, steps);
+    }
+
     QStringList texts(Kind kind) const
     {
         QStringList result;
@@ -55,10 +63,40 @@ public:
     // Answers for the next confirmations (OK when none is left) and save dialogs (cancel when none).
     std::deque<bool> confirmAnswers;
     std::deque<QString> saveAnswers;
-    // Runs while a box is up, as events delivered during its modal loop would.
+    // Runs while a box is up, as events delivered during its modal loop would; for a progress box, at each step.
     std::function<void()> whileShown;
+    // The operator cancels a progress box once it reaches this many steps.
+    std::optional<int> cancelProgressAt;
+    // Each progress box's steps, and how far it got.
+    struct ProgressSeen {
+        int steps = 0;
+        std::vector<int> advances;
+    };
+    std::vector<ProgressSeen> progresses;
 
 private:
+    class RecordedProgress final : public Progress
+    {
+    public:
+        RecordedProgress(RecordingDialogs& dialogs, int steps)
+            : m_dialogs(dialogs)
+            , m_index(dialogs.progresses.size())
+        {
+            dialogs.progresses.push_back({ steps, {} });
+        }
+        bool advance(int done) override
+        {
+            m_dialogs.progresses[m_index].advances.push_back(done);
+            if (m_dialogs.whileShown)
+                m_dialogs.whileShown();
+            return !(m_dialogs.cancelProgressAt && done >= *m_dialogs.cancelProgressAt);
+        }
+
+    private:
+        RecordingDialogs& m_dialogs;
+        std::size_t m_index;
+    };
+
     void record(Kind kind, const QString& text)
     {
         shown.push_back({ kind, text });

@@ -1,0 +1,32 @@
+#include "ProgressBox.h"
+
+#include "ApplicationTitle.h"
+
+#include <QCoreApplication>
+
+namespace
+{
+
+constexpr int ShowAfterMilliseconds = 400;
+
+} // namespace
+
+ProgressBox::ProgressBox(const QString& text, int steps, QWidget* parent)
+    : m_dialog(parent)
+{
+    m_dialog.setWindowTitle(ApplicationTitle);
+    m_dialog.setLabelText(text);
+    m_dialog.setWindowModality(Qt::WindowModal);
+    m_dialog.setMinimumDuration(ShowAfterMilliseconds);
+    m_dialog.setAutoClose(false);
+    m_dialog.setAutoReset(false);
+    m_dialog.setRange(0, steps);
+}
+
+bool ProgressBox::advance(int done)
+{
+    m_dialog.setValue(done);
+    // Until the box is up nothing blocks the window: its clicks and keys wait, everything else goes on.
+    QCoreApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    return !m_dialog.wasCanceled();
+}
