@@ -1,5 +1,7 @@
-// Floods the test page's receive monitor over loopback and prints what it listed, lost and cost,
-// next to a plain socket that only counts what reaches it.
+// Measures the test page's receive monitor in the real window, offscreen, each figure next to its baseline in the
+// same run: the UI thread's busy share while listing paced floods (next to a plain socket's receiving thread),
+// unpaced floods from one and from four senders (next to a plain socket), the export of the list (next to a plain
+// fwrite of the same bytes) and clearing it (next to clearing a bare document).
 
 #include "Dialogs.h"
 #include "PageIndex.h"
@@ -8,12 +10,17 @@
 #include "Unit1.h"
 #include "WindowDriver.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,14 +29,16 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #ifdef __linux__
 #include <ctime>
-#include <fstream>
 #include <unistd.h>
 #endif
 
@@ -40,53 +49,20 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t DatagramSize = 53;
 constexpr int LinesPerCostWindow = 10'000;
-constexpr int LateCostStart = 200'000;
 // The machine is shared: each cost is the median of this many consecutive windows of 10,000 lines.
 constexpr int CostWindows = 5;
-// Receiving is over when nothing has arrived for this long after the sender stopped.
+// Receiving is over when nothing has arrived for this long after the senders stopped.
 constexpr auto QuietAfterSender = std::chrono::milliseconds(300);
+// The stall probe: a timer of this period whose longest gap is the longest time the event loop was away.
+constexpr int StallProbeMilliseconds = 5;
 
 struct Scenario {
     const char* name;
-    int datagrams;
-    int ratePerSecond; // 0: unpaced
+    int datagrams; // per sender
+    int ratePerSecond; // per sender; 0: unpaced
+    int senders = 1;
 };
 
-// Answers every box at once; a benchmark has no operator.
-class NoDialogs final : public Dialogs
-{
-public:
-    void notice(const QString& text) override { report(text); }
-    bool confirm(const QString& text) override
-    {
-        report(text);
-        return true;
-    }
-    void showError(const QString& text) override { report(text); }
-    QString askSaveFileName(const QString&) override { return {}; }
-    std::unique_ptr<Progress> startProgress(const QString& text, int steps) override
-    {
-        return std::make_unique<ProgressBox>(text, steps, nullptr);
-    }
-
-private:
-    static void report(const QString& text) { std::fprintf(stderr, "box: %s\n", qPrintable(text)); }
-};
-
-double residentBytes()
-{
-#ifdef __linux__
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
-#else
-    return -1;
-#endif
-}
-
-// CPU time of the calling thread: what listing costs the UI thread, whatever the sender's pace.
 double threadCpuMilliseconds()
 {
 #ifdef __linux__
@@ -98,13 +74,62 @@ double threadCpuMilliseconds()
 #endif
 }
 
-// Sends the scenario's datagrams of 53 bytes to 127.0.0.1 on its own thread, paced or as fast as it can;
-// each carries its sequence number in its first four bytes. Stops by itself at the count or the deadline.
+// Resident and peak resident bytes from /proc/self/status; the peak can be reset.
+double statusBytes(const char* key)
+{
+#ifdef __linux__
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == key) {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024;
+        }
+#else
+    (void)key;
+#endif
+    return -1;
+}
+
+void resetPeakResident()
+{
+#ifdef __linux__
+    std::ofstream("/proc/self/clear_refs") << "5";
+#endif
+}
+
+// Answers every box at once, the save dialog with a path set beforehand; progress boxes are the real ones.
+class BenchDialogs final : public Dialogs
+{
+public:
+    void notice(const QString& text) override { report(text); }
+    bool confirm(const QString& text) override
+    {
+        report(text);
+        return true;
+    }
+    void showError(const QString& text) override { report(text); }
+    QString askSaveFileName(const QString&) override { return saveAs; }
+    std::unique_ptr<Progress> startProgress(const QString& text, int steps) override
+    {
+        return std::make_unique<ProgressBox>(text, steps, parent);
+    }
+
+    QString saveAs;
+    QWidget* parent = nullptr;
+
+private:
+    static void report(const QString& text) { std::fprintf(stderr, "box: %s\n", qPrintable(text)); }
+};
+
+// Sends datagrams of 53 bytes to 127.0.0.1 on its own thread, paced or as fast as it can. Each carries the
+// sender's number in its first byte and its sequence number in the next three.
 class Sender
 {
 public:
-    Sender(std::uint16_t port, const Scenario& scenario)
-        : m_thread([this, port, scenario] { run(port, scenario); })
+    Sender(std::uint16_t port, const Scenario& scenario, int number)
+        : m_thread([this, port, scenario, number] { run(port, scenario, number); })
     {
     }
     ~Sender() { m_thread.join(); }
@@ -114,16 +139,17 @@ public:
     double seconds() const { return m_seconds; }
 
 private:
-    void run(std::uint16_t port, const Scenario& scenario)
+    void run(std::uint16_t port, const Scenario& scenario, int number)
     {
         net::UdpSocket socket(0);
         std::array<std::uint8_t, DatagramSize> payload {};
         for (std::size_t i = 4; i < payload.size(); ++i)
             payload[i] = static_cast<std::uint8_t>(i);
+        payload[0] = static_cast<std::uint8_t>(number);
         const auto start = Clock::now();
         const double plannedSeconds
             = scenario.ratePerSecond > 0 ? double(scenario.datagrams) / scenario.ratePerSecond : 1.0;
-        const auto deadline = start + std::chrono::duration<double>(plannedSeconds * 2 + 2);
+        const auto deadline = start + std::chrono::duration<double>(plannedSeconds * 2 + 5);
         int sent = 0;
         while (sent < scenario.datagrams && Clock::now() < deadline) {
             int due = scenario.datagrams;
@@ -136,7 +162,7 @@ private:
                 }
             }
             while (sent < due) {
-                for (int b = 0; b < 4; ++b)
+                for (int b = 1; b < 4; ++b)
                     payload[b] = static_cast<std::uint8_t>(sent >> (24 - 8 * b));
                 socket.sendTo({ net::LoopbackAddress, port }, payload);
                 m_sent = ++sent;
@@ -152,74 +178,168 @@ private:
     std::thread m_thread;
 };
 
+// The scenario's senders, started together.
+class Senders
+{
+public:
+    Senders(std::uint16_t port, const Scenario& scenario)
+    {
+        for (int i = 0; i < scenario.senders; ++i)
+            m_senders.push_back(std::make_unique<Sender>(port, scenario, i));
+    }
+    bool done() const
+    {
+        return std::all_of(m_senders.begin(), m_senders.end(), [](const auto& s) { return s->done(); });
+    }
+    int sent() const
+    {
+        int sum = 0;
+        for (const auto& s : m_senders)
+            sum += s->sent();
+        return sum;
+    }
+    double seconds() const
+    {
+        double longest = 0;
+        for (const auto& s : m_senders)
+            longest = std::max(longest, s->seconds());
+        return longest;
+    }
+
+private:
+    std::vector<std::unique_ptr<Sender>> m_senders;
+};
+
 struct Result {
     int sent = 0;
     int listed = 0;
     int memoLines = 0;
     bool inOrder = true;
+    double busyShare = -1; // CPU time of the receiving thread (the window: its UI thread) over wall time
     double longestStallMs = 0;
     double bytesPerLine = -1;
-    int drains = 0;
     double senderSeconds = 0;
-    // From the sender's last datagram to the last line listed: how far listing lagged behind.
+    // From the senders' last datagram to the last line listed: how far listing lagged behind.
     double catchUpMs = 0;
-    // CPU ms of the UI thread per 10,000 lines: lines 0-10k, then the medians from 10k and from 200k on.
-    std::optional<double> coldCost, startCost, lateCost;
+    // UI thread CPU ms per 10,000 lines: the median from 10k on and the one from 900k on.
+    std::optional<double> startCost, lateCost;
 };
 
-// The real window, unlocked as the operator does it, on its test page with receiving switched on.
+// Measures the longest time the event loop was away: the longest gap between the ticks of a short timer.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            m_longestMs = std::max(m_longestMs, m_sinceTick.nsecsElapsed() / 1e6 - StallProbeMilliseconds);
+            m_sinceTick.start();
+        });
+    }
+    void start()
+    {
+        m_longestMs = 0;
+        m_sinceTick.start();
+        m_timer.start(StallProbeMilliseconds);
+    }
+    double stop()
+    {
+        m_timer.stop();
+        return std::max(m_longestMs, m_sinceTick.nsecsElapsed() / 1e6 - StallProbeMilliseconds);
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    double m_longestMs = 0;
+};
+
+// The real window, unlocked as the operator does it, on its test page with receiving switched on and the
+// lines showing the data only ("仅显示数据" is checked from the start).
 class Monitor : private WindowDriver
 {
 public:
     Monitor()
         : m_window(std::make_unique<TfrmMain>(m_dialogs, QCoreApplication::applicationFilePath()))
     {
+        m_dialogs.parent = m_window.get();
         m_window->show();
         connectOn();
         showTestPage();
         control<QTabWidget>("PageControl1")->setCurrentIndex(TestPageIndex);
         click("ChOK");
-        click("ch1");
         m_memo = control<QPlainTextEdit>("Memo1");
         QObject::connect(&m_window->udpServer(), &UdpEndpoint::drainFinished, m_window.get(), [this] { afterDrain(); });
-        m_stallTimer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_stallTimer, &QTimer::timeout, m_window.get(), [this] {
-            m_longestStallMs = std::max(m_longestStallMs, m_sinceTick.nsecsElapsed() / 1e6);
-            m_sinceTick.start();
-        });
     }
 
     std::uint16_t port() const { return m_window->udpServer().localPort(); }
+    QPlainTextEdit& memo() { return *m_memo; }
 
     Result run(const Scenario& scenario)
     {
-        click("Button1");
-        QCoreApplication::processEvents();
+        clear();
         Result result;
-        m_result = &result;
         m_samples.clear();
-        const double residentBefore = residentBytes();
-        afterDrain();
-        m_longestStallMs = 0;
-        m_sinceTick.start();
-        m_stallTimer.start(1);
+        const double residentBefore = statusBytes("VmRSS:");
+        m_recording = true;
+        m_stalls.start();
+        const double cpuStart = threadCpuMilliseconds();
+        const auto wallStart = Clock::now();
         {
-            Sender sender(port(), scenario);
-            result.catchUpMs = waitUntilQuiet([&] { return sender.done(); });
-            result.sent = sender.sent();
-            result.senderSeconds = sender.seconds();
+            Senders senders(port(), scenario);
+            const Quiet quiet = waitUntilQuiet([&] { return senders.done(); });
+            result.catchUpMs = quiet.catchUpMs;
+            result.busyShare = (quiet.cpuAtLastLine - cpuStart)
+                / std::chrono::duration<double, std::milli>(quiet.lastLine - wallStart).count();
+            result.sent = senders.sent();
+            result.senderSeconds = senders.seconds();
         }
-        m_stallTimer.stop();
-        result.longestStallMs = m_longestStallMs;
+        result.longestStallMs = m_stalls.stop();
+        m_recording = false;
         result.listed = m_window->receivedCount();
         result.memoLines = m_memo->document()->blockCount() - 1;
         result.inOrder = linesInOrder();
         if (residentBefore >= 0 && result.listed > 0)
-            result.bytesPerLine = (residentBytes() - residentBefore) / result.listed;
-        result.coldCost = cost(0);
+            result.bytesPerLine = (statusBytes("VmRSS:") - residentBefore) / result.listed;
         result.startCost = medianCost(LinesPerCostWindow);
-        result.lateCost = medianCost(LateCostStart);
-        m_result = nullptr;
+        result.lateCost = medianCost(900'000);
+        return result;
+    }
+
+    // "清零", timed.
+    double clear()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        click("Button1");
+        const double ms = timer.nsecsElapsed() / 1e6;
+        QCoreApplication::processEvents();
+        return ms;
+    }
+
+    struct Export {
+        double ms = 0;
+        double longestStallMs = 0;
+        double peakExtraBytes = -1;
+    };
+
+    // "导出成文件" to path, timed, with the real progress box.
+    Export exportTo(const QString& path)
+    {
+        m_dialogs.saveAs = path;
+        Export result;
+        QCoreApplication::processEvents();
+        resetPeakResident();
+        const double residentBefore = statusBytes("VmRSS:");
+        m_stalls.start();
+        QElapsedTimer timer;
+        timer.start();
+        control<QAction>("N2")->trigger();
+        result.ms = timer.nsecsElapsed() / 1e6;
+        result.longestStallMs = m_stalls.stop();
+        if (residentBefore >= 0)
+            result.peakExtraBytes = statusBytes("VmHWM:") - residentBefore;
         return result;
     }
 
@@ -229,14 +349,11 @@ private:
 
     void afterDrain()
     {
-        if (!m_result)
-            return;
-        ++m_result->drains;
-        m_samples.push_back({ m_window->receivedCount(), threadCpuMilliseconds() });
+        if (m_recording)
+            m_samples.push_back({ m_window->receivedCount(), threadCpuMilliseconds() });
     }
 
-    // UI thread CPU ms per 10,000 lines over the first drains that take the list from `from` lines to
-    // 10,000 more.
+    // UI thread CPU ms per 10,000 lines over the first drains that take the count from `from` lines to 10,000 more.
     std::optional<double> cost(int from) const
     {
         const auto reached = [this](int lines) {
@@ -262,112 +379,175 @@ private:
         return costs[CostWindows / 2];
     }
 
-    // Runs the event loop until the sender has stopped and listing has gone quiet; gives the time from
-    // the sender's stop to the last new line.
-    template <typename SenderDone> double waitUntilQuiet(SenderDone senderDone)
+    struct Quiet {
+        double catchUpMs = 0;
+        Clock::time_point lastLine;
+        double cpuAtLastLine = 0;
+    };
+
+    // Runs the event loop until the senders have stopped and listing has gone quiet.
+    template <typename SendersDone> Quiet waitUntilQuiet(SendersDone sendersDone)
     {
         QEventLoop loop;
         QTimer poll;
-        int lastCount = -1;
-        auto lastChange = Clock::now();
-        std::optional<Clock::time_point> senderStopped;
+        QString lastCount;
+        Quiet quiet;
+        quiet.lastLine = Clock::now();
+        quiet.cpuAtLastLine = threadCpuMilliseconds();
+        std::optional<Clock::time_point> sendersStopped;
+        QLabel* count = control<QLabel>("LbNum");
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            const int count = m_window->receivedCount();
-            if (count != lastCount) {
-                lastCount = count;
-                lastChange = Clock::now();
+            if (count->text() != lastCount) {
+                lastCount = count->text();
+                quiet.lastLine = Clock::now();
+                quiet.cpuAtLastLine = threadCpuMilliseconds();
             }
-            if (!senderStopped && senderDone())
-                senderStopped = Clock::now();
-            if (senderStopped && Clock::now() - lastChange > QuietAfterSender)
+            if (!sendersStopped && sendersDone())
+                sendersStopped = Clock::now();
+            if (sendersStopped && Clock::now() - quiet.lastLine > QuietAfterSender)
                 loop.quit();
         });
         poll.start(20);
         loop.exec();
-        return std::max(0.0, std::chrono::duration<double, std::milli>(lastChange - *senderStopped).count());
+        quiet.catchUpMs
+            = std::max(0.0, std::chrono::duration<double, std::milli>(quiet.lastLine - *sendersStopped).count());
+        return quiet;
     }
 
-    // Every line starts with the sequence number's four bytes; the list must hold them rising.
+    // Every line starts with its sender's number and a sequence number; each sender's lines must come rising.
     bool linesInOrder() const
     {
-        long long previous = -1;
+        std::map<int, int> previous;
         for (QTextBlock block = m_memo->document()->begin(); block.isValid(); block = block.next()) {
             const QString text = block.text();
             if (text.isEmpty())
                 continue;
             const QStringList values = text.section(QLatin1Char(','), 0, 3).split(QLatin1Char(','));
-            long long sequence = 0;
-            for (const QString& value : values)
-                sequence = sequence * 256 + value.toInt();
-            if (sequence <= previous)
+            int sequence = 0;
+            for (int i = 1; i < 4; ++i)
+                sequence = sequence * 256 + values[i].toInt();
+            const auto [last, first] = previous.try_emplace(values[0].toInt(), sequence);
+            if (!first && sequence <= last->second)
                 return false;
-            previous = sequence;
+            last->second = sequence;
         }
         return true;
     }
 
-    NoDialogs m_dialogs;
+    BenchDialogs m_dialogs;
     std::unique_ptr<TfrmMain> m_window;
     QPlainTextEdit* m_memo = nullptr;
-    QTimer m_stallTimer;
-    QElapsedTimer m_sinceTick;
-    double m_longestStallMs = 0;
-    Result* m_result = nullptr;
+    StallProbe m_stalls;
+    bool m_recording = false;
     struct Sample {
-        int lines; // listed after a drain
+        int lines; // counted after a drain
         double cpuMs;
     };
     std::vector<Sample> m_samples;
 };
 
-// The limit: the same sender against a socket that only counts, on a thread of its own.
+// The baseline: the same senders against a socket that only counts, on a receiving thread of its own that sleeps
+// in the system until datagrams are there, as the window's does.
 Result plainSocket(const Scenario& scenario)
 {
     net::UdpSocket socket(0);
-    std::atomic<bool> stop = false;
     std::atomic<int> received = 0;
+    std::atomic<double> cpuMs = 0;
     std::thread counter([&] {
-        while (!stop) {
-            if (socket.receive().status == net::UdpSocket::ReceiveStatus::Received)
+        const double start = threadCpuMilliseconds();
+        while (socket.waitForDatagram()) {
+            while (socket.receive().status == net::UdpSocket::ReceiveStatus::Received)
                 ++received;
-            else
-                std::this_thread::yield();
+            cpuMs = threadCpuMilliseconds() - start;
         }
     });
     Result result;
+    const auto wallStart = Clock::now();
+    auto lastChange = wallStart;
+    double cpuAtLastChange = 0;
     {
-        Sender sender(socket.localPort(), scenario);
-        while (!sender.done())
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Senders senders(socket.localPort(), scenario);
         int last = -1;
-        while (received != last) {
-            last = received;
-            std::this_thread::sleep_for(QuietAfterSender);
+        while (!senders.done() || Clock::now() - lastChange < QuietAfterSender) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (received != last) {
+                last = received;
+                lastChange = Clock::now();
+                cpuAtLastChange = cpuMs;
+            }
         }
-        result.sent = sender.sent();
-        result.senderSeconds = sender.seconds();
+        result.sent = senders.sent();
+        result.senderSeconds = senders.seconds();
     }
-    stop = true;
+    socket.interruptWait();
     counter.join();
     result.listed = received;
+    result.memoLines = received;
+    result.busyShare = cpuAtLastChange / std::chrono::duration<double, std::milli>(lastChange - wallStart).count();
     return result;
+}
+
+void printHeader()
+{
+    std::printf("%-24s %-12s %10s %8s %8s %8s %6s %6s %7s %8s %7s %7s\n", "scenario", "receiver", "offered/s", "sent",
+        "listed", "memo", "lost", "order", "busy %", "stall ms", "B/line", "lag ms");
 }
 
 void printRow(const Scenario& scenario, const char* receiver, const Result& r, bool window)
 {
     const double offered = r.senderSeconds > 0 ? r.sent / r.senderSeconds : 0;
-    std::printf("%-26s %-12s %10.0f %8d %8d %8d %7d %8s %9.1f %9.0f %7d %9.0f\n", scenario.name, receiver, offered,
-        r.sent, r.listed, window ? r.memoLines : r.listed, r.sent - r.listed, window ? (r.inOrder ? "yes" : "NO") : "-",
-        window ? r.longestStallMs : 0.0, window ? r.bytesPerLine : 0.0, window ? r.drains : 0,
-        window ? r.catchUpMs : 0.0);
+    std::printf("%-24s %-12s %10.0f %8d %8d %8d %6d %6s %7.1f", scenario.name, receiver, offered, r.sent, r.listed,
+        r.memoLines, r.sent - r.listed, window ? (r.inOrder ? "yes" : "NO") : "-", r.busyShare * 100);
+    if (window)
+        std::printf(" %8.1f %7.0f %7.0f\n", r.longestStallMs, r.bytesPerLine, r.catchUpMs);
+    else
+        std::printf(" %8s %7s %7s\n", "-", "-", "-");
 }
 
 void printCost(const char* label, const std::optional<double>& ms)
 {
     if (ms)
-        std::printf("  %-40s %8.1f ms UI-thread CPU\n", label, *ms);
+        std::printf("  %-44s %8.1f ms UI-thread CPU\n", label, *ms);
     else
-        std::printf("  %-40s %8s\n", label, "not reached");
+        std::printf("  %-44s %8s\n", label, "not reached");
+}
+
+// The same bytes written with fwrite, as the baseline of the export.
+double plainFwriteMs(const std::vector<char>& bytes, const std::string& path, bool sync)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return -1;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fflush(file);
+#ifdef __linux__
+    if (sync)
+        fsync(fileno(file));
+#else
+    (void)sync;
+#endif
+    std::fclose(file);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+std::vector<char> fileBytes(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+double bareDocumentClearMs(const QString& text)
+{
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    document.setUndoRedoEnabled(false);
+    document.setPlainText(text);
+    QElapsedTimer timer;
+    timer.start();
+    document.clear();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -378,28 +558,64 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const std::vector<Scenario> scenarios = {
-        { "burst 10k x 53 B", 10'000, 0 },
-        { "100k/s x 53 B for 5 s", 500'000, 100'000 },
+    const std::vector<Scenario> paced = {
+        { "5,000/s for 4 s", 20'000, 5'000 },
+        { "20,000/s for 4 s", 80'000, 20'000 },
+        { "100,000/s for 5 s", 500'000, 100'000 },
     };
+    const Scenario oneSender { "1,000,000 unpaced, 1 sender", 1'000'000, 0, 1 };
+    const Scenario fourSenders { "1,000,000 unpaced, 4 senders", 250'000, 0, 4 };
 
-    std::printf("%-26s %-12s %10s %8s %8s %8s %7s %8s %9s %9s %7s %9s\n", "scenario", "receiver", "offered/s", "sent",
-        "listed", "memo", "lost", "in order", "stall ms", "B/line", "drains", "lag ms");
     Monitor monitor;
-    Result flood;
-    for (const Scenario& scenario : scenarios) {
-        const Result windowResult = monitor.run(scenario);
-        printRow(scenario, "window", windowResult, true);
+    std::printf("Listing (busy %%: CPU time of the UI thread, or of the plain socket's receiving thread, over wall "
+                "time)\n");
+    printHeader();
+    for (const Scenario& scenario : paced) {
+        printRow(scenario, "window", monitor.run(scenario), true);
         printRow(scenario, "plain socket", plainSocket(scenario), false);
-        if (scenario.ratePerSecond > 0)
-            flood = windowResult;
     }
+    const Result four = monitor.run(fourSenders);
+    const Result fourPlain = plainSocket(fourSenders);
+    printRow(fourSenders, "window", four, true);
+    printRow(fourSenders, "plain socket", fourPlain, false);
+    const Result plainOne = plainSocket(oneSender);
+    const Result one = monitor.run(oneSender);
+    printRow(oneSender, "window", one, true);
+    printRow(oneSender, "plain socket", plainOne, false);
+    std::printf("  listed / plain socket: 1 sender %.3f, 4 senders %.3f\n",
+        plainOne.listed ? double(one.listed) / plainOne.listed : 0.0,
+        fourPlain.listed ? double(four.listed) / fourPlain.listed : 0.0);
 
-    std::printf("\nListing cost per 10,000 lines (100k/s run):\n");
-    printCost("lines 0-10,000 (cold)", flood.coldCost);
-    printCost("at the start (median, 10k-60k)", flood.startCost);
-    printCost("after 200,000 lines (median, 200k-250k)", flood.lateCost);
-    if (flood.startCost && flood.lateCost)
-        std::printf("  ratio after 200k / start: %.2f (target <= 1.5)\n", *flood.lateCost / *flood.startCost);
+    std::printf("\nListing cost per 10,000 lines (1,000,000 unpaced, 1 sender):\n");
+    printCost("at the start (median, 10k-60k)", one.startCost);
+    printCost("near 1,000,000 lines (median, 900k-950k)", one.lateCost);
+    if (one.startCost && one.lateCost)
+        std::printf("  ratio near 1,000,000 / start: %.2f (target <= 1.5)\n", *one.lateCost / *one.startCost);
+
+    // The list now holds the 1,000,000 lines of the last run.
+    QTemporaryDir folder;
+    const QString exported = folder.filePath(QStringLiteral("list.txt"));
+    const int lines = monitor.memo().document()->blockCount() - 1;
+    const Monitor::Export run = monitor.exportTo(exported);
+    const std::vector<char> bytes = fileBytes(exported);
+    const std::string plainPath = folder.filePath(QStringLiteral("plain.txt")).toStdString();
+    const double fwriteMs = plainFwriteMs(bytes, plainPath, false);
+    const double fwriteSyncMs = plainFwriteMs(bytes, plainPath, true);
+    const double megabytes = static_cast<double>(bytes.size()) / 1e6;
+    std::printf("\nExport of %d lines (%.1f MB)       %10s %12s %16s\n", lines, megabytes, "time ms", "stall ms",
+        "peak extra MB");
+    std::printf("  %-36s %10.0f %12.1f %10.1f (%.2f x file)\n", "导出成文件 (fsync, rename)", run.ms,
+        run.longestStallMs, run.peakExtraBytes / 1e6, run.peakExtraBytes / static_cast<double>(bytes.size()));
+    std::printf("  %-36s %10.0f %12s %16s\n", "plain fwrite of the same bytes", fwriteMs, "-", "-");
+    std::printf("  %-36s %10.0f %12s %16s\n", "plain fwrite + fsync", fwriteSyncMs, "-", "-");
+    std::printf("  time / plain fwrite: %.2f (target <= 4), / fwrite + fsync: %.2f\n", run.ms / fwriteMs,
+        run.ms / fwriteSyncMs);
+
+    const QString text = QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()))
+                             .replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const double clearMs = monitor.clear();
+    std::printf("\nClearing %d lines                          %10s\n", lines, "time ms");
+    std::printf("  %-40s %10.0f\n", "清零 in the window", clearMs);
+    std::printf("  %-40s %10.0f\n", "clear() of a bare document", bareDocumentClearMs(text));
     return 0;
 }
