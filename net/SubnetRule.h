@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Ipv4Address.h"
+
+#include <span>
+#include <string_view>
+
+namespace net
+{
+
+// One IPv4 address of a local interface, with its netmask.
+struct LocalIpv4Address {
+    Ipv4Address address = 0;
+    Ipv4Address netmask = 0;
+    bool up = false;
+};
+
+// True when destination is a dotted unicast address that no local address of an interface that is up
+// holds in its subnet: a command sent there may not reach its device. Broadcast, multicast, loopback and
+// texts that are not four dotted numbers never count as outside.
+bool OutsideLocalSubnets(std::string_view destination, std::span<const LocalIpv4Address> localAddresses);
+
+} // namespace net
