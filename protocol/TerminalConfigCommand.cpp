@@ -44,13 +44,13 @@ TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fiel
     CommandWriter write(buffer);
     buffer[0] = TerminalConfigCommandCode;
 
-    write.address(1, fields.edtUpip);
+    write.address(TerminalConfigNewIpOffset, fields.edtUpip);
     write.address(5, fields.ectServerIP);
     write.address(9, fields.edtNetIP);
     write.hiLo(13, fields.edtOrder);
     write.hiLo(15, fields.edtData);
     write.hiLo(17, fields.edtServerPort);
-    write.loHi(19, fields.edtAddress);
+    write.loHi(TerminalConfigDeviceAddressOffset, fields.edtAddress);
     write.address(21, fields.edtGPIP);
 
     switch (fields.deviceType) {

@@ -32,6 +32,10 @@ inline constexpr std::size_t TerminalConfigBufferSize = 100;
 // Only the first 41 bytes of the buffer are the command and are sent.
 inline constexpr std::size_t TerminalConfigCommandLength = 41;
 
+// Where the command holds the device's new IP address (octet 1 first) and its device address (low byte first).
+inline constexpr std::size_t TerminalConfigNewIpOffset = 1;
+inline constexpr std::size_t TerminalConfigDeviceAddressOffset = 19;
+
 using TerminalConfigBuffer = std::array<std::uint8_t, TerminalConfigBufferSize>;
 
 // Fills a zero-filled buffer from the fields, converting them in a fixed order so that the first
