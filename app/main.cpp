@@ -1,5 +1,6 @@
 #include "ApplicationTitle.h"
 #include "MessageBoxDialogs.h"
+#include "SystemInterfaces.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -15,7 +16,8 @@ int main(int argc, char* argv[])
             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC") });
 
     MessageBoxDialogs dialogs;
-    TfrmMain frmMain(dialogs, QApplication::applicationFilePath());
+    SystemInterfaces interfaces;
+    TfrmMain frmMain(dialogs, interfaces, QApplication::applicationFilePath());
     dialogs.setParent(&frmMain);
     // Where the tool's window has always opened, so installers find it where they expect it.
     frmMain.move(214, 138);

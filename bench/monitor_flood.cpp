@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "PageIndex.h"
 #include "ProgressBox.h"
+#include "SystemInterfaces.h"
 #include "UdpSocket.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
@@ -261,7 +262,7 @@ class Monitor : private WindowDriver
 {
 public:
     Monitor()
-        : m_window(std::make_unique<TfrmMain>(m_dialogs, QCoreApplication::applicationFilePath()))
+        : m_window(std::make_unique<TfrmMain>(m_dialogs, m_interfaces, QCoreApplication::applicationFilePath()))
     {
         m_dialogs.parent = m_window.get();
         m_window->show();
@@ -435,6 +436,7 @@ private:
     }
 
     BenchDialogs m_dialogs;
+    SystemInterfaces m_interfaces;
     std::unique_ptr<TfrmMain> m_window;
     QPlainTextEdit* m_memo = nullptr;
     StallProbe m_stalls;

@@ -30,10 +30,12 @@ constexpr std::chrono::milliseconds MemoFrame(16);
 
 } // namespace
 
-TfrmMain::TfrmMain(Dialogs& dialogs, const QString& executablePath, QWidget* parent)
+TfrmMain::TfrmMain(
+    Dialogs& dialogs, const LocalInterfaces& localInterfaces, const QString& executablePath, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfrmMain>())
     , dialogs(dialogs)
+    , localInterfaces(localInterfaces)
     , executablePath(executablePath)
     , memoFrames(MemoFrame, [this] { guarded(&TfrmMain::appendReceivedLines); })
 {

@@ -2,14 +2,18 @@
 
 #include "DeviceType.h"
 #include "FramePacer.h"
+#include "SubnetRule.h"
 #include "UdpEndpoint.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class Dialogs;
+class LocalInterfaces;
 class QMenu;
 
 namespace Ui
@@ -25,7 +29,8 @@ class TfrmMain : public QWidget
 
 public:
     // executablePath decides ExeDirectory; tests pass a folder of their own.
-    explicit TfrmMain(Dialogs& dialogs, const QString& executablePath, QWidget* parent = nullptr);
+    TfrmMain(Dialogs& dialogs, const LocalInterfaces& localInterfaces, const QString& executablePath,
+        QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     DeviceType currentDeviceType() const { return CurrentDeviceType; }
@@ -53,6 +58,9 @@ private:
     void connectDevicePage();
     void cmbTypeChange();
     void SpeedButton1Click();
+    void PageControl1Change();
+    void lookAtLocalInterfaces();
+    void updateReachHint();
 
     // Server address page.
     void connectServerPage();
@@ -73,6 +81,7 @@ private:
 
     std::unique_ptr<Ui::TfrmMain> ui;
     Dialogs& dialogs;
+    const LocalInterfaces& localInterfaces;
     const QString executablePath;
     UdpEndpoint UDPServer;
     QMenu* PopupMenu1 = nullptr;
@@ -87,6 +96,9 @@ private:
     QString groupIpBeforeZoneSwitch;
     // The file name SaveDialog1 offers next.
     QString SaveDialog1FileName = QStringLiteral("123");
+    // The PC's addresses as last looked at, and the timer that looks again while the device page is on view.
+    std::vector<net::LocalIpv4Address> localAddresses;
+    QTimer localInterfacesTimer;
     // Lines received since Memo1 last took them, added to it in one edit once per frame.
     QStringList pendingLines;
     FramePacer memoFrames;

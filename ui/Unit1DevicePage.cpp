@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
 #include "Dialogs.h"
+#include "LocalInterfaces.h"
+#include "PageIndex.h"
+#include "SubnetRule.h"
 #include "TerminalConfigCommand.h"
 #include "TextToIntOfField.h"
 #include "ui_Unit1.h"
@@ -17,6 +20,8 @@ namespace
 {
 
 using enum DeviceType;
+
+constexpr int LookAtInterfacesEveryMs = 2000;
 
 constexpr DeviceType AllTypes[]
     = { OrdinaryTerminal, ChannelTerminal, OnDemandTerminal, OneKeyAlarm, PagingStation, ZoneSwitch, AudioMatrix,
@@ -80,6 +85,10 @@ void TfrmMain::connectDevicePage()
     // activated, not currentIndexChanged: picking the item already shown runs the change again.
     connect(ui->cmbType, &QComboBox::activated, this, [this] { guarded(&TfrmMain::cmbTypeChange); });
     connect(ui->SpeedButton1, &QToolButton::clicked, this, [this] { guarded(&TfrmMain::SpeedButton1Click); });
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] { guarded(&TfrmMain::PageControl1Change); });
+    connect(ui->edtCurrIP, &QLineEdit::textChanged, this, [this] { guarded(&TfrmMain::updateReachHint); });
+    localInterfacesTimer.setInterval(LookAtInterfacesEveryMs);
+    connect(&localInterfacesTimer, &QTimer::timeout, this, [this] { guarded(&TfrmMain::lookAtLocalInterfaces); });
 }
 
 void TfrmMain::cmbTypeChange()
@@ -189,4 +198,28 @@ void TfrmMain::SpeedButton1Click()
         return;
     }
     dialogs.notice(QStringLiteral("下载配置参数完成！"));
+}
+
+// The device page looks at the PC's interfaces while it is on view, and only then.
+void TfrmMain::PageControl1Change()
+{
+    if (ui->PageControl1->currentIndex() != DevicePageIndex) {
+        localInterfacesTimer.stop();
+        return;
+    }
+    lookAtLocalInterfaces();
+    localInterfacesTimer.start();
+}
+
+void TfrmMain::lookAtLocalInterfaces()
+{
+    localAddresses = localInterfaces.ipv4Addresses();
+    updateReachHint();
+}
+
+// Typing compares with the addresses last looked at; only the timer and the page coming on view ask the
+// system again.
+void TfrmMain::updateReachHint()
+{
+    ui->LbReachHint->setVisible(net::OutsideLocalSubnets(ui->edtCurrIP->text().toStdString(), localAddresses));
 }

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 WindowTest::WindowTest()
-    : window(std::make_unique<TfrmMain>(dialogs, exeDir.filePath(QStringLiteral("terminal-config-tool"))))
+    : window(std::make_unique<TfrmMain>(dialogs, interfaces, exeDir.filePath(QStringLiteral("terminal-config-tool"))))
 {
     window->show();
     window->activateWindow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeInterfaces.h"
 #include "RecordingDialogs.h"
 #include "Unit1.h"
 #include "WindowDriver.h"
@@ -11,8 +12,8 @@
 
 #include <memory>
 
-// A shown main window whose boxes are answered by a recorder, with its executable placed in a
-// folder of the test's own (so IPSet.Ini lands there).
+// A shown main window whose boxes are answered by a recorder, whose PC has the interfaces the test
+// gives it, with its executable placed in a folder of the test's own (so IPSet.Ini lands there).
 class WindowTest : public testing::Test, public WindowDriver
 {
 protected:
@@ -23,6 +24,7 @@ protected:
     QString focusedName() const;
 
     RecordingDialogs dialogs;
+    FakeInterfaces interfaces;
     QTemporaryDir exeDir;
     std::unique_ptr<TfrmMain> window;
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "SubnetRule.h"
+
+#include <vector>
+
+// The PC's own IPv4 addresses, which the device page compares the device's address with. The window
+// is given one; tests hand in a list of their own.
+class LocalInterfaces
+{
+public:
+    virtual ~LocalInterfaces() = default;
+
+    virtual std::vector<net::LocalIpv4Address> ipv4Addresses() const = 0;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "LocalInterfaces.h"
+
+// The interfaces the system reports now, through Qt Network. Only reads: nothing is sent.
+class SystemInterfaces final : public LocalInterfaces
+{
+public:
+    std::vector<net::LocalIpv4Address> ipv4Addresses() const override;
+};
