@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ConfigRecord.h"
 #include "Dialogs.h"
 #include "LocalInterfaces.h"
 #include "PageIndex.h"
@@ -8,7 +9,9 @@
 #include "TextToIntOfField.h"
 #include "ui_Unit1.h"
 
+#include <QByteArray>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -22,6 +25,8 @@ namespace
 using enum DeviceType;
 
 constexpr int LookAtInterfacesEveryMs = 2000;
+constexpr int LastCountableOctet = 253;
+constexpr int LastCountableDeviceAddress = 65534;
 
 constexpr DeviceType AllTypes[]
     = { OrdinaryTerminal, ChannelTerminal, OnDemandTerminal, OneKeyAlarm, PagingStation, ZoneSwitch, AudioMatrix,
@@ -76,6 +81,47 @@ TerminalConfigFields terminalConfigFields(const Ui::TfrmMain& form, DeviceType d
         .edtRadio = textOf(form.edtRadio),
         .edtAux = textOf(form.edtAux),
     };
+}
+
+// The record's columns: when, which type, where the command went, every field it was built from under
+// the caption the field has for type 1, and the command itself.
+QStringList RecordHeader()
+{
+    return { QStringLiteral("时间"), QStringLiteral("设备类型"), QStringLiteral("当前设备IP"),
+        QStringLiteral("当前设备命令端口"), QStringLiteral("更新后设备IP"), QStringLiteral("服务器IP"),
+        QStringLiteral("网关地址"), QStringLiteral("命令端口"), QStringLiteral("数据端口"),
+        QStringLiteral("服务器端口"), QStringLiteral("设备地址"), QStringLiteral("数据广播IP"),
+        QStringLiteral("组播IP"), QStringLiteral("子网掩码"), QStringLiteral("寻呼服务器IP"),
+        QStringLiteral("一键报警主机一地址"), QStringLiteral("一键报警主机二地址"), QStringLiteral("收音组播IP"),
+        QStringLiteral("线路组播IP"), QStringLiteral("命令") };
+}
+
+QStringList RecordValues(
+    const Ui::TfrmMain& form, const TerminalConfigFields& fields, const TerminalConfigBuffer& command)
+{
+    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
+    const QByteArray sent(reinterpret_cast<const char*>(command.data()), TerminalConfigCommandLength);
+    return { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        form.cmbType->itemText(static_cast<int>(fields.deviceType) - 1), form.edtCurrIP->text(),
+        form.edtCurrPort->text(), text(fields.edtUpip), text(fields.ectServerIP), text(fields.edtNetIP),
+        text(fields.edtOrder), text(fields.edtData), text(fields.edtServerPort), text(fields.edtAddress),
+        text(fields.edtGPIP), text(fields.edtGroupIP), text(fields.edtYM), text(fields.edtCallIp), text(fields.edtID1),
+        text(fields.edtID2), text(fields.edtRadio), text(fields.edtAux),
+        QString::fromLatin1(sent.toHex(' ').toUpper()) };
+}
+
+// Counts from what was sent, so the next press configures the next device whatever notation the
+// fields held. False, with the fields untouched, when either value is at its end.
+bool CountUpAddresses(Ui::TfrmMain& form, const TerminalConfigBuffer& command)
+{
+    const std::uint8_t* newIp = command.data() + TerminalConfigNewIpOffset;
+    const int deviceAddress
+        = command[TerminalConfigDeviceAddressOffset] | (command[TerminalConfigDeviceAddressOffset + 1] << 8);
+    if (newIp[3] > LastCountableOctet || deviceAddress > LastCountableDeviceAddress)
+        return false;
+    form.edtUpip->setText(QStringLiteral("%1.%2.%3.%4").arg(newIp[0]).arg(newIp[1]).arg(newIp[2]).arg(newIp[3] + 1));
+    form.edtAddress->setText(QString::number(deviceAddress + 1));
+    return true;
 }
 
 } // namespace
@@ -188,7 +234,8 @@ void TfrmMain::SpeedButton1Click()
         }
     }
 
-    const TerminalConfigBuffer command = BuildTerminalConfigCommand(terminalConfigFields(*ui, CurrentDeviceType));
+    const TerminalConfigFields fields = terminalConfigFields(*ui, CurrentDeviceType);
+    const TerminalConfigBuffer command = BuildTerminalConfigCommand(fields);
 
     try {
         const int port = TextToInt(ui->edtCurrPort->text());
@@ -197,7 +244,20 @@ void TfrmMain::SpeedButton1Click()
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }
+
+    // Recorded before any box is up, so a line is kept however the run goes on.
+    QString recordFailure;
+    try {
+        ConfigRecord(ExeDirectory + QStringLiteral("配置记录.csv"), RecordHeader())
+            .append(RecordValues(*ui, fields, command));
+    } catch (const std::runtime_error& error) {
+        recordFailure = QString::fromUtf8(error.what());
+    }
     dialogs.notice(QStringLiteral("下载配置参数完成！"));
+    if (!recordFailure.isEmpty())
+        dialogs.notice(QStringLiteral("配置记录写入失败：") + recordFailure);
+    if (ui->chCountUp->isChecked() && !CountUpAddresses(*ui, command))
+        dialogs.notice(QStringLiteral("地址已到上限，未自动加1！"));
 }
 
 // The device page looks at the PC's interfaces while it is on view, and only then.
