@@ -271,7 +271,8 @@ public:
         control<QTabWidget>("PageControl1")->setCurrentIndex(TestPageIndex);
         click("ChOK");
         m_memo = control<QPlainTextEdit>("Memo1");
-        QObject::connect(&m_window->udpServer(), &UdpEndpoint::drainFinished, m_window.get(), [this] { afterDrain(); });
+        QObject::connect(
+            &m_window->udpServer(), &net::UdpEndpoint::drainFinished, m_window.get(), [this] { afterDrain(); });
     }
 
     std::uint16_t port() const { return m_window->udpServer().localPort(); }

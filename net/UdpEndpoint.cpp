@@ -14,6 +14,9 @@
 #include <thread>
 #include <utility>
 
+namespace net
+{
+
 namespace
 {
 
@@ -43,11 +46,11 @@ class UdpEndpoint::Receiver
 public:
     struct Datagram {
         QByteArray data;
-        net::Ipv4Endpoint sender;
+        Ipv4Endpoint sender;
     };
 
     // wakeUp is called on the receiving thread, or in batchTaken.
-    Receiver(net::UdpSocket& socket, std::function<void()> wakeUp)
+    Receiver(UdpSocket& socket, std::function<void()> wakeUp)
         : m_socket(socket)
         , m_wakeUp(std::move(wakeUp))
         , m_thread([this] { run(); })
@@ -109,9 +112,9 @@ private:
             // Checked here too: a flood of datagrams that are all dropped would never end this loop.
             while (!m_stopping) {
                 const auto result = m_socket.receive();
-                if (result.status == net::UdpSocket::ReceiveStatus::NothingPending)
+                if (result.status == UdpSocket::ReceiveStatus::NothingPending)
                     break;
-                if (result.status == net::UdpSocket::ReceiveStatus::Dropped)
+                if (result.status == UdpSocket::ReceiveStatus::Dropped)
                     continue;
                 const auto size = static_cast<qsizetype>(result.bytes.size());
                 if (!queue({ QByteArray(reinterpret_cast<const char*>(result.bytes.data()), size), result.sender }))
@@ -139,7 +142,7 @@ private:
         return true;
     }
 
-    net::UdpSocket& m_socket;
+    UdpSocket& m_socket;
     const std::function<void()> m_wakeUp;
     std::mutex m_mutex;
     std::condition_variable m_roomFreed;
@@ -185,7 +188,7 @@ void UdpEndpoint::ensureOpen()
 {
     if (m_socket)
         return;
-    auto socket = std::make_unique<net::UdpSocket>(low16Bits(m_defaultPort));
+    auto socket = std::make_unique<UdpSocket>(low16Bits(m_defaultPort));
     const quint64 openCount = ++m_openCount;
     // The UI thread sends and sets options on the socket while the receiving thread waits on it and
     // reads from it: POSIX sockets and Winsock both allow one thread to send while another receives.
@@ -211,16 +214,16 @@ quint16 UdpEndpoint::localPort() const
     return m_socket ? m_socket->localPort() : 0;
 }
 
-void UdpEndpoint::setSocketOption(int level, int option, const void* value, int length)
+void UdpEndpoint::setMulticastTimeToLive(int hops)
 {
     ensureOpen();
-    m_socket->setOption(level, option, value, length);
+    m_socket->setOption(OptionLevelIp, OptionMulticastTtl, &hops, sizeof hops);
 }
 
 void UdpEndpoint::send(const QString& host, int port, const std::uint8_t* data, std::size_t count)
 {
     ensureOpen();
-    const net::Ipv4Address address = net::resolveHost(host.toStdString());
+    const Ipv4Address address = resolveHost(host.toStdString());
     m_socket->sendTo({ address, low16Bits(port) }, { data, count });
 }
 
@@ -264,7 +267,9 @@ const QString& UdpEndpoint::senderText(std::uint32_t address)
     // Devices answer from few addresses: reuse the text of the last one instead of building it anew.
     if (m_lastSenderText.isNull() || address != m_lastSender) {
         m_lastSender = address;
-        m_lastSenderText = QString::fromStdString(net::dottedText(address));
+        m_lastSenderText = QString::fromStdString(dottedText(address));
     }
     return m_lastSenderText;
 }
+
+} // namespace net

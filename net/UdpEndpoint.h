@@ -10,8 +10,8 @@
 
 namespace net
 {
+
 class UdpSocket;
-}
 
 // One received datagram, as the read handler sees it.
 struct ReceivedDatagram {
@@ -24,7 +24,7 @@ struct ReceivedDatagram {
 // The window's UDP endpoint: one IPv4 socket bound on all local addresses, opened on demand, with
 // broadcast allowed. While open, a thread of its own receives every datagram reaching the local port,
 // and the thread that owns the endpoint (the UI thread) gets them one at a time, in arrival order.
-// Failures throw net::SocketError with the system's text.
+// Failures throw SocketError with the system's text.
 class UdpEndpoint : public QObject
 {
     Q_OBJECT
@@ -47,8 +47,8 @@ public:
     // The port actually bound (what the system chose for port 0); 0 while closed.
     quint16 localPort() const;
 
-    // Passed to the system unchanged; opens a closed endpoint first.
-    void setSocketOption(int level, int option, const void* value, int length);
+    // The time-to-live of the multicast datagrams it sends; opens a closed endpoint first.
+    void setMulticastTimeToLive(int hops);
 
     // Sends the first count bytes as one datagram from the endpoint's own socket. The host is
     // "LOCALHOST" in any case, a dotted quad, or a name resolved to its first IPv4 address; the
@@ -69,7 +69,7 @@ private:
     const QString& senderText(std::uint32_t address);
 
     int m_defaultPort = 7500;
-    std::unique_ptr<net::UdpSocket> m_socket;
+    std::unique_ptr<UdpSocket> m_socket;
     std::unique_ptr<Receiver> m_receiver;
     bool m_delivering = false;
     // Tells a delivery whether the socket it delivers for was closed, or replaced, meanwhile.
@@ -79,3 +79,5 @@ private:
     std::uint32_t m_lastSender = 0;
     QString m_lastSenderText;
 };
+
+} // namespace net

@@ -5,7 +5,6 @@
 #include "PageIndex.h"
 #include "SecretDigest.h"
 #include "TextToIntOfField.h"
-#include "UdpSocket.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -129,8 +128,7 @@ void TfrmMain::BitBtn1Click()
     const int port = TextToInt(ui->Edit3->text());
     UDPServer.setDefaultPort(port);
     UDPServer.ensureOpen();
-    const int timeToLive = MulticastTimeToLive;
-    UDPServer.setSocketOption(net::OptionLevelIp, net::OptionMulticastTtl, &timeToLive, sizeof timeToLive);
+    UDPServer.setMulticastTimeToLive(MulticastTimeToLive);
     UDPServer.setActive(true);
     ui->Label4->setText(QStringLiteral("连接"));
     ui->PageControl1->setEnabled(true);

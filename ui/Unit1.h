@@ -37,7 +37,7 @@ public:
     int displayByteCount() const { return DisplayByteCount; }
     int receivedCount() const { return ReceivedCount; }
     const QString& exeDirectory() const { return ExeDirectory; }
-    const UdpEndpoint& udpServer() const { return UDPServer; }
+    const net::UdpEndpoint& udpServer() const { return UDPServer; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,7 +69,7 @@ private:
     // Test page.
     void connectTestPage();
     void Button12Click();
-    void UDPServerUDPRead(const ReceivedDatagram& datagram);
+    void UDPServerUDPRead(const net::ReceivedDatagram& datagram);
     void appendReceivedLines();
     void Button1Click();
     void N1Click();
@@ -83,7 +83,7 @@ private:
     Dialogs& dialogs;
     const LocalInterfaces& localInterfaces;
     const QString executablePath;
-    UdpEndpoint UDPServer;
+    net::UdpEndpoint UDPServer;
     QMenu* PopupMenu1 = nullptr;
 
     // Window-wide values.

@@ -24,8 +24,8 @@ void TfrmMain::connectTestPage()
     connect(ui->Button1, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::Button1Click); });
     // Building a line cannot fail short of memory, so the read path, run for every datagram of a flood,
     // skips the guard.
-    connect(&UDPServer, &UdpEndpoint::datagramReceived, this, &TfrmMain::UDPServerUDPRead);
-    connect(&UDPServer, &UdpEndpoint::drainFinished, this, [this] { memoFrames.request(); });
+    connect(&UDPServer, &net::UdpEndpoint::datagramReceived, this, &TfrmMain::UDPServerUDPRead);
+    connect(&UDPServer, &net::UdpEndpoint::drainFinished, this, [this] { memoFrames.request(); });
 
     // The list grows by floods of lines: an undo history would keep a copy of every one of them.
     ui->Memo1->setUndoRedoEnabled(false);
@@ -60,7 +60,7 @@ void TfrmMain::Button12Click()
 // Runs for every datagram; the line waits in pendingLines, and LbNum for the count, until Memo1 takes them
 // at the end of the frame: every handler lists them first, and the memo and its label are costly to touch
 // 100,000 times a second.
-void TfrmMain::UDPServerUDPRead(const ReceivedDatagram& datagram)
+void TfrmMain::UDPServerUDPRead(const net::ReceivedDatagram& datagram)
 {
     if (!ui->ChOK->isChecked())
         return;

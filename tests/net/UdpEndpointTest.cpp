@@ -26,6 +26,8 @@
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
+using net::ReceivedDatagram;
+using net::UdpEndpoint;
 
 namespace
 {
@@ -202,13 +204,12 @@ TEST_F(UdpEndpointTest, ATakenPortGivesTheBindTextAndLeavesTheEndpointClosed)
 {
     const LoopbackPeer holder;
     endpoint.setDefaultPort(holder.port());
-    const int ttl = 32;
     const Bytes bytes { 1 };
     const std::function<void()> opens[] = {
         [&] { endpoint.setActive(true); },
         [&] { endpoint.ensureOpen(); },
         [&] { sendToPeer(QStringLiteral("127.0.0.1"), peer.port(), bytes); },
-        [&] { endpoint.setSocketOption(net::OptionLevelIp, net::OptionMulticastTtl, &ttl, sizeof ttl); },
+        [&] { endpoint.setMulticastTimeToLive(32); },
     };
     for (const auto& open : opens) {
         EXPECT_EQ(errorOf(open), bindText);
@@ -268,15 +269,14 @@ TEST_F(UdpEndpointTest, AnUnresolvableNameGivesTheSystemsErrorAndSendsNothing)
     EXPECT_FALSE(peer.receive(100ms));
 }
 
-TEST_F(UdpEndpointTest, ASocketOptionOpensAClosedEndpointAndARefusedOneGivesTheSystemsError)
+TEST_F(UdpEndpointTest, AMulticastTimeToLiveOpensAClosedEndpointAndARefusedOneGivesTheSystemsError)
 {
-    const int ttl = 32;
     endpoint.setDefaultPort(0);
-    endpoint.setSocketOption(net::OptionLevelIp, net::OptionMulticastTtl, &ttl, sizeof ttl);
+    endpoint.setMulticastTimeToLive(32);
     EXPECT_TRUE(endpoint.active());
 
-    const std::string text
-        = errorOf([&] { endpoint.setSocketOption(net::OptionLevelIp, net::OptionMulticastTtl, &ttl, 0); });
+    // A time-to-live is one byte on the wire.
+    const std::string text = errorOf([&] { endpoint.setMulticastTimeToLive(256); });
     EXPECT_TRUE(std::regex_match(text, systemErrorForm)) << text;
     EXPECT_TRUE(endpoint.active());
 }

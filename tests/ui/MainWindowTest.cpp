@@ -175,8 +175,8 @@ TEST_F(MainWindow, ConnectOpensTheEndpointOnTheTypedPortAndResetsTheWindowWideVa
     EXPECT_EQ(window->currentDeviceType(), DeviceType::OrdinaryTerminal);
 
     QByteArray received;
-    QObject::connect(&window->udpServer(), &UdpEndpoint::datagramReceived, window.get(),
-        [&](const ReceivedDatagram& datagram) { received = datagram.data; });
+    QObject::connect(&window->udpServer(), &net::UdpEndpoint::datagramReceived, window.get(),
+        [&](const net::ReceivedDatagram& datagram) { received = datagram.data; });
     LoopbackPeer peer;
     const std::uint8_t bytes[] = { 0x48, 0x01 };
     peer.sendTo(port, bytes);

@@ -162,8 +162,8 @@ TEST_F(TestPage, DatagramsArrivingWhileReceivingIsOffAreLostForGood)
 {
     control<QCheckBox>("ChOK")->setChecked(false);
     int delivered = 0;
-    QObject::connect(&window->udpServer(), &UdpEndpoint::datagramReceived, window.get(),
-        [&delivered](const ReceivedDatagram&) { ++delivered; });
+    QObject::connect(&window->udpServer(), &net::UdpEndpoint::datagramReceived, window.get(),
+        [&delivered](const net::ReceivedDatagram&) { ++delivered; });
     for (std::uint8_t i = 1; i <= 3; ++i)
         deliver({ i });
     ASSERT_TRUE(processEventsUntil([&] { return delivered == 3; }));
