@@ -67,7 +67,7 @@ private:
     std::intptr_t m_handle;
     // What a wait blocks on besides the socket: the two ends of a pipe (POSIX), or the socket's
     // readiness event and the interrupt event (Winsock).
-    std::intptr_t m_waitHandles[2];
+    std::array<std::intptr_t, 2> m_waitHandles;
     std::uint16_t m_localPort = 0;
     // One byte more than the largest datagram taken, so that a larger one shows as too long.
     std::array<std::uint8_t, MaxDatagramSize + 1> m_buffer {};
