@@ -56,6 +56,10 @@ void waitUntilWritable(Handle handle, int timeoutMilliseconds);
 UdpSocket::ReceiveStatus receiveFrom(
     Handle handle, std::span<std::uint8_t> buffer, std::size_t& size, Ipv4Endpoint& sender);
 
+// Up to batch.size() pending datagrams, oldest first, each into its own slot of the buffer (an equal share
+// of it) and cut like receiveFrom's; failed receives are left out. Gives how many it took.
+std::size_t receiveBatch(Handle handle, std::span<std::uint8_t> buffer, std::span<UdpSocket::Datagram> batch);
+
 WaitHandles createWaitHandles(Handle handle);
 void closeWaitHandles(const WaitHandles& waitHandles);
 // See UdpSocket::waitForDatagram and UdpSocket::interruptWait.

@@ -1,5 +1,6 @@
 #include "SystemSockets.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -163,6 +164,35 @@ UdpSocket::ReceiveStatus receiveFrom(
     size = static_cast<std::size_t>(received);
     sender = { ntohl(address.sin_addr.s_addr), ntohs(address.sin_port) };
     return UdpSocket::ReceiveStatus::Received;
+}
+
+std::size_t receiveBatch(Handle handle, std::span<std::uint8_t> buffer, std::span<UdpSocket::Datagram> batch)
+{
+    const std::size_t slots = std::min(batch.size(), UdpSocket::MaxBatchSize);
+    const std::size_t slotSize = buffer.size() / batch.size();
+    std::array<mmsghdr, UdpSocket::MaxBatchSize> messages {};
+    std::array<iovec, UdpSocket::MaxBatchSize> pieces;
+    std::array<sockaddr_in, UdpSocket::MaxBatchSize> senders;
+    for (std::size_t i = 0; i < slots; ++i) {
+        pieces[i] = { buffer.data() + i * slotSize, slotSize };
+        msghdr& header = messages[i].msg_hdr;
+        header.msg_name = &senders[i];
+        header.msg_namelen = sizeof senders[i];
+        header.msg_iov = &pieces[i];
+        header.msg_iovlen = 1;
+    }
+    // A failure after the first datagram ends the batch early and shows at the next call; one before it
+    // (nothing pending, or a failed receive) gives an empty batch.
+    const int received = recvmmsg(descriptorOf(handle), messages.data(), static_cast<unsigned>(slots), 0, nullptr);
+    if (received <= 0)
+        return 0;
+    const auto taken = static_cast<std::size_t>(received);
+    for (std::size_t i = 0; i < taken; ++i) {
+        const sockaddr_in& sender = senders[i];
+        batch[i] = { { static_cast<const std::uint8_t*>(pieces[i].iov_base), messages[i].msg_len },
+            { ntohl(sender.sin_addr.s_addr), ntohs(sender.sin_port) } };
+    }
+    return taken;
 }
 
 WaitHandles createWaitHandles(Handle)

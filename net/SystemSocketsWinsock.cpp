@@ -211,6 +211,25 @@ UdpSocket::ReceiveStatus receiveFrom(
     return UdpSocket::ReceiveStatus::Received;
 }
 
+std::size_t receiveBatch(Handle handle, std::span<std::uint8_t> buffer, std::span<UdpSocket::Datagram> batch)
+{
+    // Winsock has no call that takes several datagrams: one receive after another, each attempt (also a
+    // failed one) counting towards the batch, so that a run of failures cannot hold the caller.
+    const std::size_t slotSize = buffer.size() / batch.size();
+    std::size_t taken = 0;
+    for (std::size_t attempt = 0; attempt < batch.size(); ++attempt) {
+        const std::span<std::uint8_t> slot = buffer.subspan(taken * slotSize, slotSize);
+        std::size_t size = 0;
+        Ipv4Endpoint sender;
+        const UdpSocket::ReceiveStatus status = receiveFrom(handle, slot, size, sender);
+        if (status == UdpSocket::ReceiveStatus::NothingPending)
+            break;
+        if (status == UdpSocket::ReceiveStatus::Received)
+            batch[taken++] = { slot.first(size), sender };
+    }
+    return taken;
+}
+
 WaitHandles createWaitHandles(Handle handle)
 {
     const WSAEVENT readable = WSACreateEvent();

@@ -3,6 +3,8 @@
 #include "SocketError.h"
 #include "SystemSockets.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace net
@@ -55,6 +57,8 @@ SocketError system::socketError(int code, std::string text)
 }
 
 UdpSocket::UdpSocket(std::uint16_t port)
+    // Left uninitialised: the system touches only the slots that a flood fills.
+    : m_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(MaxBatchSize * SlotSize))
 {
     OwnedHandle handle(system::openSocket());
     setIntOption(handle.get(), OptionLevelSocket, OptionBroadcast, 1);
@@ -103,12 +107,20 @@ UdpSocket::ReceiveResult UdpSocket::receive()
 {
     std::size_t size = 0;
     Ipv4Endpoint sender;
-    const ReceiveStatus status = system::receiveFrom(m_handle, m_buffer, size, sender);
+    const ReceiveStatus status = system::receiveFrom(m_handle, { m_buffer.get(), SlotSize }, size, sender);
     if (status != ReceiveStatus::Received)
         return { status, {}, {} };
     if (size > MaxDatagramSize)
         return { ReceiveStatus::Dropped, {}, {} };
-    return { ReceiveStatus::Received, { m_buffer.data(), size }, sender };
+    return { ReceiveStatus::Received, { m_buffer.get(), size }, sender };
+}
+
+std::span<const UdpSocket::Datagram> UdpSocket::receiveBatch()
+{
+    const std::size_t taken = system::receiveBatch(m_handle, { m_buffer.get(), MaxBatchSize * SlotSize }, m_batch);
+    const auto kept = std::remove_if(m_batch.begin(), m_batch.begin() + static_cast<std::ptrdiff_t>(taken),
+        [](const Datagram& datagram) { return datagram.bytes.size() > MaxDatagramSize; });
+    return { m_batch.begin(), kept };
 }
 
 bool UdpSocket::waitForDatagram()

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -41,6 +42,13 @@ public:
         Ipv4Endpoint sender;
     };
 
+    // One receive of a batch takes at most this many datagrams.
+    static constexpr std::size_t MaxBatchSize = 64;
+    struct Datagram {
+        std::span<const std::uint8_t> bytes; // valid until the next receive
+        Ipv4Endpoint sender;
+    };
+
     // A non-blocking socket bound exclusively to all local addresses at the port (0: the system
     // chooses one), with broadcast allowed. Sending and setting options on one thread while another
     // waits and receives is safe: the system serialises calls on one socket.
@@ -57,6 +65,10 @@ public:
 
     void sendTo(Ipv4Endpoint destination, std::span<const std::uint8_t> bytes);
     ReceiveResult receive();
+    // The datagrams pending now, oldest first, up to MaxBatchSize: with one call where the system has one
+    // (recvmmsg), else by receives one after another. Datagrams over MaxDatagramSize and failed receives
+    // are left out. Empty when none was taken; valid until the next receive.
+    std::span<const Datagram> receiveBatch();
 
     // Blocks until a datagram (or a receive failure) is pending: true; or until interruptWait: false.
     bool waitForDatagram();
@@ -69,8 +81,11 @@ private:
     // readiness event and the interrupt event (Winsock).
     std::array<std::intptr_t, 2> m_waitHandles;
     std::uint16_t m_localPort = 0;
-    // One byte more than the largest datagram taken, so that a larger one shows as too long.
-    std::array<std::uint8_t, MaxDatagramSize + 1> m_buffer {};
+    // MaxBatchSize slots, each one byte more than the largest datagram taken, so that a larger one shows
+    // as too long. A receive of one datagram takes the first.
+    static constexpr std::size_t SlotSize = MaxDatagramSize + 1;
+    std::unique_ptr<std::uint8_t[]> m_buffer;
+    std::array<Datagram, MaxBatchSize> m_batch;
 };
 
 } // namespace net

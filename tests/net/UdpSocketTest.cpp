@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -45,6 +47,30 @@ std::vector<std::uint8_t> pattern(std::size_t size, std::uint8_t seed = 0)
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
     return bytes;
+}
+
+// Batches until count datagrams came or the timeout passed, copied, with the size of each batch.
+struct Batches {
+    std::vector<Received> datagrams;
+    std::vector<std::size_t> sizes;
+};
+
+Batches receiveBatches(UdpSocket& socket, std::size_t count, std::chrono::milliseconds timeout = 2s)
+{
+    Batches batches;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (batches.datagrams.size() < count && std::chrono::steady_clock::now() < deadline) {
+        const auto batch = socket.receiveBatch();
+        if (batch.empty()) {
+            std::this_thread::sleep_for(1ms);
+            continue;
+        }
+        batches.sizes.push_back(batch.size());
+        for (const UdpSocket::Datagram& datagram : batch)
+            batches.datagrams.push_back(
+                { Status::Received, { datagram.bytes.begin(), datagram.bytes.end() }, datagram.sender });
+    }
+    return batches;
 }
 
 std::string bindFailure(std::uint16_t port)
@@ -192,6 +218,60 @@ TEST_F(UdpSocketReceive, GoesOnAfterASendToAClosedPort)
     ASSERT_TRUE(received);
     EXPECT_EQ(received->status, Status::Received);
     EXPECT_EQ(received->bytes, pattern(4));
+
+    socket.sendTo({ net::LoopbackAddress, freePort() }, pattern(3));
+    std::this_thread::sleep_for(50ms);
+    send(pattern(5));
+    const Batches batches = receiveBatches(socket, 1);
+    ASSERT_EQ(batches.datagrams.size(), 1u);
+    EXPECT_EQ(batches.datagrams[0].bytes, pattern(5));
+}
+
+TEST_F(UdpSocketReceive, ABatchIsEmptyWhenNothingArrived)
+{
+    EXPECT_TRUE(socket.receiveBatch().empty());
+}
+
+TEST_F(UdpSocketReceive, ABatchTakesWhatIsPendingInOrderEachDatagramWholeAndFromItsSender)
+{
+    // More than two batches' worth, of sizes from empty to the limit, so that every slot holds a different
+    // length and a slot that overlapped its neighbour would spoil its bytes.
+    const std::size_t count = 2 * UdpSocket::MaxBatchSize + 7;
+    const std::size_t sizes[] = { 0, 1, 53, 1000, UdpSocket::MaxDatagramSize - 1, UdpSocket::MaxDatagramSize };
+    std::vector<std::vector<std::uint8_t>> sent;
+    for (std::size_t i = 0; i < count; ++i) {
+        sent.push_back(pattern(sizes[i % std::size(sizes)], static_cast<std::uint8_t>(i)));
+        send(sent.back());
+    }
+    // All of them pending before the first receive.
+    std::this_thread::sleep_for(100ms);
+
+    const Batches batches = receiveBatches(socket, count);
+    ASSERT_EQ(batches.datagrams.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(batches.datagrams[i].bytes, sent[i]) << i;
+        ASSERT_EQ(batches.datagrams[i].sender.address, net::LoopbackAddress) << i;
+        ASSERT_EQ(batches.datagrams[i].sender.port, peer.port()) << i;
+    }
+    EXPECT_EQ(batches.sizes.front(), UdpSocket::MaxBatchSize);
+    EXPECT_LE(*std::max_element(batches.sizes.begin(), batches.sizes.end()), UdpSocket::MaxBatchSize);
+}
+
+TEST_F(UdpSocketReceive, ABatchLeavesOutDatagramsOverTheLimitAndKeepsTheOthersInOrder)
+{
+    const std::vector<std::size_t> sizes
+        = { 5, UdpSocket::MaxDatagramSize + 1, 0, 65507, UdpSocket::MaxDatagramSize, 7 };
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        send(pattern(sizes[i], static_cast<std::uint8_t>(i)));
+    std::this_thread::sleep_for(50ms);
+
+    const Batches batches = receiveBatches(socket, 4);
+    ASSERT_EQ(batches.datagrams.size(), 4u);
+    EXPECT_EQ(batches.datagrams[0].bytes, pattern(5, 0));
+    EXPECT_EQ(batches.datagrams[1].bytes, pattern(0, 2));
+    EXPECT_EQ(batches.datagrams[2].bytes, pattern(UdpSocket::MaxDatagramSize, 4));
+    EXPECT_EQ(batches.datagrams[3].bytes, pattern(7, 5));
+    EXPECT_TRUE(socket.receiveBatch().empty());
 }
 
 TEST_F(UdpSocketReceive, KeepsABurstOfAThousandInOrder)
