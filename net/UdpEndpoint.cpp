@@ -5,14 +5,19 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace net
 {
@@ -31,6 +36,11 @@ constexpr qint64 MaxDeliveryNanoseconds = 4'000'000;
 constexpr std::size_t MaxQueuedBytes = 64 * 1024 * 1024;
 constexpr std::size_t QueuedBytesPerDatagram = 64;
 
+// While datagrams crowd in, the receiving thread keeps asking for more this long before it sleeps in a
+// wait: under a flood a sleep costs a wake-up each time, and the system drops what overflows its buffer
+// meanwhile. A steady trickle that finds one datagram at a time sleeps as before.
+constexpr std::chrono::microseconds StayAwakeAfterCrowding { 1000 };
+
 quint16 low16Bits(int value)
 {
     return static_cast<quint16>(value & 0xFFFF);
@@ -40,7 +50,7 @@ quint16 low16Bits(int value)
 
 // Receives on a thread of its own, in arrival order, into a queue that the endpoint's thread takes
 // from. It wakes the owner only when the owner has left the queue empty, so at most one wake-up is
-// under way at a time.
+// under way at a time. Both sides move datagrams in batches, so the lock is taken once per batch.
 class UdpEndpoint::Receiver
 {
 public:
@@ -74,16 +84,10 @@ public:
 
     std::optional<Datagram> take()
     {
-        const std::lock_guard lock(m_mutex);
-        if (m_queue.empty())
+        if (m_taken.empty() && !takeFromQueue())
             return std::nullopt;
-        Datagram datagram = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_queuedBytes -= cost(datagram);
-        if (m_paused && m_queuedBytes <= MaxQueuedBytes / 2) {
-            m_paused = false;
-            m_roomFreed.notify_one();
-        }
+        Datagram datagram = std::move(m_taken.front());
+        m_taken.pop_front();
         return datagram;
     }
 
@@ -92,7 +96,7 @@ public:
     {
         {
             const std::lock_guard lock(m_mutex);
-            if (m_queue.empty()) {
+            if (m_taken.empty() && m_queue.empty()) {
                 m_ownerWoken = false;
                 return;
             }
@@ -101,6 +105,8 @@ public:
     }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     static std::size_t cost(const Datagram& datagram)
     {
         return static_cast<std::size_t>(datagram.data.size()) + QueuedBytesPerDatagram;
@@ -108,24 +114,38 @@ private:
 
     void run()
     {
-        while (m_socket.waitForDatagram()) {
-            // Checked here too: a flood of datagrams that are all dropped would never end this loop.
-            while (!m_stopping) {
-                const auto result = m_socket.receive();
-                if (result.status == UdpSocket::ReceiveStatus::NothingPending)
-                    break;
-                if (result.status == UdpSocket::ReceiveStatus::Dropped)
-                    continue;
-                const auto size = static_cast<qsizetype>(result.bytes.size());
-                if (!queue({ QByteArray(reinterpret_cast<const char*>(result.bytes.data()), size), result.sender }))
+        // The last time one receive found more than one datagram: they come faster than a wait for each.
+        std::optional<Clock::time_point> lastCrowded;
+        // Checked on every turn: a flood of datagrams that are all dropped would keep a wait from blocking.
+        while (!m_stopping) {
+            const std::span<const UdpSocket::Datagram> batch = m_socket.receiveBatch();
+            if (!batch.empty()) {
+                if (!queue(batch))
                     return;
+                if (batch.size() > 1)
+                    lastCrowded = Clock::now();
+            } else if (lastCrowded && Clock::now() - *lastCrowded < StayAwakeAfterCrowding) {
+                // A wait would sleep in the system and wake late, while the system's buffer overflows.
+                std::this_thread::yield();
+            } else if (!m_socket.waitForDatagram()) {
+                return;
             }
         }
     }
 
     // False when the receiver is stopping.
-    bool queue(Datagram datagram)
+    bool queue(std::span<const UdpSocket::Datagram> batch)
     {
+        // Copied before the lock is taken, so the owner never waits for the copies.
+        m_arrived.clear();
+        std::size_t arrivedBytes = 0;
+        for (const UdpSocket::Datagram& datagram : batch) {
+            const auto size = static_cast<qsizetype>(datagram.bytes.size());
+            m_arrived.push_back(
+                { QByteArray(reinterpret_cast<const char*>(datagram.bytes.data()), size), datagram.sender });
+            arrivedBytes += cost(m_arrived.back());
+        }
+
         std::unique_lock lock(m_mutex);
         if (m_queuedBytes >= MaxQueuedBytes) {
             m_paused = true;
@@ -133,13 +153,30 @@ private:
         }
         if (m_stopping)
             return false;
-        m_queuedBytes += cost(datagram);
-        m_queue.push_back(std::move(datagram));
+        m_queuedBytes += arrivedBytes;
+        std::move(m_arrived.begin(), m_arrived.end(), std::back_inserter(m_queue));
         const bool wake = !std::exchange(m_ownerWoken, true);
         lock.unlock();
         if (wake)
             m_wakeUp();
         return true;
+    }
+
+    // On the owner's thread: what one delivery may take at most, so the queue's bound holds but for that.
+    bool takeFromQueue()
+    {
+        const std::lock_guard lock(m_mutex);
+        const std::size_t count = std::min(m_queue.size(), static_cast<std::size_t>(MaxDatagramsPerDelivery));
+        for (std::size_t i = 0; i < count; ++i) {
+            m_queuedBytes -= cost(m_queue.front());
+            m_taken.push_back(std::move(m_queue.front()));
+            m_queue.pop_front();
+        }
+        if (m_paused && m_queuedBytes <= MaxQueuedBytes / 2) {
+            m_paused = false;
+            m_roomFreed.notify_one();
+        }
+        return count > 0;
     }
 
     UdpSocket& m_socket;
@@ -152,6 +189,10 @@ private:
     // From a wake-up until a batch finds the queue empty.
     bool m_ownerWoken = false;
     std::atomic<bool> m_stopping = false;
+    // The receiving thread's copies of one batch on their way into the queue.
+    std::vector<Datagram> m_arrived;
+    // The owner's share of the queue, taken in one go and delivered one by one.
+    std::deque<Datagram> m_taken;
     // Last: the thread starts once everything it uses is there.
     std::thread m_thread;
 };

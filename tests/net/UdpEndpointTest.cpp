@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -322,6 +323,52 @@ TEST_F(UdpEndpointTest, AfterCloseNothingIsDeliveredAndThePortIsFreeAtOnce)
     QTest::qWait(100);
     EXPECT_TRUE(received.datagrams.empty());
 }
+
+// A flood the receiving thread delivers, and one it drops whole for being too long.
+struct Flood {
+    const char* name;
+    std::size_t size;
+    std::size_t delivered; // before the close
+};
+
+class UdpEndpointFloodTest : public UdpEndpointTest, public testing::WithParamInterface<Flood>
+{
+};
+
+TEST_P(UdpEndpointFloodTest, ClosingInTheMiddleOfItReturnsAtOnceAndNothingFollows)
+{
+    openOnSystemPort();
+    const std::uint16_t port = endpoint.localPort();
+    const std::size_t size = GetParam().size;
+    std::atomic<bool> stop = false;
+    std::atomic<int> sent = 0;
+    // Stops by itself, so that a close that waits for the flood to end shows as slow instead of hanging.
+    std::thread sender([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!stop && std::chrono::steady_clock::now() < deadline)
+            peer.sendTo(port, numbered(sent++ & 0xFFFF, size));
+    });
+    // The receiving thread is busy with the flood, not waiting for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent > 5000; }, 5000));
+    const bool deliveredEnough = waitForDatagrams(GetParam().delivered, 5000);
+
+    QElapsedTimer closing;
+    closing.start();
+    endpoint.setActive(false);
+    const qint64 closeMilliseconds = closing.elapsed();
+    const std::size_t deliveredAtClose = received.datagrams.size();
+    QTest::qWait(100);
+    stop = true;
+    sender.join();
+    EXPECT_TRUE(deliveredEnough);
+    EXPECT_LT(closeMilliseconds, 1000);
+    EXPECT_EQ(received.datagrams.size(), deliveredAtClose);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floods, UdpEndpointFloodTest,
+    testing::Values(
+        Flood { "Delivered", 53, 2000 }, Flood { "TooLongToDeliver", net::UdpSocket::MaxDatagramSize + 1, 0 }),
+    rows::rowName);
 
 TEST_F(UdpEndpointTest, ClosingInsideTheReadHandlerStopsDeliveryAtOnce)
 {
