@@ -1,5 +1,5 @@
 // Floods the endpoint alone (no window) over loopback from one and from four sender threads, and prints how
-// much of it the endpoint took next to a plain socket with the same receive buffer that only counts.
+// much of it the endpoint took next to plain sockets with the same receive buffer that only count.
 
 #include "UdpEndpoint.h"
 #include "UdpSocket.h"
@@ -17,7 +17,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace
@@ -114,17 +113,28 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The limit: a socket that only counts, receiving on a thread of its own without ever sleeping.
-Result plainSocket(int senders)
+enum class Receives {
+    OneAtATime,
+    InBatches,
+};
+
+// The limit: a socket that only counts, receiving on a thread of its own without ever sleeping, one
+// datagram per call as a plain socket does, or in the endpoint's batches.
+Result plainSocket(int senders, Receives receives)
 {
     net::UdpSocket socket(0);
     std::atomic<bool> stop = false;
     std::atomic<int> received = 0;
     Clock::time_point last;
+    const auto receiveSome = [&]() -> int {
+        if (receives == Receives::InBatches)
+            return static_cast<int>(socket.receiveBatch().size());
+        return socket.receive().status == net::UdpSocket::ReceiveStatus::Received ? 1 : 0;
+    };
     std::thread counter([&] {
         while (!stop) {
-            if (socket.receive().status == net::UdpSocket::ReceiveStatus::Received) {
-                ++received;
+            if (const int count = receiveSome(); count > 0) {
+                received += count;
                 last = Clock::now();
             } else {
                 std::this_thread::yield();
@@ -199,11 +209,18 @@ double ratio(const Result& taken, const Result& plain)
     return plain.received > 0 ? double(taken.received) / plain.received : 0;
 }
 
-void printRow(const char* scenario, const char* run, const Result& plain, const Result& taken)
+struct Run {
+    Result plain;
+    Result plainBatches;
+    Result endpoint;
+};
+
+void printRow(const char* scenario, const char* run, const Run& r)
 {
-    std::printf("%-12s %-6s %9d %9d %9d %7.3f %8s %9.0f %9.0f %9.0f\n", scenario, run, taken.sent, plain.received,
-        taken.received, ratio(taken, plain), taken.inOrder ? "yes" : "NO", taken.sendMs, plain.receiveMs,
-        taken.receiveMs);
+    std::printf("%-10s %-6s %8d %8d %8d %8d %7.3f %7.3f %8s %8.0f %8.0f %8.0f %8.0f\n", scenario, run, r.endpoint.sent,
+        r.plain.received, r.plainBatches.received, r.endpoint.received, ratio(r.endpoint, r.plain),
+        ratio(r.endpoint, r.plainBatches), r.endpoint.inOrder ? "yes" : "NO", r.endpoint.sendMs, r.plain.receiveMs,
+        r.plainBatches.receiveMs, r.endpoint.receiveMs);
 }
 
 } // namespace
@@ -213,22 +230,24 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const Scenario scenarios[] = { { "1 sender", 1 }, { "4 senders", 4 } };
 
-    std::printf(
-        "%d datagrams of %zu bytes over loopback, unpaced; %d runs per scenario\n\n", Datagrams, DatagramSize, Runs);
-    std::printf("%-12s %-6s %9s %9s %9s %7s %8s %9s %9s %9s\n", "scenario", "run", "sent", "plain", "endpoint", "ratio",
-        "in order", "send ms", "plain ms", "endp. ms");
+    std::printf("%d datagrams of %zu bytes over loopback, unpaced; %d runs per scenario, the median by ratio\n\n",
+        Datagrams, DatagramSize, Runs);
+    std::printf("%-10s %-6s %8s %8s %8s %8s %7s %7s %8s %8s %8s %8s %8s\n", "scenario", "run", "sent", "plain",
+        "batches", "endpoint", "ratio", "/batch", "in order", "send ms", "plain ms", "batch ms", "endp. ms");
     for (const Scenario& scenario : scenarios) {
-        std::vector<std::pair<Result, Result>> runs;
+        std::vector<Run> runs;
         for (int run = 1; run <= Runs; ++run) {
-            const Result plain = plainSocket(scenario.senders);
-            const Result taken = endpoint(scenario.senders);
-            printRow(scenario.name, std::to_string(run).c_str(), plain, taken);
-            runs.emplace_back(plain, taken);
+            const Run r { plainSocket(scenario.senders, Receives::OneAtATime),
+                plainSocket(scenario.senders, Receives::InBatches), endpoint(scenario.senders) };
+            printRow(scenario.name, std::to_string(run).c_str(), r);
+            runs.push_back(r);
         }
         std::nth_element(runs.begin(), runs.begin() + Runs / 2, runs.end(),
-            [](const auto& a, const auto& b) { return ratio(a.second, a.first) < ratio(b.second, b.first); });
-        printRow(scenario.name, "median", runs[Runs / 2].first, runs[Runs / 2].second);
+            [](const Run& a, const Run& b) { return ratio(a.endpoint, a.plain) < ratio(b.endpoint, b.plain); });
+        printRow(scenario.name, "median", runs[Runs / 2]);
     }
-    std::printf("\ntarget: the endpoint takes >= 0.95 of what the plain socket receives, with four senders too\n");
+    std::printf(
+        "\nplain: a socket that receives one datagram per call; batches: the same in the endpoint's batches;\n");
+    std::printf("ratio: endpoint / plain (target >= 0.95, with four senders too); /batch: endpoint / batches\n");
     return 0;
 }
