@@ -5,13 +5,11 @@
 
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -50,7 +48,9 @@ quint16 low16Bits(int value)
 
 // Receives on a thread of its own, in arrival order, into a queue that the endpoint's thread takes
 // from. It wakes the owner only when the owner has left the queue empty, so at most one wake-up is
-// under way at a time. Both sides move datagrams in batches, so the lock is taken once per batch.
+// under way at a time. It queues what one receive of the socket brought as one batch, so each side takes
+// the lock once per batch; the owner makes each datagram's QByteArray as it takes it, since allocating
+// them on the receiving thread would cost that thread more than the receive.
 class UdpEndpoint::Receiver
 {
 public:
@@ -84,11 +84,11 @@ public:
 
     std::optional<Datagram> take()
     {
-        if (m_taken.empty() && !takeFromQueue())
+        if (m_nextTaken == m_taken.datagrams.size() && !takeFromQueue())
             return std::nullopt;
-        Datagram datagram = std::move(m_taken.front());
-        m_taken.pop_front();
-        return datagram;
+        const Batch::Datagram& datagram = m_taken.datagrams[m_nextTaken++];
+        const char* bytes = reinterpret_cast<const char*>(m_taken.bytes.data()) + datagram.offset;
+        return Datagram { QByteArray(bytes, static_cast<qsizetype>(datagram.size)), datagram.sender };
     }
 
     // Ends a batch of takes: wakes the owner again when datagrams remain, else the next one will.
@@ -96,7 +96,7 @@ public:
     {
         {
             const std::lock_guard lock(m_mutex);
-            if (m_taken.empty() && m_queue.empty()) {
+            if (m_nextTaken == m_taken.datagrams.size() && m_queue.empty()) {
                 m_ownerWoken = false;
                 return;
             }
@@ -107,9 +107,20 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    static std::size_t cost(const Datagram& datagram)
+    // The datagrams of one receive, their bytes one after another in one block.
+    struct Batch {
+        struct Datagram {
+            std::size_t offset;
+            std::size_t size;
+            Ipv4Endpoint sender;
+        };
+        std::vector<std::uint8_t> bytes;
+        std::vector<Datagram> datagrams;
+    };
+
+    static std::size_t cost(const Batch& batch)
     {
-        return static_cast<std::size_t>(datagram.data.size()) + QueuedBytesPerDatagram;
+        return batch.bytes.size() + batch.datagrams.size() * QueuedBytesPerDatagram;
     }
 
     void run()
@@ -136,14 +147,12 @@ private:
     // False when the receiver is stopping.
     bool queue(std::span<const UdpSocket::Datagram> batch)
     {
-        // Copied before the lock is taken, so the owner never waits for the copies.
-        m_arrived.clear();
-        std::size_t arrivedBytes = 0;
+        // Copied before the lock is taken, so the owner never waits for the copy.
+        Batch arrived;
+        arrived.datagrams.reserve(batch.size());
         for (const UdpSocket::Datagram& datagram : batch) {
-            const auto size = static_cast<qsizetype>(datagram.bytes.size());
-            m_arrived.push_back(
-                { QByteArray(reinterpret_cast<const char*>(datagram.bytes.data()), size), datagram.sender });
-            arrivedBytes += cost(m_arrived.back());
+            arrived.datagrams.push_back({ arrived.bytes.size(), datagram.bytes.size(), datagram.sender });
+            arrived.bytes.insert(arrived.bytes.end(), datagram.bytes.begin(), datagram.bytes.end());
         }
 
         std::unique_lock lock(m_mutex);
@@ -153,8 +162,8 @@ private:
         }
         if (m_stopping)
             return false;
-        m_queuedBytes += arrivedBytes;
-        std::move(m_arrived.begin(), m_arrived.end(), std::back_inserter(m_queue));
+        m_queuedBytes += cost(arrived);
+        m_queue.push_back(std::move(arrived));
         const bool wake = !std::exchange(m_ownerWoken, true);
         lock.unlock();
         if (wake)
@@ -162,37 +171,36 @@ private:
         return true;
     }
 
-    // On the owner's thread: what one delivery may take at most, so the queue's bound holds but for that.
+    // On the owner's thread: the oldest batch, no longer counted in the queue's bound while it is delivered.
     bool takeFromQueue()
     {
         const std::lock_guard lock(m_mutex);
-        const std::size_t count = std::min(m_queue.size(), static_cast<std::size_t>(MaxDatagramsPerDelivery));
-        for (std::size_t i = 0; i < count; ++i) {
-            m_queuedBytes -= cost(m_queue.front());
-            m_taken.push_back(std::move(m_queue.front()));
-            m_queue.pop_front();
-        }
+        if (m_queue.empty())
+            return false;
+        m_taken = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_nextTaken = 0;
+        m_queuedBytes -= cost(m_taken);
         if (m_paused && m_queuedBytes <= MaxQueuedBytes / 2) {
             m_paused = false;
             m_roomFreed.notify_one();
         }
-        return count > 0;
+        return true;
     }
 
     UdpSocket& m_socket;
     const std::function<void()> m_wakeUp;
     std::mutex m_mutex;
     std::condition_variable m_roomFreed;
-    std::deque<Datagram> m_queue;
+    std::deque<Batch> m_queue;
     std::size_t m_queuedBytes = 0;
     bool m_paused = false;
     // From a wake-up until a batch finds the queue empty.
     bool m_ownerWoken = false;
     std::atomic<bool> m_stopping = false;
-    // The receiving thread's copies of one batch on their way into the queue.
-    std::vector<Datagram> m_arrived;
-    // The owner's share of the queue, taken in one go and delivered one by one.
-    std::deque<Datagram> m_taken;
+    // The owner's batch, and the next of its datagrams to deliver.
+    Batch m_taken;
+    std::size_t m_nextTaken = 0;
     // Last: the thread starts once everything it uses is there.
     std::thread m_thread;
 };
