@@ -4,6 +4,7 @@
 #include "UdpSocket.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -27,6 +28,10 @@ namespace
 // loop still paints and answers input between batches.
 constexpr int MaxDatagramsPerDelivery = 512;
 constexpr qint64 MaxDeliveryNanoseconds = 4'000'000;
+
+// Datagrams that come one by one are still delivered in groups: waking the UI thread costs it more than
+// handling a datagram, and nothing the window shows changes faster than its frames.
+constexpr int MinMillisecondsBetweenDeliveries = 8;
 
 // What the queue may hold while the UI thread falls behind, or a read handler waits in a modal box.
 // Beyond it the receiving thread pauses and the system's receive buffer takes the excess, as it would
@@ -91,17 +96,18 @@ public:
         return Datagram { QByteArray(bytes, static_cast<qsizetype>(datagram.size)), datagram.sender };
     }
 
-    // Ends a batch of takes: wakes the owner again when datagrams remain, else the next one will.
-    void batchTaken()
+    // Ends a batch of takes: wakes the owner again when datagrams remain (true), else the next one will.
+    bool batchTaken()
     {
         {
             const std::lock_guard lock(m_mutex);
             if (m_nextTaken == m_taken.datagrams.size() && m_queue.empty()) {
                 m_ownerWoken = false;
-                return;
+                return false;
             }
         }
         m_wakeUp();
+        return true;
     }
 
 private:
@@ -287,6 +293,15 @@ void UdpEndpoint::deliver(quint64 openCount)
         m_deferredOpen = openCount;
         return;
     }
+    // The first datagram after a quiet spell waits for the rest of the interval, with those that follow it.
+    const qint64 sinceEmptied = m_sinceQueueEmptied.isValid() ? m_sinceQueueEmptied.elapsed() : -1;
+    if (!m_queueLeftFull && sinceEmptied >= 0 && sinceEmptied < MinMillisecondsBetweenDeliveries) {
+        QTimer::singleShot(MinMillisecondsBetweenDeliveries - sinceEmptied, this, [this, openCount] {
+            m_sinceQueueEmptied.invalidate();
+            deliver(openCount);
+        });
+        return;
+    }
     m_delivering = true;
 
     QElapsedTimer clock;
@@ -307,8 +322,11 @@ void UdpEndpoint::deliver(quint64 openCount)
 
     m_delivering = false;
     const bool wakeUpDeferred = std::exchange(m_deferredOpen, 0) == m_openCount;
-    if (m_socket && (stillOpen() || wakeUpDeferred))
-        m_receiver->batchTaken();
+    if (m_socket && (stillOpen() || wakeUpDeferred)) {
+        m_queueLeftFull = m_receiver->batchTaken();
+        if (!m_queueLeftFull)
+            m_sinceQueueEmptied.start();
+    }
 }
 
 const QString& UdpEndpoint::senderText(std::uint32_t address)
