@@ -5,12 +5,33 @@
 #include <QFileInfo>
 
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
 
-// Encoded and written this many characters at a time: the whole list is never copied.
-constexpr qsizetype ChunkCharacters = 64 * 1024;
+// Encoded and written this many characters at a time: the whole list is never copied, and a thread per chunk
+// costs little next to its encoding.
+constexpr qsizetype ChunkCharacters = 1024 * 1024;
+
+// '\n' and the line separator become CR LF, a no-break space a space; the runs between them are copied as they are.
+void AppendForFile(QString& chunk, QStringView text)
+{
+    if (!text.contains(u'\n') && !text.contains(QChar::LineSeparator) && !text.contains(QChar::Nbsp)) {
+        chunk += text;
+        return;
+    }
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != QChar::LineSeparator && c != QChar::Nbsp)
+            continue;
+        chunk += text.mid(run, i - run);
+        chunk += c == QChar::Nbsp ? QLatin1String(" ") : QLatin1String("\r\n");
+        run = i + 1;
+    }
+    chunk += text.mid(run);
+}
 
 } // namespace
 
@@ -31,21 +52,18 @@ void ExportFile::append(QStringView text)
 {
     if (text.isEmpty())
         return;
-    // One pass, copying the runs between the characters that change.
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != QChar::LineSeparator && c != QChar::Nbsp)
-            continue;
-        m_chunk += text.mid(run, i - run);
-        m_chunk += c == QChar::Nbsp ? QLatin1String(" ") : QLatin1String("\r\n");
-        run = i + 1;
-    }
-    m_chunk += text.mid(run);
+    AppendForFile(m_chunk, text);
     m_empty = false;
     m_endsInLineBreak = text.back() == u'\n' || text.back() == QChar::LineSeparator;
     if (m_chunk.size() >= ChunkCharacters)
         writeChunk();
+}
+
+void ExportFile::endLine()
+{
+    m_chunk += QLatin1String("\r\n");
+    m_empty = false;
+    m_endsInLineBreak = true;
 }
 
 void ExportFile::finish()
@@ -54,6 +72,7 @@ void ExportFile::finish()
     if (!m_empty && !m_endsInLineBreak)
         m_chunk += QLatin1String("\r\n");
     writeChunk();
+    waitForWrite();
     checked([&] { m_file->sync(); });
 }
 
@@ -64,10 +83,19 @@ void ExportFile::commit()
 
 void ExportFile::writeChunk()
 {
-    const QByteArray bytes = m_chunk.toLocal8Bit();
-    // Keeps the chunk's storage for the next one.
-    m_chunk.resize(0);
-    checked([&] { m_file->write(bytes.constData(), static_cast<std::size_t>(bytes.size())); });
+    waitForWrite();
+    m_writing = std::async(std::launch::async, [this, chunk = std::exchange(m_chunk, QString())] {
+        const QByteArray bytes = chunk.toLocal8Bit();
+        m_file->write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    });
+    m_chunk.reserve(ChunkCharacters);
+}
+
+// Hands on the failure of the chunk written meanwhile, if any.
+void ExportFile::waitForWrite()
+{
+    if (m_writing.valid())
+        checked([&] { m_writing.get(); });
 }
 
 template <typename Step> void ExportFile::checked(Step step)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <future>
 #include <optional>
 
 // The file name the save dialog gives back, with ".txt" added when it has no extension.
@@ -22,6 +23,8 @@ public:
     explicit ExportFile(const QString& path);
 
     void append(QStringView text);
+    // The same as append("\n"), for a caller that hands over the list line by line.
+    void endLine();
     // Ends the last line and waits until the whole file is on the disk; may run on a thread of its own.
     void finish();
     // Puts the finished file in place.
@@ -30,9 +33,13 @@ public:
 private:
     template <typename Step> void checked(Step step);
     void writeChunk();
+    void waitForWrite();
 
     const QString m_path;
     std::optional<ReplacingFile> m_file;
+    // The chunk before this one, encoded and written on a thread of its own while the list is read on. Declared
+    // after the file: it goes first, and its thread is done with the file before the file closes.
+    std::future<void> m_writing;
     QString m_chunk;
     bool m_empty = true;
     bool m_endsInLineBreak = false;

@@ -16,7 +16,7 @@ namespace
 {
 
 // The window gets its events after this much work: it stays responsive to paint, timers and the progress box.
-constexpr qint64 SliceMilliseconds = 10;
+constexpr qint64 SliceMilliseconds = 25;
 // The clock is read every this many blocks.
 constexpr int BlocksBetweenClockReads = 128;
 
@@ -35,7 +35,7 @@ void ExportList(const QTextDocument& list, const QString& path, Dialogs& dialogs
     int done = 0;
     for (QTextBlock block = list.begin(); block.isValid(); block = block.next()) {
         if (done > 0)
-            file.append(u"\n");
+            file.endLine();
         file.append(block.text());
         ++done;
         if (done % BlocksBetweenClockReads == 0 && slice.hasExpired(SliceMilliseconds)) {
