@@ -49,9 +49,9 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t DatagramSize = 53;
-constexpr int LinesPerCostWindow = 10'000;
-// The machine is shared: each cost is the median of this many consecutive windows of 10,000 lines.
-constexpr int CostWindows = 5;
+// A listing cost is given per this many lines, measured over a span of CostSpanLines.
+constexpr int LinesPerCost = 10'000;
+constexpr int CostSpanLines = 50'000;
 // Receiving is over when nothing has arrived for this long after the senders stopped.
 constexpr auto QuietAfterSender = std::chrono::milliseconds(300);
 // The stall probe: a timer of this period whose longest gap is the longest time the event loop was away.
@@ -222,7 +222,7 @@ struct Result {
     double senderSeconds = 0;
     // From the senders' last datagram to the last line listed: how far listing lagged behind.
     double catchUpMs = 0;
-    // UI thread CPU ms per 10,000 lines: the median from 10k on and the one from 900k on.
+    // UI thread CPU ms per 10,000 lines from 10k lines on, and from 900k lines on.
     std::optional<double> startCost, lateCost;
 };
 
@@ -304,8 +304,8 @@ public:
         result.inOrder = linesInOrder();
         if (residentBefore >= 0 && result.listed > 0)
             result.bytesPerLine = (statusBytes("VmRSS:") - residentBefore) / result.listed;
-        result.startCost = medianCost(LinesPerCostWindow);
-        result.lateCost = medianCost(900'000);
+        result.startCost = cost(LinesPerCost);
+        result.lateCost = cost(900'000);
         return result;
     }
 
@@ -355,7 +355,9 @@ private:
             m_samples.push_back({ m_window->receivedCount(), threadCpuMilliseconds() });
     }
 
-    // UI thread CPU ms per 10,000 lines over the first drains that take the count from `from` lines to 10,000 more.
+    // UI thread CPU ms per 10,000 lines over the drains that take the count from `from` lines to 50,000 more. Memo1
+    // takes lines once per frame, about every 4,000 lines of an unpaced flood, so a span of 10,000 lines holds two
+    // or three of those edits by chance; one of 50,000 holds a dozen, and its mean is steady.
     std::optional<double> cost(int from) const
     {
         const auto reached = [this](int lines) {
@@ -363,22 +365,10 @@ private:
                 m_samples.begin(), m_samples.end(), [lines](const Sample& s) { return s.lines >= lines; });
         };
         const auto a = reached(from);
-        const auto b = reached(from + LinesPerCostWindow);
+        const auto b = reached(from + CostSpanLines);
         if (b == m_samples.end() || a->cpuMs < 0)
             return std::nullopt;
-        return (b->cpuMs - a->cpuMs) * LinesPerCostWindow / (b->lines - a->lines);
-    }
-
-    std::optional<double> medianCost(int from) const
-    {
-        std::vector<double> costs;
-        for (int w = 0; w < CostWindows; ++w)
-            if (const auto c = cost(from + w * LinesPerCostWindow))
-                costs.push_back(*c);
-        if (costs.size() < CostWindows)
-            return std::nullopt;
-        std::nth_element(costs.begin(), costs.begin() + CostWindows / 2, costs.end());
-        return costs[CostWindows / 2];
+        return (b->cpuMs - a->cpuMs) * LinesPerCost / (b->lines - a->lines);
     }
 
     struct Quiet {
@@ -590,8 +580,8 @@ int main(int argc, char* argv[])
         fourPlain.listed ? double(four.listed) / fourPlain.listed : 0.0);
 
     std::printf("\nListing cost per 10,000 lines (1,000,000 unpaced, 1 sender):\n");
-    printCost("at the start (median, 10k-60k)", one.startCost);
-    printCost("near 1,000,000 lines (median, 900k-950k)", one.lateCost);
+    printCost("at the start (10k-60k)", one.startCost);
+    printCost("near 1,000,000 lines (900k-950k)", one.lateCost);
     if (one.startCost && one.lateCost)
         std::printf("  ratio near 1,000,000 / start: %.2f (target <= 1.5)\n", *one.lateCost / *one.startCost);
 
