@@ -115,6 +115,14 @@ protected:
     bool buttonEnabled() const { return control<QPushButton>("sbUpdateIP")->isEnabled(); }
     std::string status() const { return control<QLabel>("LbMess")->text().toStdString(); }
     QString iniPath() const { return exeDir.filePath(QStringLiteral("IPSet.Ini")); }
+    // The boxes of a completed update, then the default error display's "Unable to write to" for IPSet.Ini.
+    std::vector<std::string> initialBoxesThenWriteError() const
+    {
+        std::vector<std::string> boxes = InitialTexts.boxes();
+        const QString path = QDir::toNativeSeparators(iniPath());
+        boxes.push_back(box(Kind::Error, QStringLiteral("Unable to write to ") + path + QLatin1Char('.')));
+        return boxes;
+    }
 
     std::optional<Bytes> received(std::chrono::milliseconds timeout = 2s)
     {
@@ -391,10 +399,7 @@ TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
     ASSERT_TRUE(QDir().mkdir(iniPath()));
     press();
     EXPECT_EQ(received(), withTrailer(InitialHead));
-    std::vector<std::string> expected = InitialTexts.boxes();
-    const QString path = QDir::toNativeSeparators(iniPath());
-    expected.push_back(box(Kind::Error, QStringLiteral("Unable to write to ") + path + QLatin1Char('.')));
-    EXPECT_EQ(shownBoxes(dialogs), expected);
+    EXPECT_EQ(shownBoxes(dialogs), initialBoxesThenWriteError());
     EXPECT_EQ(status(), InitialTexts.status);
     EXPECT_FALSE(buttonEnabled());
     EXPECT_TRUE(QFileInfo(iniPath()).isDir());
@@ -413,10 +418,7 @@ TEST_F(ServerPage, FullDiskKeepsTheOldLogAndShowsTheWriteError)
 
     press();
     EXPECT_EQ(received(), withTrailer(InitialHead));
-    std::vector<std::string> expected = InitialTexts.boxes();
-    const QString path = QDir::toNativeSeparators(iniPath());
-    expected.push_back(box(Kind::Error, QStringLiteral("Unable to write to ") + path + QLatin1Char('.')));
-    EXPECT_EQ(shownBoxes(dialogs), expected);
+    EXPECT_EQ(shownBoxes(dialogs), initialBoxesThenWriteError());
     const std::string after = readBytes(iniPath());
     EXPECT_TRUE(after == before) << "the file holds " << after.size() << " bytes instead of its old " << before.size();
     EXPECT_EQ(QDir(exeDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("IPSet.Ini") });
