@@ -69,6 +69,7 @@ private:
     void deliver(quint64 openCount);
     const QString& senderText(std::uint32_t address);
 
+    // The port the window's form gave its endpoint; a connect always sets its own before the first open.
     int m_defaultPort = 7500;
     std::unique_ptr<UdpSocket> m_socket;
     std::unique_ptr<Receiver> m_receiver;
