@@ -62,8 +62,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& contents)
     if (!temporary.isOpen())
         return exists && temporary.accessDenied() && WriteInPlace(path, contents);
     const bool replaced = WriteAndFlush(temporary, contents) && HoldsExactly(temporaryPath, contents)
-        && (!exists || QFile::setPermissions(temporaryPath, QFile::permissions(path)))
-        && RenameOver(temporaryPath, path);
+        && (!exists || QFile::setPermissions(temporaryPath, QFile::permissions(path))) && temporary.renameOver(path);
     if (!replaced)
         QFile::remove(temporaryPath);
     return replaced;
