@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SystemFile.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -35,14 +37,10 @@ public:
     void commit();
 
 private:
-    void close();
+    [[noreturn]] void fail() const;
 
     const QString m_target;
     const QString m_temporary;
-#ifdef _WIN32
-    void* m_handle = nullptr;
-#else
-    int m_handle = -1;
-#endif
+    SystemFile m_file;
     bool m_committed = false;
 };
