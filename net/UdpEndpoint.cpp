@@ -295,7 +295,7 @@ void UdpEndpoint::deliver(quint64 openCount)
     }
     // The first datagram after a quiet spell waits for the rest of the interval, with those that follow it.
     const qint64 sinceEmptied = m_sinceQueueEmptied.isValid() ? m_sinceQueueEmptied.elapsed() : -1;
-    if (!m_queueLeftFull && sinceEmptied >= 0 && sinceEmptied < MinMillisecondsBetweenDeliveries) {
+    if (sinceEmptied >= 0 && sinceEmptied < MinMillisecondsBetweenDeliveries) {
         QTimer::singleShot(MinMillisecondsBetweenDeliveries - sinceEmptied, this, [this, openCount] {
             m_sinceQueueEmptied.invalidate();
             deliver(openCount);
@@ -323,8 +323,10 @@ void UdpEndpoint::deliver(quint64 openCount)
     m_delivering = false;
     const bool wakeUpDeferred = std::exchange(m_deferredOpen, 0) == m_openCount;
     if (m_socket && (stillOpen() || wakeUpDeferred)) {
-        m_queueLeftFull = m_receiver->batchTaken();
-        if (!m_queueLeftFull)
+        // Datagrams left behind are taken at once; a quiet spell starts when the queue is empty.
+        if (m_receiver->batchTaken())
+            m_sinceQueueEmptied.invalidate();
+        else
             m_sinceQueueEmptied.start();
     }
 }

@@ -78,8 +78,7 @@ private:
     quint64 m_openCount = 0;
     // The open whose wake-up came while a handler of an earlier delivery waited in a nested loop.
     quint64 m_deferredOpen = 0;
-    // Whether the last delivery left datagrams behind, and since when the queue is empty if it did not.
-    bool m_queueLeftFull = false;
+    // Since the last delivery emptied the queue; not running while datagrams wait.
     QElapsedTimer m_sinceQueueEmptied;
     std::uint32_t m_lastSender = 0;
     QString m_lastSenderText;
