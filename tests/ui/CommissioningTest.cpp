@@ -1,3 +1,4 @@
+#include "DevicePageFixture.h"
 #include "FileBytes.h"
 #include "FilePermissionsApply.h"
 #include "LoopbackPeer.h"
@@ -10,9 +11,7 @@
 #include "SystemInterfaces.h"
 #include "WindowTest.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,42 +41,14 @@ using Bytes = std::vector<std::uint8_t>;
 const QString Completed = QStringLiteral("下载配置参数完成！");
 const QString AtTheLimit = QStringLiteral("地址已到上限，未自动加1！");
 
-// The window unlocked, sending to a loopback peer instead of the form's device address.
-class Commissioning : public WindowTest
+// The device page, unlocked and sending to a loopback peer, with the commissioning controls at hand.
+class Commissioning : public DevicePage
 {
 protected:
-    Commissioning()
-    {
-        connectOn();
-        setText("edtCurrIP", QStringLiteral("127.0.0.1"));
-        setText("edtCurrPort", QString::number(peer.port()));
-    }
-
-    void chooseType(DeviceType type)
-    {
-        auto* list = control<QComboBox>("cmbType");
-        list->showPopup();
-        QAbstractItemView* items = list->view();
-        const int item = static_cast<int>(type) - 1;
-        items->setCurrentIndex(list->model()->index(item, 0));
-        QTest::keyClick(items, Qt::Key_Return);
-        ASSERT_EQ(list->currentIndex(), item);
-    }
-
     void countUp(bool on) { control<QCheckBox>("chCountUp")->setChecked(on); }
     QString text(const char* edit) const { return control<QLineEdit>(edit)->text(); }
 
-    // The one datagram a press delivered, or nothing.
-    Bytes sent()
-    {
-        const auto datagram = peer.receive(2s);
-        EXPECT_FALSE(peer.receive(50ms)) << "a second datagram";
-        return datagram ? datagram->bytes : Bytes {};
-    }
-
     QString recordPath() const { return exeDir.filePath(QStringLiteral("配置记录.csv")); }
-
-    LoopbackPeer peer;
 };
 
 template <typename Row> class CommissioningWith : public Commissioning, public testing::WithParamInterface<Row>
@@ -104,7 +75,7 @@ TEST_P(CountUp, AfterACompletedDownloadTheNextDeviceIsReady)
     setText("edtAddress", QString::fromUtf8(row.deviceAddress));
     click("SpeedButton1");
 
-    EXPECT_EQ(sent().size(), 41u);
+    EXPECT_EQ(onlyDatagram().size(), 41u);
     if (row.nextIp) {
         EXPECT_EQ(dialogs.notices(), QStringList { Completed });
         EXPECT_EQ(text("edtUpip"), QString::fromUtf8(row.nextIp));
@@ -163,7 +134,7 @@ TEST_F(Commissioning, WithTheBoxClearTheFieldsStayAsTheyWere)
     EXPECT_FALSE(control<QCheckBox>("chCountUp")->isChecked()) << "clear at start";
     for (int press = 0; press < 2; ++press) {
         click("SpeedButton1");
-        EXPECT_EQ(sent().size(), 41u);
+        EXPECT_EQ(onlyDatagram().size(), 41u);
     }
     EXPECT_EQ(dialogs.notices(), (QStringList { Completed, Completed }));
     EXPECT_EQ(text("edtUpip"), QStringLiteral("192.168.1.200"));
@@ -190,12 +161,12 @@ TEST_F(Commissioning, EachCompletedDownloadAddsOneLineUnderOneHeader)
     const std::string port = std::to_string(peer.port());
     setText("edtID1", QStringLiteral("1,\"2\"")); // not read by type 1, but recorded as typed
     click("SpeedButton1");
-    sent();
+    onlyDatagram();
     chooseType(OneKeyAlarm);
     setText("edtID2", QStringLiteral("258"));
     setText("edtRadio", QStringLiteral("a\"b"));
     click("SpeedButton1");
-    sent();
+    onlyDatagram();
 
     EXPECT_EQ(dialogs.notices(), (QStringList { Completed, Completed }));
     EXPECT_EQ(withoutTimes(readBytes(recordPath())),
@@ -213,7 +184,7 @@ TEST_F(Commissioning, AnExistingRecordIsAppendedToAndKeepsItsBytes)
     const std::string before = Bom + Header + "earlier line,\"kept\"\r\n";
     writeBytes(recordPath(), before);
     click("SpeedButton1");
-    sent();
+    onlyDatagram();
     const std::string after = readBytes(recordPath());
     ASSERT_EQ(after.substr(0, before.size()), before);
     EXPECT_TRUE(withoutTimes(after.substr(before.size())).starts_with("T,普通终端,127.0.0.1,"));
@@ -240,7 +211,7 @@ TEST_P(UnwritableRecord, IsReportedAfterTheCompletionAndTriedAgainNextTime)
         click("SpeedButton1");
         row.clear(exeDir.path());
     }
-    EXPECT_EQ(sent().size(), 41u) << "the command was sent all the same";
+    EXPECT_EQ(onlyDatagram().size(), 41u) << "the command was sent all the same";
     ASSERT_EQ(dialogs.notices().size(), 2);
     EXPECT_EQ(dialogs.notices()[0], Completed);
     const QString failure = dialogs.notices()[1];
@@ -252,7 +223,7 @@ TEST_P(UnwritableRecord, IsReportedAfterTheCompletionAndTriedAgainNextTime)
 
     dialogs.clear();
     click("SpeedButton1");
-    sent();
+    onlyDatagram();
     EXPECT_EQ(dialogs.notices(), QStringList { Completed });
     EXPECT_TRUE(readBytes(recordPath()).starts_with(Bom + Header));
 }

@@ -1,17 +1,14 @@
+#include "DevicePageFixture.h"
 #include "DeviceTypeName.h"
-#include "LoopbackPeer.h"
 #ifdef HAVE_NAMESPACE_RIG
 #include "RigWindowTest.h"
 #endif
 #include "RowNames.h"
 #include "WindowTest.h"
 
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -21,7 +18,6 @@
 namespace
 {
 
-using namespace std::chrono_literals;
 using enum DeviceType;
 using rows::PrintTo;
 using rows::rowName;
@@ -43,53 +39,6 @@ Bytes hexBytes(const std::string& text)
 // Bytes 0 to 24 with the page's initial texts: code, new IP, server IP, gateway, command, data and
 // server ports, device address, data-broadcast IP.
 const std::string InitialHead = "48 C0A801C8 C0A801F8 C0A80101 1D4C 1D56 1D60 C800 FFFFFFFF";
-
-// The window unlocked, sending to a loopback peer instead of the form's device address.
-class DevicePage : public WindowTest
-{
-protected:
-    DevicePage()
-    {
-        connectOn();
-        setText("edtCurrIP", QStringLiteral("127.0.0.1"));
-        setText("edtCurrPort", QString::number(peer.port()));
-    }
-
-    // Picks the type in the open list as the operator does, also when it is the one already shown.
-    void chooseType(DeviceType type)
-    {
-        auto* list = control<QComboBox>("cmbType");
-        list->showPopup();
-        QAbstractItemView* items = list->view();
-        const int item = static_cast<int>(type) - 1;
-        items->setCurrentIndex(list->model()->index(item, 0));
-        QTest::keyClick(items, Qt::Key_Return);
-        ASSERT_EQ(list->currentIndex(), item);
-    }
-
-    void download() { click("SpeedButton1"); }
-
-    // What one press delivered: exactly one datagram, from the window's own endpoint.
-    Bytes onlyDatagram()
-    {
-        const auto datagram = peer.receive(2s);
-        if (!datagram) {
-            ADD_FAILURE() << "nothing reached the peer";
-            return {};
-        }
-        EXPECT_EQ(datagram->senderPort, window->udpServer().localPort());
-        EXPECT_FALSE(peer.receive(100ms)) << "a second datagram";
-        return datagram->bytes;
-    }
-
-    bool nothingSent() { return !peer.receive(100ms); }
-
-    LoopbackPeer peer;
-};
-
-template <typename Row> class DevicePageWith : public DevicePage, public testing::WithParamInterface<Row>
-{
-};
 
 // --- The whole command, byte for byte ---
 
