@@ -39,12 +39,17 @@ print(data.hex(), flush=True)
 
   (cd "$work/pc"/*/ && exec "${no_aslr[@]}" wine terminal-config-tool.exe > "$work/tool.log" 2>&1) &
   disown # ended by wineserver -k, without a word from the shell
-  window=""
-  for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name "IP网络广播系统终端设备IP地址配置工具软件" 2> /dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
+  # The first visible window with the caption, waited for up to $2 tenths of a second; nothing when none came.
+  visible_window() {
+    local found="" _
+    for _ in $(seq "$2"); do
+      found=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
+      [ -n "$found" ] && break
+      sleep 0.1
+    done
+    echo "$found"
+  }
+  window=$(visible_window "IP网络广播系统终端设备IP地址配置工具软件" 300)
   [ -n "$window" ] || { echo "FAIL: no window with the tool's caption appeared"; cat "$work/tool.log"; exit 1; }
   sleep 1
   xdotool windowfocus --sync "$window"
@@ -64,13 +69,7 @@ print(data.hex(), flush=True)
   received=$(sed -n 2p "$work/peer.out")
   [ ${#received} -eq 82 ] || { echo "FAIL: the peer got '${received:-nothing}', not a 41-byte command"; exit 1; }
   [ "${received:0:2}" = 48 ] || { echo "FAIL: the command starts with ${received:0:2}, not 48"; exit 1; }
-  notice=""
-  for _ in $(seq 50); do
-    notice=$(xdotool search --onlyvisible --name "信息提示：" 2> /dev/null | head -1 || true)
-    [ -n "$notice" ] && break
-    sleep 0.1
-  done
-  [ -n "$notice" ] || { echo "FAIL: no notice after the download"; exit 1; }
+  [ -n "$(visible_window "信息提示：" 50)" ] || { echo "FAIL: no notice after the download"; exit 1; }
   echo "PASS: the window appeared, unlocked, and sent $received to 127.0.0.1:$peer_port"
   exit 0
 fi
