@@ -1,7 +1,7 @@
-#include "ApplicationTitle.h"
-#include "MessageBoxDialogs.h"
-#include "SystemInterfaces.h"
-#include "Unit1.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/MessageBoxDialogs.h"
+#include "ui/SystemInterfaces.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QFont>
@@ -9,14 +9,14 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(ApplicationTitle);
+    QApplication::setApplicationName(gui::ApplicationTitle);
     // Where SimSun is missing (Linux), a CJK font of the system stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"),
         { QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Zen Hei Mono"),
             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC") });
 
-    MessageBoxDialogs dialogs;
-    SystemInterfaces interfaces;
+    gui::MessageBoxDialogs dialogs;
+    gui::SystemInterfaces interfaces;
     TfrmMain frmMain(dialogs, interfaces, QApplication::applicationFilePath());
     dialogs.setParent(&frmMain);
     // Where the tool's window has always opened, so installers find it where they expect it.

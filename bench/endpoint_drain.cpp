@@ -1,8 +1,8 @@
 // Floods the endpoint alone (no window) over loopback from one and from four sender threads, and prints how
 // much of it the endpoint took next to plain sockets with the same receive buffer that only count.
 
-#include "UdpEndpoint.h"
-#include "UdpSocket.h"
+#include "net/UdpEndpoint.h"
+#include "net/UdpSocket.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // Writes the Log value into IPSet.Ini files of growing length and prints what each write costs. The cost
 // must grow with the file's length, not with its square.
 
-#include "IniFile.h"
+#include "core/IniFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,7 +45,7 @@ double MedianWriteMs(const QString& path)
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("  new"));
+        core::IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("  new"));
         costs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(costs.begin(), costs.end());

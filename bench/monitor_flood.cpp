@@ -3,13 +3,13 @@
 // unpaced floods from one and from four senders (next to a plain socket), the export of the list (next to a plain
 // fwrite of the same bytes) and clearing it (next to clearing a bare document).
 
-#include "Dialogs.h"
-#include "PageIndex.h"
-#include "ProgressBox.h"
-#include "SystemInterfaces.h"
-#include "UdpSocket.h"
-#include "Unit1.h"
-#include "WindowDriver.h"
+#include "net/UdpSocket.h"
+#include "tests/support/WindowDriver.h"
+#include "ui/Dialogs.h"
+#include "ui/PageIndex.h"
+#include "ui/ProgressBox.h"
+#include "ui/SystemInterfaces.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,7 +101,7 @@ void resetPeakResident()
 }
 
 // Answers every box at once, the save dialog with a path set beforehand; progress boxes are the real ones.
-class BenchDialogs final : public Dialogs
+class BenchDialogs final : public gui::Dialogs
 {
 public:
     void notice(const QString& text) override { report(text); }
@@ -112,9 +112,9 @@ public:
     }
     void showError(const QString& text) override { report(text); }
     QString askSaveFileName(const QString&) override { return saveAs; }
-    std::unique_ptr<Progress> startProgress(const QString& text, int steps) override
+    std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
     {
-        return std::make_unique<ProgressBox>(text, steps, parent);
+        return std::make_unique<gui::ProgressBox>(text, steps, parent);
     }
 
     QString saveAs;
@@ -268,7 +268,7 @@ public:
         m_window->show();
         connectOn();
         showTestPage();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(TestPageIndex);
+        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::TestPageIndex);
         click("ChOK");
         m_memo = control<QPlainTextEdit>("Memo1");
         QObject::connect(
@@ -427,7 +427,7 @@ private:
     }
 
     BenchDialogs m_dialogs;
-    SystemInterfaces m_interfaces;
+    gui::SystemInterfaces m_interfaces;
     std::unique_ptr<TfrmMain> m_window;
     QPlainTextEdit* m_memo = nullptr;
     StallProbe m_stalls;

@@ -1,4 +1,4 @@
-#include "ConfigRecord.h"
+#include "core/ConfigRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +6,9 @@
 
 #include <stdexcept>
 #include <utility>
+
+namespace core
+{
 
 namespace
 {
@@ -76,3 +79,5 @@ QByteArray CsvLine(const QStringList& values)
         fields << CsvField(value);
     return fields.join(QLatin1Char(',')).toUtf8() + NewLine;
 }
+
+} // namespace core

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace core
+{
+
 // A CSV file that only ever grows by whole lines: UTF-8 with a byte-order mark (so that spreadsheet
 // programs on Chinese Windows read it right), CR LF line ends, RFC 4180 quoting, a header as its first line.
 class ConfigRecord
@@ -24,3 +27,5 @@ private:
 // One line of the file: the values joined by commas, each quoted where it holds a comma, a double quote
 // or a line break, and ended by CR LF.
 QByteArray CsvLine(const QStringList& values);
+
+} // namespace core

@@ -1,4 +1,7 @@
-#include "DefaultErrorText.h"
+#include "core/DefaultErrorText.h"
+
+namespace core
+{
 
 QString DefaultErrorText(const QString& message)
 {
@@ -6,3 +9,5 @@ QString DefaultErrorText(const QString& message)
         return message + QLatin1Char('.');
     return message;
 }
+
+} // namespace core

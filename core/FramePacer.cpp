@@ -1,6 +1,9 @@
-#include "FramePacer.h"
+#include "core/FramePacer.h"
 
 #include <utility>
+
+namespace core
+{
 
 FramePacer::FramePacer(std::chrono::milliseconds frame, std::function<void()> action)
     : m_frame(frame)
@@ -28,3 +31,5 @@ void FramePacer::run()
     m_sinceRun.start();
     m_action();
 }
+
+} // namespace core

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <functional>
 
+namespace core
+{
+
 // Runs an action at most once per frame: at once when its last run is a frame or more ago, otherwise
 // when that frame ends. Every request made meanwhile is served by that one run.
 class FramePacer
@@ -23,3 +26,5 @@ private:
     QTimer m_frameEnd;
     QElapsedTimer m_sinceRun;
 };
+
+} // namespace core

@@ -1,4 +1,6 @@
-#include "GbkText.h"
+#include "core/GbkText.h"
+
+#include "core/GbkSystemConverter.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -6,73 +8,43 @@
 #include <optional>
 #include <stdexcept>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+namespace core
+{
 
 namespace
 {
 
 constexpr auto GbkName = "GBK";
 
+// One converter of each kind per thread, made once: building one looks the codec up, which costs more than
+// converting a line. Stateless, so a high surrogate at the end is an error, not kept for a next call.
+QStringEncoder& Encoder()
+{
+    thread_local QStringEncoder encoder(GbkName, QStringConverter::Flag::Stateless);
+    return encoder;
+}
+
+QStringDecoder& Decoder()
+{
+    thread_local QStringDecoder decoder(GbkName, QStringConverter::Flag::Stateless);
+    return decoder;
+}
+
 bool QtKnowsGbk()
 {
-    static const bool known = QStringEncoder(GbkName).isValid();
-    return known;
+    return Encoder().isValid();
 }
-
-#ifdef _WIN32
-constexpr UINT GbkCodePage = 936;
-
-// No best-fit mapping: a character without a GBK form of its own is reported, not replaced by a look-alike.
-std::optional<QByteArray> EncodeWithSystem(const QString& text)
-{
-    if (text.isEmpty())
-        return QByteArray();
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
-    const int length = static_cast<int>(text.size());
-    BOOL usedDefault = FALSE;
-    const int size
-        = WideCharToMultiByte(GbkCodePage, WC_NO_BEST_FIT_CHARS, wide, length, nullptr, 0, nullptr, &usedDefault);
-    if (size <= 0 || usedDefault)
-        return std::nullopt;
-    QByteArray bytes(size, Qt::Uninitialized);
-    WideCharToMultiByte(GbkCodePage, WC_NO_BEST_FIT_CHARS, wide, length, bytes.data(), size, nullptr, nullptr);
-    return bytes;
-}
-
-QString DecodeWithSystem(const QByteArray& bytes)
-{
-    if (bytes.isEmpty())
-        return {};
-    const int length = static_cast<int>(bytes.size());
-    const int size = MultiByteToWideChar(GbkCodePage, 0, bytes.constData(), length, nullptr, 0);
-    QString text(size, Qt::Uninitialized);
-    MultiByteToWideChar(GbkCodePage, 0, bytes.constData(), length, reinterpret_cast<wchar_t*>(text.data()), size);
-    return text;
-}
-#else
-[[noreturn]] void NoGbkConverter()
-{
-    throw std::runtime_error("This build has no GBK converter: Qt without ICU on a system other than Windows");
-}
-#endif
 
 std::optional<QByteArray> Encode(const QString& text)
 {
-    if (QtKnowsGbk()) {
-        // Stateless: a high surrogate at the end is an error, not kept for a next call.
-        QStringEncoder encoder(GbkName, QStringConverter::Flag::Stateless);
-        QByteArray bytes = encoder.encode(text);
-        if (encoder.hasError())
-            return std::nullopt;
-        return bytes;
-    }
-#ifdef _WIN32
-    return EncodeWithSystem(text);
-#else
-    NoGbkConverter();
-#endif
+    if (!QtKnowsGbk())
+        return EncodeGbkWithSystem(text);
+    QStringEncoder& encoder = Encoder();
+    encoder.resetState();
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -92,11 +64,11 @@ QByteArray ToGbk(const QString& text)
 
 QString FromGbk(const QByteArray& bytes)
 {
-    if (QtKnowsGbk())
-        return QStringDecoder(GbkName, QStringConverter::Flag::Stateless).decode(bytes);
-#ifdef _WIN32
-    return DecodeWithSystem(bytes);
-#else
-    NoGbkConverter();
-#endif
+    if (!QtKnowsGbk())
+        return DecodeGbkWithSystem(bytes);
+    QStringDecoder& decoder = Decoder();
+    decoder.resetState();
+    return decoder.decode(bytes);
 }
+
+} // namespace core

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+namespace core
+{
+
 // The one place that turns the tool's texts into GBK bytes and back. Qt converts where it was built with
 // ICU (as Debian's Qt is); a Windows Qt without ICU leaves it to the system's code page 936, the one the
 // files of the tool's users have always been written in. Both throw std::runtime_error where neither exists.
@@ -15,3 +18,5 @@ bool CanEncodeAsGbk(const QString& text);
 QByteArray ToGbk(const QString& text);
 
 QString FromGbk(const QByteArray& bytes);
+
+} // namespace core

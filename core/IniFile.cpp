@@ -1,7 +1,7 @@
-#include "IniFile.h"
+#include "core/IniFile.h"
 
-#include "GbkText.h"
-#include "WholeFileWrite.h"
+#include "core/GbkText.h"
+#include "core/WholeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+namespace core
+{
 
 namespace
 {
@@ -167,3 +170,5 @@ void IniFile::failToWrite() const
 {
     throw std::runtime_error("Unable to write to " + QDir::toNativeSeparators(m_path).toStdString());
 }
+
+} // namespace core

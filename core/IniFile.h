@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+namespace core
+{
+
 // An INI text file beside the tool, written one value at a time. Section and key names match without
 // regard to letter case, as Windows' own INI routines do; texts are GBK. New lines end with CR LF.
 class IniFile
@@ -22,3 +25,5 @@ private:
 
     QString m_path;
 };
+
+} // namespace core

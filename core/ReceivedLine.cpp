@@ -1,7 +1,10 @@
-#include "ReceivedLine.h"
+#include "core/ReceivedLine.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace core
+{
 
 ReceiveCopy CopyReceived(const QByteArray& datagram)
 {
@@ -35,3 +38,5 @@ QString SenderLine(const QString& senderAddress, quint16 senderPort, quint16 loc
     return QLatin1String("IP: ") + senderAddress + QLatin1String(" SPort:") + QString::number(senderPort)
         + QLatin1String(" TPort:") + QString::number(localPort) + QLatin1String("  Data: ") + dataText;
 }
+
+} // namespace core

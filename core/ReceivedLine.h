@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace core
+{
+
 // What the monitor keeps of one datagram: its first 1000 bytes, zeros after its end.
 constexpr std::size_t ReceiveCopyLength = 1000;
 using ReceiveCopy = std::array<std::uint8_t, ReceiveCopyLength>;
@@ -19,3 +22,5 @@ QString DataText(const ReceiveCopy& copy, int count);
 
 // "IP: <sender> SPort:<sender port> TPort:<local port>  Data: <data text>"
 QString SenderLine(const QString& senderAddress, quint16 senderPort, quint16 localPort, const QString& dataText);
+
+} // namespace core

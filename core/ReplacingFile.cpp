@@ -1,6 +1,9 @@
-#include "ReplacingFile.h"
+#include "core/ReplacingFile.h"
 
 #include <QFile>
+
+namespace core
+{
 
 QString ReplacingFile::temporaryPath(const QString& target)
 {
@@ -47,3 +50,5 @@ void ReplacingFile::fail() const
 {
     throw Failure(m_file.failure().toStdString());
 }
+
+} // namespace core

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "SystemFile.h"
+#include "core/SystemFile.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <stdexcept>
+
+namespace core
+{
 
 // A file that takes the place of its target only once it is complete. It is written beside the target, under
 // the target's name with ".tmp" added, and renamed over it by the system's rename, which replaces a file in one
@@ -44,3 +47,5 @@ private:
     SystemFile m_file;
     bool m_committed = false;
 };
+
+} // namespace core

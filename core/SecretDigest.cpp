@@ -1,8 +1,11 @@
-#include "SecretDigest.h"
+#include "core/SecretDigest.h"
 
-#include "BuildSecrets.h"
+#include "core/BuildSecrets.h"
 
 #include <QCryptographicHash>
+
+namespace core
+{
 
 SecretDigest::SecretDigest(QByteArray salt, QByteArray digestHex, int rounds)
     : m_salt(std::move(salt))
@@ -33,3 +36,5 @@ SecretDigest ServiceCode()
 {
     return SecretDigest(SecretSalt, ServiceCodeDigest, SecretDigestRounds);
 }
+
+} // namespace core

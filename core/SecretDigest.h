@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+namespace core
+{
+
 // A secret known only by its salted, iterated SHA-256 digest (as hex).
 class SecretDigest
 {
@@ -22,3 +25,5 @@ private:
 
 SecretDigest AccessPassword();
 SecretDigest ServiceCode();
+
+} // namespace core

@@ -4,6 +4,10 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
+
+namespace core
+{
 
 // A file written through the system's own calls, so that every write, the flush to the disk and the close
 // report their own failure. Qt's file classes buffer, and a buffered write that fails last can go unseen.
@@ -44,11 +48,10 @@ private:
     bool fail(QString reason);
 
     const QString m_path;
-#ifdef _WIN32
-    void* m_handle;
-#else
-    int m_descriptor;
-#endif
+    // A HANDLE on Windows, a descriptor on POSIX: SystemFileWindows.cpp and SystemFilePosix.cpp hold the halves.
+    std::intptr_t m_handle;
     bool m_accessDenied = false;
     QString m_failure;
 };
+
+} // namespace core

@@ -1,11 +1,14 @@
-#include "WholeFileWrite.h"
+#include "core/WholeFileWrite.h"
 
-#include "SystemFile.h"
+#include "core/SystemFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <optional>
+
+namespace core
+{
 
 namespace
 {
@@ -67,3 +70,5 @@ bool WriteWholeFile(const QString& path, const QByteArray& contents)
         QFile::remove(temporaryPath);
     return replaced;
 }
+
+} // namespace core

@@ -1,6 +1,6 @@
-#include "HostAddress.h"
+#include "net/HostAddress.h"
 
-#include "UdpSocket.h"
+#include "net/UdpSocket.h"
 
 #include <algorithm>
 #include <cctype>

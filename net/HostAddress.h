@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ipv4Address.h"
+#include "net/Ipv4Address.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
-#include "SubnetRule.h"
+#include "net/SubnetRule.h"
 
-#include "HostAddress.h"
+#include "net/HostAddress.h"
 
 #include <algorithm>
 

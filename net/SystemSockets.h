@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Ipv4Address.h"
-#include "SocketError.h"
-#include "UdpSocket.h"
+#include "net/Ipv4Address.h"
+#include "net/SocketError.h"
+#include "net/UdpSocket.h"
 
 #include <array>
 #include <cstddef>

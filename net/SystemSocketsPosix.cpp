@@ -1,9 +1,11 @@
-#include "SystemSockets.h"
+#include "net/SystemSocketAddress.h"
+#include "net/SystemSockets.h"
+
+#include "os/ErrorText.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -13,12 +15,6 @@
 
 namespace net
 {
-
-const int OptionLevelSocket = SOL_SOCKET;
-const int OptionLevelIp = IPPROTO_IP;
-const int OptionBroadcast = SO_BROADCAST;
-const int OptionReceiveBuffer = SO_RCVBUF;
-const int OptionMulticastTtl = IP_MULTICAST_TTL;
 
 namespace
 {
@@ -31,15 +27,6 @@ int descriptorOf(system::Handle handle)
 bool wouldBlock(int code)
 {
     return code == EAGAIN || code == EWOULDBLOCK;
-}
-
-sockaddr_in socketAddress(Ipv4Endpoint endpoint)
-{
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(endpoint.address);
-    address.sin_port = htons(endpoint.port);
-    return address;
 }
 
 void closeOnExec(int descriptor)
@@ -71,7 +58,7 @@ namespace system
 SocketError lastSocketError()
 {
     const int code = errno;
-    return socketError(code, std::strerror(code));
+    return socketError(code, os::ErrorText(static_cast<os::ErrorCode>(code)));
 }
 
 Handle openSocket()
@@ -105,7 +92,7 @@ int intOption(Handle handle, int level, int option)
 BindResult bindExclusively(Handle handle, std::uint16_t port)
 {
     // Without SO_REUSEADDR or SO_REUSEPORT no other socket can bind the port.
-    const sockaddr_in address = socketAddress({ INADDR_ANY, port });
+    const sockaddr_in address = system::SocketAddress({ INADDR_ANY, port });
     if (bind(descriptorOf(handle), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
         return BindResult::Bound;
     if (errno == EADDRINUSE)
@@ -136,7 +123,7 @@ void ignorePortUnreachable(Handle)
 
 bool trySend(Handle handle, Ipv4Endpoint destination, std::span<const std::uint8_t> bytes)
 {
-    const sockaddr_in address = socketAddress(destination);
+    const sockaddr_in address = system::SocketAddress(destination);
     if (sendto(descriptorOf(handle), bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address),
             sizeof address)
         >= 0)
@@ -162,7 +149,7 @@ UdpSocket::ReceiveStatus receiveFrom(
     if (received < 0)
         return wouldBlock(errno) ? UdpSocket::ReceiveStatus::NothingPending : UdpSocket::ReceiveStatus::Dropped;
     size = static_cast<std::size_t>(received);
-    sender = { ntohl(address.sin_addr.s_addr), ntohs(address.sin_port) };
+    sender = system::EndpointOf(address);
     return UdpSocket::ReceiveStatus::Received;
 }
 
@@ -190,7 +177,7 @@ std::size_t receiveBatch(Handle handle, std::span<std::uint8_t> buffer, std::spa
     for (std::size_t i = 0; i < taken; ++i) {
         const sockaddr_in& sender = senders[i];
         batch[i] = { { static_cast<const std::uint8_t*>(pieces[i].iov_base), messages[i].msg_len },
-            { ntohl(sender.sin_addr.s_addr), ntohs(sender.sin_port) } };
+            system::EndpointOf(sender) };
     }
     return taken;
 }

@@ -1,4 +1,7 @@
-#include "SystemSockets.h"
+#include "net/SystemSocketAddress.h"
+#include "net/SystemSockets.h"
+
+#include "os/ErrorText.h"
 
 // winsock2.h first: windows.h before it would pull in the old winsock.h, which clashes with it.
 #include <winsock2.h>
@@ -14,12 +17,6 @@
 namespace net
 {
 
-const int OptionLevelSocket = SOL_SOCKET;
-const int OptionLevelIp = IPPROTO_IP;
-const int OptionBroadcast = SO_BROADCAST;
-const int OptionReceiveBuffer = SO_RCVBUF;
-const int OptionMulticastTtl = IP_MULTICAST_TTL;
-
 namespace
 {
 
@@ -33,14 +30,6 @@ WSAEVENT eventOf(std::intptr_t handle)
     return reinterpret_cast<WSAEVENT>(handle);
 }
 
-std::string utf8(const wchar_t* text, int length)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), size, nullptr, nullptr);
-    return result;
-}
-
 std::wstring utf16(const std::string& text)
 {
     const int length = static_cast<int>(text.size());
@@ -48,28 +37,6 @@ std::wstring utf16(const std::string& text)
     std::wstring result(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), length, result.data(), size);
     return result;
-}
-
-std::string systemText(int code)
-{
-    wchar_t* text = nullptr;
-    const DWORD length
-        = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    if (length == 0)
-        return {};
-    std::string result = utf8(text, static_cast<int>(length));
-    LocalFree(text);
-    return result;
-}
-
-sockaddr_in socketAddress(Ipv4Endpoint endpoint)
-{
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(endpoint.address);
-    address.sin_port = htons(endpoint.port);
-    return address;
 }
 
 // Winsock works only between WSAStartup and WSACleanup; started once, it stays up until the program ends.
@@ -80,7 +47,7 @@ void startSockets()
         return WSAStartup(MAKEWORD(2, 2), &data);
     }();
     if (error != 0)
-        throw system::socketError(error, systemText(error));
+        throw system::socketError(error, os::ErrorText(error));
 }
 
 } // namespace
@@ -94,7 +61,7 @@ Ipv4Address resolveHostName(const std::string& name)
     ADDRINFOW* found = nullptr;
     const int code = GetAddrInfoW(utf16(name).c_str(), nullptr, &hints, &found);
     if (code != 0)
-        throw system::socketError(code, systemText(code));
+        throw system::socketError(code, os::ErrorText(code));
     const Ipv4Address address = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
     FreeAddrInfoW(found);
     return address;
@@ -106,7 +73,7 @@ namespace system
 SocketError lastSocketError()
 {
     const int code = WSAGetLastError();
-    return socketError(code, systemText(code));
+    return socketError(code, os::ErrorText(code));
 }
 
 Handle openSocket()
@@ -143,7 +110,7 @@ BindResult bindExclusively(Handle handle, std::uint16_t port)
     const BOOL exclusive = TRUE;
     if (!setOption(handle, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, &exclusive, sizeof exclusive))
         throw lastSocketError();
-    const sockaddr_in address = socketAddress({ INADDR_ANY, port });
+    const sockaddr_in address = system::SocketAddress({ INADDR_ANY, port });
     if (bind(socketOf(handle), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
         return BindResult::Bound;
     if (WSAGetLastError() == WSAEADDRINUSE)
@@ -177,7 +144,7 @@ void ignorePortUnreachable(Handle handle)
 
 bool trySend(Handle handle, Ipv4Endpoint destination, std::span<const std::uint8_t> bytes)
 {
-    const sockaddr_in address = socketAddress(destination);
+    const sockaddr_in address = system::SocketAddress(destination);
     if (sendto(socketOf(handle), reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), 0,
             reinterpret_cast<const sockaddr*>(&address), sizeof address)
         >= 0)
@@ -207,7 +174,7 @@ UdpSocket::ReceiveStatus receiveFrom(
         return WSAGetLastError() == WSAEWOULDBLOCK ? UdpSocket::ReceiveStatus::NothingPending
                                                    : UdpSocket::ReceiveStatus::Dropped;
     size = static_cast<std::size_t>(received);
-    sender = { ntohl(address.sin_addr.s_addr), ntohs(address.sin_port) };
+    sender = system::EndpointOf(address);
     return UdpSocket::ReceiveStatus::Received;
 }
 

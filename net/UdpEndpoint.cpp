@@ -1,7 +1,7 @@
-#include "UdpEndpoint.h"
+#include "net/UdpEndpoint.h"
 
-#include "HostAddress.h"
-#include "UdpSocket.h"
+#include "net/HostAddress.h"
+#include "net/UdpSocket.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,7 +1,7 @@
-#include "UdpSocket.h"
+#include "net/UdpSocket.h"
 
-#include "SocketError.h"
-#include "SystemSockets.h"
+#include "net/SocketError.h"
+#include "net/SystemSockets.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,9 @@
-#include "AddressEncoding.h"
+#include "protocol/AddressEncoding.h"
 
-#include "TextToInt.h"
+#include "protocol/TextToInt.h"
+
+namespace protocol
+{
 
 namespace
 {
@@ -58,3 +61,5 @@ Field16 IntToLoHi(std::int32_t value)
 {
     return { LowByte(value), LowByte(value / 256) };
 }
+
+} // namespace protocol

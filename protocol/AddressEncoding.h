@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+namespace protocol
+{
+
 using Octets = std::array<std::uint8_t, 4>;
 using Field16 = std::array<std::uint8_t, 2>;
 
@@ -28,3 +31,5 @@ Octets IPstrToOctets(std::string_view text);
 // so -1 gives high 0x00 and low 0xFF.
 Field16 IntToHiLo(std::int32_t value);
 Field16 IntToLoHi(std::int32_t value);
+
+} // namespace protocol

@@ -1,5 +1,8 @@
 #pragma once
 
+namespace protocol
+{
+
 // The kind of device being configured: the item of the device page's type list, counted from 1.
 // The command builder and the page's fields differ by it.
 enum class DeviceType {
@@ -23,3 +26,5 @@ constexpr DeviceType DeviceTypeOfListIndex(int index)
 {
     return static_cast<DeviceType>(index + 1);
 }
+
+} // namespace protocol

@@ -1,8 +1,11 @@
-#include "ServerAddressCommand.h"
+#include "protocol/ServerAddressCommand.h"
 
-#include "ServerCommandTrailer.h"
+#include "protocol/ServerCommandTrailer.h"
 
 #include <algorithm>
+
+namespace protocol
+{
 
 ServerAddressCommand BuildServerAddressCommand(const Octets& address, const Octets& mask, const Octets& gateway)
 {
@@ -14,3 +17,5 @@ ServerAddressCommand BuildServerAddressCommand(const Octets& address, const Octe
     std::fill(out, command.end(), ServerCommandTrailer);
     return command;
 }
+
+} // namespace protocol

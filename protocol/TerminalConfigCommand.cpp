@@ -1,9 +1,12 @@
-#include "TerminalConfigCommand.h"
+#include "protocol/TerminalConfigCommand.h"
 
-#include "AddressEncoding.h"
-#include "TextToInt.h"
+#include "protocol/AddressEncoding.h"
+#include "protocol/TextToInt.h"
 
 #include <algorithm>
+
+namespace protocol
+{
 
 namespace
 {
@@ -81,3 +84,5 @@ TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fiel
     }
     return buffer;
 }
+
+} // namespace protocol

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "DeviceType.h"
+#include "protocol/DeviceType.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+namespace protocol
+{
 
 // The texts of the device parameters page, each named after the field it comes from.
 struct TerminalConfigFields {
@@ -41,3 +44,5 @@ using TerminalConfigBuffer = std::array<std::uint8_t, TerminalConfigBufferSize>;
 // Fills a zero-filled buffer from the fields, converting them in a fixed order so that the first
 // field (in that order) that does not convert is the one its ConversionError names.
 TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fields);
+
+} // namespace protocol

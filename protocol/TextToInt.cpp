@@ -1,6 +1,9 @@
-#include "TextToInt.h"
+#include "protocol/TextToInt.h"
 
 #include <optional>
+
+namespace protocol
+{
 
 namespace
 {
@@ -78,3 +81,5 @@ std::int32_t TextToInt(std::string_view text)
     const auto bits = static_cast<std::uint32_t>(magnitude);
     return static_cast<std::int32_t>(negative ? 0u - bits : bits);
 }
+
+} // namespace protocol

@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+namespace protocol
+{
+
 // Raised when a text is not an integer; carries the text that failed.
 class ConversionError : public std::runtime_error
 {
@@ -21,3 +24,5 @@ private:
 // ("$", "x", "X", "0x", "0X") with hex digits, and nothing after the last digit.
 // Decimal must fit a signed 32-bit value; hex may use all 32 bits and is read as their signed value.
 std::int32_t TextToInt(std::string_view text);
+
+} // namespace protocol

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+namespace gui
+{
+
 // The box of a long task, up while the object lives.
 class Progress
 {
@@ -33,3 +36,5 @@ public:
     // task runs longer than a moment; until then the operator's clicks and keys wait.
     virtual std::unique_ptr<Progress> startProgress(const QString& text, int steps) = 0;
 };
+
+} // namespace gui

@@ -1,7 +1,7 @@
-#include "ListExport.h"
+#include "ui/ListExport.h"
 
-#include "Dialogs.h"
-#include "MemoExport.h"
+#include "core/ExportFile.h"
+#include "ui/Dialogs.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -11,6 +11,9 @@
 #include <chrono>
 #include <future>
 #include <memory>
+
+namespace gui
+{
 
 namespace
 {
@@ -26,7 +29,7 @@ const QString ProgressText = QStringLiteral("正在导出成文件……");
 
 void ExportList(const QTextDocument& list, const QString& path, Dialogs& dialogs)
 {
-    ExportFile file(path);
+    core::ExportFile file(path);
     const std::unique_ptr<Progress> progress = dialogs.startProgress(ProgressText, list.blockCount());
     if (!progress->advance(0))
         return;
@@ -55,3 +58,5 @@ void ExportList(const QTextDocument& list, const QString& path, Dialogs& dialogs
         return;
     file.commit();
 }
+
+} // namespace gui

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "SubnetRule.h"
+#include "net/SubnetRule.h"
 
 #include <vector>
+
+namespace gui
+{
 
 // The PC's own IPv4 addresses, which the device page compares the device's address with. The window
 // is given one; tests hand in a list of their own.
@@ -13,3 +16,5 @@ public:
 
     virtual std::vector<net::LocalIpv4Address> ipv4Addresses() const = 0;
 };
+
+} // namespace gui

@@ -1,10 +1,13 @@
-#include "MessageBoxDialogs.h"
+#include "ui/MessageBoxDialogs.h"
 
-#include "ApplicationTitle.h"
-#include "ProgressBox.h"
+#include "ui/ApplicationTitle.h"
+#include "ui/ProgressBox.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
+
+namespace gui
+{
 
 namespace
 {
@@ -66,3 +69,5 @@ std::unique_ptr<Progress> MessageBoxDialogs::startProgress(const QString& text, 
 {
     return std::make_unique<ProgressBox>(text, steps, m_parent);
 }
+
+} // namespace gui

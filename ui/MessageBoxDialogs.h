@@ -1,8 +1,11 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "ui/Dialogs.h"
 
 class QWidget;
+
+namespace gui
+{
 
 // The real boxes: QMessageBox, QFileDialog and QProgressDialog, modal to the given window.
 class MessageBoxDialogs final : public Dialogs
@@ -21,3 +24,5 @@ public:
 private:
     QWidget* m_parent;
 };
+
+} // namespace gui

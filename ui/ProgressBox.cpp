@@ -1,8 +1,11 @@
-#include "ProgressBox.h"
+#include "ui/ProgressBox.h"
 
-#include "ApplicationTitle.h"
+#include "ui/ApplicationTitle.h"
 
 #include <QCoreApplication>
+
+namespace gui
+{
 
 namespace
 {
@@ -30,3 +33,5 @@ bool ProgressBox::advance(int done)
     QCoreApplication::processEvents(m_dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return !m_dialog.wasCanceled();
 }
+
+} // namespace gui

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QProgressDialog>
+
+namespace gui
+{
 
 // The real progress box: a QProgressDialog, modal to its window, that shows when the task runs longer than a
 // moment.
@@ -16,3 +19,5 @@ public:
 private:
     QProgressDialog m_dialog;
 };
+
+} // namespace gui

@@ -1,7 +1,10 @@
-#include "SystemInterfaces.h"
+#include "ui/SystemInterfaces.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
+
+namespace gui
+{
 
 std::vector<net::LocalIpv4Address> SystemInterfaces::ipv4Addresses() const
 {
@@ -18,3 +21,5 @@ std::vector<net::LocalIpv4Address> SystemInterfaces::ipv4Addresses() const
     }
     return addresses;
 }
+
+} // namespace gui

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "LocalInterfaces.h"
+#include "ui/LocalInterfaces.h"
+
+namespace gui
+{
 
 // The interfaces the system reports now, through Qt Network. Only reads: nothing is sent.
 class SystemInterfaces final : public LocalInterfaces
@@ -8,3 +11,5 @@ class SystemInterfaces final : public LocalInterfaces
 public:
     std::vector<net::LocalIpv4Address> ipv4Addresses() const override;
 };
+
+} // namespace gui

@@ -1,10 +1,10 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "DefaultErrorText.h"
-#include "Dialogs.h"
-#include "PageIndex.h"
-#include "SecretDigest.h"
-#include "TextToIntOfField.h"
+#include "core/DefaultErrorText.h"
+#include "core/SecretDigest.h"
+#include "ui/Dialogs.h"
+#include "ui/PageIndex.h"
+#include "ui/TextToIntOfField.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ constexpr std::chrono::milliseconds MemoFrame(16);
 } // namespace
 
 TfrmMain::TfrmMain(
-    Dialogs& dialogs, const LocalInterfaces& localInterfaces, const QString& executablePath, QWidget* parent)
+    gui::Dialogs& dialogs, const gui::LocalInterfaces& localInterfaces, const QString& executablePath, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfrmMain>())
     , dialogs(dialogs)
@@ -39,13 +39,13 @@ TfrmMain::TfrmMain(
     , memoFrames(MemoFrame, [this] { guarded(&TfrmMain::appendReceivedLines); })
 {
     ui->setupUi(this);
-    ui->PageControl1->setTabVisible(TestPageIndex, false);
+    ui->PageControl1->setTabVisible(gui::TestPageIndex, false);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::BitBtn1Click); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::BitBtn2Click); });
     connect(ui->SpeedButton8, &QToolButton::clicked, this, [this] { guarded(&TfrmMain::SpeedButton8Click); });
-    connect(ui->Label4, &DblClickLabel::doubleClicked, this, [this] { guarded(&TfrmMain::Label4DblClick); });
-    connect(ui->Label3, &DblClickLabel::doubleClicked, this, [this] { guarded(&TfrmMain::Label3DblClick); });
+    connect(ui->Label4, &gui::DblClickLabel::doubleClicked, this, [this] { guarded(&TfrmMain::Label4DblClick); });
+    connect(ui->Label3, &gui::DblClickLabel::doubleClicked, this, [this] { guarded(&TfrmMain::Label3DblClick); });
     connectDevicePage();
     connectServerPage();
     connectTestPage();
@@ -65,7 +65,7 @@ void TfrmMain::guarded(void (TfrmMain::*handler)())
         appendReceivedLines();
         (this->*handler)();
     } catch (const std::exception& error) {
-        dialogs.showError(DefaultErrorText(QString::fromUtf8(error.what())));
+        dialogs.showError(core::DefaultErrorText(QString::fromUtf8(error.what())));
     }
 }
 
@@ -95,8 +95,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmMain::FormShow()
 {
-    CurrentDeviceType = DeviceType::OrdinaryTerminal;
-    ui->PageControl1->setCurrentIndex(LockNoticePageIndex);
+    CurrentDeviceType = protocol::DeviceType::OrdinaryTerminal;
+    ui->PageControl1->setCurrentIndex(gui::LockNoticePageIndex);
     ui->edtMM->setFocus();
 }
 
@@ -119,13 +119,13 @@ void TfrmMain::SpeedButton8Click()
 
 void TfrmMain::BitBtn1Click()
 {
-    if (!AccessPassword().matches(ui->edtMM->text())) {
+    if (!core::AccessPassword().matches(ui->edtMM->text())) {
         dialogs.notice(QStringLiteral("请输入正确的密码！"));
         ui->edtMM->setFocus();
         return;
     }
     UDPServer.setActive(false);
-    const int port = TextToInt(ui->Edit3->text());
+    const int port = gui::TextToInt(ui->Edit3->text());
     UDPServer.setDefaultPort(port);
     UDPServer.ensureOpen();
     UDPServer.setMulticastTimeToLive(MulticastTimeToLive);
@@ -133,7 +133,7 @@ void TfrmMain::BitBtn1Click()
     ui->Label4->setText(QStringLiteral("连接"));
     ui->PageControl1->setEnabled(true);
     ui->Lb_Mss->hide();
-    ui->PageControl1->setCurrentIndex(DevicePageIndex);
+    ui->PageControl1->setCurrentIndex(gui::DevicePageIndex);
     ui->cmbData->setCurrentIndex(0);
     ExeDirectory = QDir::toNativeSeparators(QFileInfo(executablePath).absolutePath() + QLatin1Char('/'));
     DisplayByteCount = InitialDisplayByteCount;
@@ -151,12 +151,12 @@ void TfrmMain::BitBtn2Click()
 
 void TfrmMain::Label4DblClick()
 {
-    if (ServiceCode().matches(ui->edtMM->text()))
-        ui->PageControl1->setTabVisible(TestPageIndex, true);
+    if (core::ServiceCode().matches(ui->edtMM->text()))
+        ui->PageControl1->setTabVisible(gui::TestPageIndex, true);
 }
 
 void TfrmMain::Label3DblClick()
 {
-    if (ServiceCode().matches(ui->edtMM->text()) && ui->PageControl1->isTabVisible(TestPageIndex))
+    if (core::ServiceCode().matches(ui->edtMM->text()) && ui->PageControl1->isTabVisible(gui::TestPageIndex))
         ui->LbName->show();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DeviceType.h"
-#include "FramePacer.h"
-#include "SubnetRule.h"
-#include "UdpEndpoint.h"
+#include "core/FramePacer.h"
+#include "net/SubnetRule.h"
+#include "net/UdpEndpoint.h"
+#include "protocol/DeviceType.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -12,9 +12,13 @@
 #include <memory>
 #include <vector>
 
+class QMenu;
+
+namespace gui
+{
 class Dialogs;
 class LocalInterfaces;
-class QMenu;
+} // namespace gui
 
 namespace Ui
 {
@@ -29,11 +33,11 @@ class TfrmMain : public QWidget
 
 public:
     // executablePath decides ExeDirectory; tests pass a folder of their own.
-    TfrmMain(Dialogs& dialogs, const LocalInterfaces& localInterfaces, const QString& executablePath,
+    TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInterfaces, const QString& executablePath,
         QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    DeviceType currentDeviceType() const { return CurrentDeviceType; }
+    protocol::DeviceType currentDeviceType() const { return CurrentDeviceType; }
     int displayByteCount() const { return DisplayByteCount; }
     int receivedCount() const { return ReceivedCount; }
     const QString& exeDirectory() const { return ExeDirectory; }
@@ -80,14 +84,14 @@ private:
     void guarded(void (TfrmMain::*handler)());
 
     std::unique_ptr<Ui::TfrmMain> ui;
-    Dialogs& dialogs;
-    const LocalInterfaces& localInterfaces;
+    gui::Dialogs& dialogs;
+    const gui::LocalInterfaces& localInterfaces;
     const QString executablePath;
     net::UdpEndpoint UDPServer;
     QMenu* PopupMenu1 = nullptr;
 
     // Window-wide values.
-    DeviceType CurrentDeviceType = DeviceType::OrdinaryTerminal;
+    protocol::DeviceType CurrentDeviceType = protocol::DeviceType::OrdinaryTerminal;
     int DisplayByteCount = 0;
     int ReceivedCount = 0;
     QString ExeDirectory;
@@ -101,7 +105,7 @@ private:
     QTimer localInterfacesTimer;
     // Lines received since Memo1 last took them, added to it in one edit once per frame.
     QStringList pendingLines;
-    FramePacer memoFrames;
+    core::FramePacer memoFrames;
     // The export reads Memo1: lines received meanwhile wait until it is done.
     bool exportReadsMemo = false;
 };

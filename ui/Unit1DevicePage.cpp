@@ -1,12 +1,12 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "ConfigRecord.h"
-#include "Dialogs.h"
-#include "LocalInterfaces.h"
-#include "PageIndex.h"
-#include "SubnetRule.h"
-#include "TerminalConfigCommand.h"
-#include "TextToIntOfField.h"
+#include "core/ConfigRecord.h"
+#include "net/SubnetRule.h"
+#include "protocol/TerminalConfigCommand.h"
+#include "ui/Dialogs.h"
+#include "ui/LocalInterfaces.h"
+#include "ui/PageIndex.h"
+#include "ui/TextToIntOfField.h"
 #include "ui_Unit1.h"
 
 #include <QByteArray>
@@ -22,27 +22,30 @@
 namespace
 {
 
-using enum DeviceType;
+using enum protocol::DeviceType;
 
 constexpr int LookAtInterfacesEveryMs = 2000;
 constexpr int LastCountableOctet = 253;
 constexpr int LastCountableDeviceAddress = 65534;
 
-constexpr DeviceType AllTypes[]
+constexpr protocol::DeviceType AllTypes[]
     = { OrdinaryTerminal, ChannelTerminal, OnDemandTerminal, OneKeyAlarm, PagingStation, ZoneSwitch, AudioMatrix,
           FireMatrix, PowerSequencer, NetworkRadio, NetworkCd, NetworkAmplifier, Kr9OnDemandTerminal };
-constexpr DeviceType GroupAddressTypes[] = { PagingStation, FireMatrix, NetworkRadio, NetworkCd };
-constexpr DeviceType HostAddressTypes[] = { OneKeyAlarm, PagingStation, Kr9OnDemandTerminal };
-constexpr DeviceType OnDemandTypes[] = { Kr9OnDemandTerminal };
+constexpr protocol::DeviceType GroupAddressTypes[] = { PagingStation, FireMatrix, NetworkRadio, NetworkCd };
+constexpr protocol::DeviceType HostAddressTypes[] = { OneKeyAlarm, PagingStation, Kr9OnDemandTerminal };
+constexpr protocol::DeviceType OnDemandTypes[] = { Kr9OnDemandTerminal };
 
 // One length test of an address field: the types it applies to and what it says when it fails.
 struct AddressTest {
     QLineEdit* field;
-    std::span<const DeviceType> types;
+    std::span<const protocol::DeviceType> types;
     QString whenEmpty;
     QString whenBadLength;
 
-    bool appliesTo(DeviceType deviceType) const { return std::ranges::find(types, deviceType) != types.end(); }
+    bool appliesTo(protocol::DeviceType deviceType) const
+    {
+        return std::ranges::find(types, deviceType) != types.end();
+    }
 
     // The message of the failed test, or an empty text when the field passes. Spaces count.
     QString fault() const
@@ -61,7 +64,7 @@ std::string textOf(const QLineEdit* edit)
     return edit->text().toStdString();
 }
 
-TerminalConfigFields terminalConfigFields(const Ui::TfrmMain& form, DeviceType deviceType)
+protocol::TerminalConfigFields terminalConfigFields(const Ui::TfrmMain& form, protocol::DeviceType deviceType)
 {
     return {
         .deviceType = deviceType,
@@ -96,11 +99,11 @@ QStringList RecordHeader()
         QStringLiteral("线路组播IP"), QStringLiteral("命令") };
 }
 
-QStringList RecordValues(
-    const Ui::TfrmMain& form, const TerminalConfigFields& fields, const TerminalConfigBuffer& command)
+QStringList RecordValues(const Ui::TfrmMain& form, const protocol::TerminalConfigFields& fields,
+    const protocol::TerminalConfigBuffer& command)
 {
     const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    const QByteArray sent(reinterpret_cast<const char*>(command.data()), TerminalConfigCommandLength);
+    const QByteArray sent(reinterpret_cast<const char*>(command.data()), protocol::TerminalConfigCommandLength);
     return { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
         form.cmbType->itemText(static_cast<int>(fields.deviceType) - 1), form.edtCurrIP->text(),
         form.edtCurrPort->text(), text(fields.edtUpip), text(fields.ectServerIP), text(fields.edtNetIP),
@@ -112,11 +115,11 @@ QStringList RecordValues(
 
 // Counts from what was sent, so the next press configures the next device whatever notation the
 // fields held. False, with the fields untouched, when either value is at its end.
-bool CountUpAddresses(Ui::TfrmMain& form, const TerminalConfigBuffer& command)
+bool CountUpAddresses(Ui::TfrmMain& form, const protocol::TerminalConfigBuffer& command)
 {
-    const std::uint8_t* newIp = command.data() + TerminalConfigNewIpOffset;
-    const int deviceAddress
-        = command[TerminalConfigDeviceAddressOffset] | (command[TerminalConfigDeviceAddressOffset + 1] << 8);
+    const std::uint8_t* newIp = command.data() + protocol::TerminalConfigNewIpOffset;
+    const int deviceAddress = command[protocol::TerminalConfigDeviceAddressOffset]
+        | (command[protocol::TerminalConfigDeviceAddressOffset + 1] << 8);
     if (newIp[3] > LastCountableOctet || deviceAddress > LastCountableDeviceAddress)
         return false;
     form.edtUpip->setText(QStringLiteral("%1.%2.%3.%4").arg(newIp[0]).arg(newIp[1]).arg(newIp[2]).arg(newIp[3] + 1));
@@ -139,7 +142,7 @@ void TfrmMain::connectDevicePage()
 
 void TfrmMain::cmbTypeChange()
 {
-    const DeviceType previousType = CurrentDeviceType;
+    const protocol::DeviceType previousType = CurrentDeviceType;
     ui->SpeedButton1->show();
     ui->gb1->hide();
     ui->gb2->hide();
@@ -148,7 +151,7 @@ void TfrmMain::cmbTypeChange()
     ui->gpKR->hide();
     ui->edtID1->setText(QStringLiteral("0"));
     ui->edtID2->setText(QStringLiteral("0"));
-    CurrentDeviceType = DeviceTypeOfListIndex(ui->cmbType->currentIndex());
+    CurrentDeviceType = protocol::DeviceTypeOfListIndex(ui->cmbType->currentIndex());
 
     // The zone switch puts a number into edtGroupIP; the group address comes back when the type is left
     // again, since the hidden field is still converted for most other types.
@@ -234,12 +237,12 @@ void TfrmMain::SpeedButton1Click()
         }
     }
 
-    const TerminalConfigFields fields = terminalConfigFields(*ui, CurrentDeviceType);
-    const TerminalConfigBuffer command = BuildTerminalConfigCommand(fields);
+    const protocol::TerminalConfigFields fields = terminalConfigFields(*ui, CurrentDeviceType);
+    const protocol::TerminalConfigBuffer command = protocol::BuildTerminalConfigCommand(fields);
 
     try {
-        const int port = TextToInt(ui->edtCurrPort->text());
-        UDPServer.send(ui->edtCurrIP->text(), port, command.data(), TerminalConfigCommandLength);
+        const int port = gui::TextToInt(ui->edtCurrPort->text());
+        UDPServer.send(ui->edtCurrIP->text(), port, command.data(), protocol::TerminalConfigCommandLength);
     } catch (const std::runtime_error&) { // a port text that is no integer, or a socket or name failure
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
@@ -248,7 +251,7 @@ void TfrmMain::SpeedButton1Click()
     // Recorded before any box is up, so a line is kept however the run goes on.
     QString recordFailure;
     try {
-        ConfigRecord(ExeDirectory + QStringLiteral("配置记录.csv"), RecordHeader())
+        core::ConfigRecord(ExeDirectory + QStringLiteral("配置记录.csv"), RecordHeader())
             .append(RecordValues(*ui, fields, command));
     } catch (const std::runtime_error& error) {
         recordFailure = QString::fromUtf8(error.what());
@@ -263,7 +266,7 @@ void TfrmMain::SpeedButton1Click()
 // The device page looks at the PC's interfaces while it is on view, and only then.
 void TfrmMain::PageControl1Change()
 {
-    if (ui->PageControl1->currentIndex() != DevicePageIndex) {
+    if (ui->PageControl1->currentIndex() != gui::DevicePageIndex) {
         localInterfacesTimer.stop();
         return;
     }

@@ -1,11 +1,11 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "AddressEncoding.h"
-#include "Dialogs.h"
-#include "GbkText.h"
-#include "IniFile.h"
-#include "ServerAddressCommand.h"
-#include "TextToIntOfField.h"
+#include "core/GbkText.h"
+#include "core/IniFile.h"
+#include "protocol/AddressEncoding.h"
+#include "protocol/ServerAddressCommand.h"
+#include "ui/Dialogs.h"
+#include "ui/TextToIntOfField.h"
 #include "ui_Unit1.h"
 
 #include <QPushButton>
@@ -55,7 +55,7 @@ QString OctetFault(const OctetGroup& group)
     bool allZero = true;
     bool all255 = true;
     for (const QLineEdit* field : group.fields) {
-        const int value = TextToInt(field->text());
+        const int value = gui::TextToInt(field->text());
         if (value > 255)
             return group.noticePrefix + QStringLiteral("IP段不允许大于255！");
         if (value < 0)
@@ -80,7 +80,7 @@ QString ServerFieldsFault(const ServerFields& fields)
     if (fields.netName.isEmpty())
         return QStringLiteral("连接名称不允许为空！");
     // IPSet.Ini is GBK: a name it cannot hold would be logged as something else than was typed.
-    if (!CanEncodeAsGbk(fields.netName))
+    if (!core::CanEncodeAsGbk(fields.netName))
         return QStringLiteral("连接名称含有无法记录的字符！");
     // A line break would start new lines of the INI file, even a section and a second Log key.
     if (fields.netName.contains(QLatin1Char('\r')) || fields.netName.contains(QLatin1Char('\n')))
@@ -93,15 +93,15 @@ QString OctetText(const OctetGroup& group)
 {
     QStringList parts;
     for (const QLineEdit* field : group.fields)
-        parts << QString::fromStdString(TrimControl(field->text().toStdString()));
+        parts << QString::fromStdString(protocol::TrimControl(field->text().toStdString()));
     return parts.join(QLatin1Char('.'));
 }
 
-Octets OctetValues(const OctetGroup& group)
+protocol::Octets OctetValues(const OctetGroup& group)
 {
-    Octets octets {};
+    protocol::Octets octets {};
     for (std::size_t i = 0; i < group.fields.size(); ++i)
-        octets[i] = LowByte(TextToInt(group.fields[i]->text()));
+        octets[i] = protocol::LowByte(gui::TextToInt(group.fields[i]->text()));
     return octets;
 }
 
@@ -163,11 +163,11 @@ void TfrmMain::sbUpdateIPClick()
     if (!dialogs.confirm(QStringLiteral("请再次确认，确实需要立即更新服务器IP吗？ ") + texts.addresses()))
         return;
 
-    const ServerAddressCommand command
-        = BuildServerAddressCommand(OctetValues(fields.address), OctetValues(fields.mask), OctetValues(fields.gateway));
+    const protocol::ServerAddressCommand command = protocol::BuildServerAddressCommand(
+        OctetValues(fields.address), OctetValues(fields.mask), OctetValues(fields.gateway));
     // A send that fails must not look like a moved server: say so and leave the page as it was.
     try {
-        const int port = TextToInt(ui->edtServicePort->text());
+        const int port = gui::TextToInt(ui->edtServicePort->text());
         UDPServer.send(ui->edtIPCurr->text(), port, command.data(), command.size());
         ui->sbUpdateIP->setEnabled(false);
     } catch (const std::runtime_error&) { // a port text that is no integer, or a socket or name failure
@@ -180,6 +180,6 @@ void TfrmMain::sbUpdateIPClick()
         QStringLiteral("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
                        "同时也重新启动当前客户端软件！\r")
         + texts.addresses());
-    IniFile ini(ExeDirectory + QStringLiteral("IPSet.Ini"));
+    core::IniFile ini(ExeDirectory + QStringLiteral("IPSet.Ini"));
     ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), texts.log());
 }

@@ -1,11 +1,11 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "AddressEncoding.h"
-#include "Dialogs.h"
-#include "ListExport.h"
-#include "MemoExport.h"
-#include "ReceivedLine.h"
-#include "TextToIntOfField.h"
+#include "core/ExportFile.h"
+#include "core/ReceivedLine.h"
+#include "protocol/AddressEncoding.h"
+#include "ui/Dialogs.h"
+#include "ui/ListExport.h"
+#include "ui/TextToIntOfField.h"
 #include "ui_Unit1.h"
 
 #include <QMenu>
@@ -45,14 +45,14 @@ void TfrmMain::connectTestPage()
 
 void TfrmMain::Button12Click()
 {
-    DisplayByteCount = TextToInt(ui->edtNum->text());
+    DisplayByteCount = gui::TextToInt(ui->edtNum->text());
     const std::array<const QLineEdit*, 10> valueFields
         = { ui->edt1, ui->edt2, ui->edt3, ui->edt4, ui->edt5, ui->edt6, ui->edt7, ui->edt8, ui->edt9, ui->edt10 };
     std::array<std::uint8_t, valueFields.size()> TestDatagram {};
     for (std::size_t k = 0; k < valueFields.size(); ++k)
-        TestDatagram[k] = LowByte(TextToInt(valueFields[k]->text()));
-    const int count = TextToInt(ui->cmbData->currentText());
-    const int port = TextToInt(ui->edtPort->text());
+        TestDatagram[k] = protocol::LowByte(gui::TextToInt(valueFields[k]->text()));
+    const int count = gui::TextToInt(ui->cmbData->currentText());
+    const int port = gui::TextToInt(ui->edtPort->text());
     const QString host = ui->edtIP->text();
     UDPServer.send(host, port, TestDatagram.data(), static_cast<std::size_t>(count));
 }
@@ -64,12 +64,12 @@ void TfrmMain::UDPServerUDPRead(const net::ReceivedDatagram& datagram)
 {
     if (!ui->ChOK->isChecked())
         return;
-    const ReceiveCopy copy = CopyReceived(datagram.data);
-    const QString data = DataText(copy, DisplayByteCount);
+    const core::ReceiveCopy copy = core::CopyReceived(datagram.data);
+    const QString data = core::DataText(copy, DisplayByteCount);
     if (ui->ch1->isChecked())
         pendingLines << data;
     else
-        pendingLines << SenderLine(datagram.senderAddress, datagram.senderPort, datagram.localPort, data);
+        pendingLines << core::SenderLine(datagram.senderAddress, datagram.senderPort, datagram.localPort, data);
     ++ReceivedCount;
 }
 
@@ -112,7 +112,7 @@ void TfrmMain::N2Click()
     const QString chosen = dialogs.askSaveFileName(SaveDialog1FileName);
     if (chosen.isEmpty())
         return;
-    SaveDialog1FileName = ExportFileName(chosen);
+    SaveDialog1FileName = core::ExportFileName(chosen);
     // The export reads Memo1 as it is now: nobody edits it meanwhile, and the lines received meanwhile are
     // listed once it is done, from the event loop, since an error of the export may be on its way to the operator.
     exportReadsMemo = true;
@@ -122,5 +122,5 @@ void TfrmMain::N2Click()
         exportReadsMemo = false;
         QTimer::singleShot(0, this, [this] { memoFrames.request(); });
     });
-    ExportList(*ui->Memo1->document(), SaveDialog1FileName, dialogs);
+    gui::ExportList(*ui->Memo1->document(), SaveDialog1FileName, dialogs);
 }

@@ -1,7 +1,7 @@
-#include "ConfigRecord.h"
-#include "FileBytes.h"
-#include "FilePermissionsApply.h"
-#include "RowNames.h"
+#include "core/ConfigRecord.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/FilePermissionsApply.h"
+#include "tests/support/RowNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,10 @@
 #if __has_include(<sys/resource.h>)
 #include <csignal>
 #include <sys/resource.h>
+
+namespace core
+{
+
 #define HAVE_FILE_SIZE_LIMIT 1
 #endif
 
@@ -183,3 +187,5 @@ TEST_F(ConfigRecordFile, AShortWriteIsCutOffSoTheFileKeepsItsOldBytes)
 }
 
 } // namespace
+
+} // namespace core

@@ -1,6 +1,9 @@
-#include "DefaultErrorText.h"
+#include "core/DefaultErrorText.h"
 
 #include <gtest/gtest.h>
+
+namespace core
+{
 
 namespace
 {
@@ -23,3 +26,5 @@ TEST(DefaultErrorText, AppendsADotOnlyAfterACharacterThatSortsAfterIt)
 }
 
 } // namespace
+
+} // namespace core

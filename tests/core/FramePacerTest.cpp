@@ -1,4 +1,4 @@
-#include "FramePacer.h"
+#include "core/FramePacer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +10,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace core
+{
 
 namespace
 {
@@ -85,3 +88,5 @@ INSTANTIATE_TEST_SUITE_P(Frames, FramePacerStream, testing::Values(1, 5, 16, 40)
     [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
 
 } // namespace
+
+} // namespace core

@@ -1,11 +1,14 @@
-#include "GbkText.h"
-#include "RowNames.h"
+#include "core/GbkText.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <stdexcept>
 #include <string>
+
+namespace core
+{
 
 namespace
 {
@@ -58,3 +61,5 @@ INSTANTIATE_TEST_SUITE_P(Texts, GbkRefusal,
     rows::rowName);
 
 } // namespace
+
+} // namespace core

@@ -1,8 +1,8 @@
-#include "IniFile.h"
-#include "FileBytes.h"
-#include "FilePermissionsApply.h"
-#include "RowNames.h"
-#include "ScopedMount.h"
+#include "core/IniFile.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/FilePermissionsApply.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/ScopedMount.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +19,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace core
+{
 
 namespace
 {
@@ -304,3 +307,5 @@ TEST(IniFile, RefusedRenameLeavesTheOldFileAndNoTemporaryFile)
 }
 
 } // namespace
+
+} // namespace core

@@ -1,11 +1,14 @@
-#include "ReceivedLine.h"
-#include "RowNames.h"
+#include "core/ReceivedLine.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace core
+{
 
 namespace
 {
@@ -66,3 +69,5 @@ TEST(SenderLine, JoinsAddressPortsAndDataWithTheFixedSeparators)
 }
 
 } // namespace
+
+} // namespace core

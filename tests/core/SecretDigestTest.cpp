@@ -1,6 +1,9 @@
-#include "SecretDigest.h"
+#include "core/SecretDigest.h"
 
 #include <gtest/gtest.h>
+
+namespace core
+{
 
 namespace
 {
@@ -19,3 +22,5 @@ TEST(SecretDigest, MatchesOnlyTheWholeTextExactly)
 }
 
 } // namespace
+
+} // namespace core

@@ -1,7 +1,7 @@
-#include "HostAddress.h"
-#include "RowNames.h"
-#include "SocketError.h"
-#include "UnresolvableName.h"
+#include "net/HostAddress.h"
+#include "net/SocketError.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/UnresolvableName.h"
 
 #include <gtest/gtest.h>
 

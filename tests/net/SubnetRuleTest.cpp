@@ -1,4 +1,4 @@
-#include "SubnetRule.h"
+#include "net/SubnetRule.h"
 
 #include <gtest/gtest.h>
 

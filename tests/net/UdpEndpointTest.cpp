@@ -1,11 +1,11 @@
-#include "UdpEndpoint.h"
-#include "FreePort.h"
-#include "LoopbackPeer.h"
-#include "ProcessResources.h"
-#include "RowNames.h"
-#include "SocketError.h"
-#include "UdpSocket.h"
-#include "UnresolvableName.h"
+#include "net/UdpEndpoint.h"
+#include "net/SocketError.h"
+#include "net/UdpSocket.h"
+#include "tests/support/FreePort.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/support/ProcessResources.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/UnresolvableName.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
-#include "UdpSocket.h"
-#include "FreePort.h"
-#include "LoopbackPeer.h"
-#include "SocketError.h"
+#include "net/UdpSocket.h"
+#include "net/SocketError.h"
+#include "tests/support/FreePort.h"
+#include "tests/support/LoopbackPeer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
-#include "AddressEncoding.h"
-#include "RowNames.h"
-#include "TextToInt.h"
+#include "protocol/AddressEncoding.h"
+#include "protocol/TextToInt.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
+
+namespace protocol
+{
 
 namespace
 {
@@ -115,3 +118,5 @@ TEST(TrimControl, RemovesCodesUpTo32FromBothEndsOnly)
 }
 
 } // namespace
+
+} // namespace protocol

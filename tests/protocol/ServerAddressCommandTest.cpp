@@ -1,7 +1,10 @@
-#include "ServerAddressCommand.h"
-#include "ServerCommandTrailer.h"
+#include "protocol/ServerAddressCommand.h"
+#include "protocol/ServerCommandTrailer.h"
 
 #include <gtest/gtest.h>
+
+namespace protocol
+{
 
 namespace
 {
@@ -31,3 +34,5 @@ TEST(ServerAddressCommand, EndsWithTheConfiguredTrailerWhateverTheOctets)
 }
 
 } // namespace
+
+} // namespace protocol

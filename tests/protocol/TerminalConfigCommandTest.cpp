@@ -1,11 +1,14 @@
-#include "TerminalConfigCommand.h"
-#include "DeviceTypeName.h"
-#include "RowNames.h"
-#include "TextToInt.h"
+#include "protocol/TerminalConfigCommand.h"
+#include "protocol/TextToInt.h"
+#include "tests/support/DeviceTypeName.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace protocol
+{
 
 namespace
 {
@@ -222,3 +225,5 @@ INSTANTIATE_TEST_SUITE_P(ErrorOrder, TerminalConfigCommandFails,
     rows::rowName);
 
 } // namespace
+
+} // namespace protocol

@@ -1,9 +1,12 @@
-#include "TextToInt.h"
-#include "RowNames.h"
+#include "protocol/TextToInt.h"
+#include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+
+namespace protocol
+{
 
 namespace
 {
@@ -52,3 +55,5 @@ INSTANTIATE_TEST_SUITE_P(Grammar, TextToIntRefuses,
         "$-1", "++1", "2147483648", "-2147483649", "99999999999", "$100000000", "１２"));
 
 } // namespace
+
+} // namespace protocol

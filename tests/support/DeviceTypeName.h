@@ -1,8 +1,11 @@
 #pragma once
 
-#include "DeviceType.h"
+#include "protocol/DeviceType.h"
 
 #include <ostream>
+
+namespace protocol
+{
 
 // A device type by its name, in failure reports.
 inline std::ostream& operator<<(std::ostream& out, DeviceType type)
@@ -38,3 +41,5 @@ inline std::ostream& operator<<(std::ostream& out, DeviceType type)
     }
     return out << "DeviceType(" << static_cast<int>(type) << ")";
 }
+
+} // namespace protocol

@@ -1,4 +1,4 @@
-#include "FilePermissionsApply.h"
+#include "tests/support/FilePermissionsApply.h"
 
 #ifdef __linux__
 #include <linux/capability.h>

@@ -1,6 +1,6 @@
-#include "FreePort.h"
+#include "tests/support/FreePort.h"
 
-#include "LoopbackPeer.h"
+#include "tests/support/LoopbackPeer.h"
 
 std::uint16_t freePort()
 {

@@ -1,4 +1,4 @@
-#include "ProcessResources.h"
+#include "tests/support/ProcessResources.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,15 +1,15 @@
-#include "DevicePageFixture.h"
-#include "FileBytes.h"
-#include "FilePermissionsApply.h"
-#include "LoopbackPeer.h"
-#include "PageIndex.h"
-#include "RowNames.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/FilePermissionsApply.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/support/RowNames.h"
+#include "tests/ui/DevicePageFixture.h"
+#include "ui/PageIndex.h"
 #ifdef HAVE_NAMESPACE_RIG
-#include "RigWindowTest.h"
+#include "tests/ui/RigWindowTest.h"
 #endif
-#include "SubnetRule.h"
-#include "SystemInterfaces.h"
-#include "WindowTest.h"
+#include "net/SubnetRule.h"
+#include "tests/ui/WindowTest.h"
+#include "ui/SystemInterfaces.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -33,7 +33,7 @@ namespace
 {
 
 using namespace std::chrono_literals;
-using enum DeviceType;
+using enum protocol::DeviceType;
 using rows::PrintTo;
 using rows::rowName;
 using Bytes = std::vector<std::uint8_t>;
@@ -258,8 +258,8 @@ constexpr net::LocalIpv4Address Office { 0xC0A8010A, 0xFFFFFF00, true }; // 192.
 TEST_F(Commissioning, TheReachHintFollowsTheDeviceAddressAsItIsTyped)
 {
     interfaces.addresses.push_back(Office);
-    control<QTabWidget>("PageControl1")->setCurrentIndex(ServerPageIndex);
-    control<QTabWidget>("PageControl1")->setCurrentIndex(DevicePageIndex); // looks at the interfaces now
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::ServerPageIndex);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::DevicePageIndex); // looks at the interfaces now
     const auto* hint = control<QLabel>("LbReachHint");
     struct Typed {
         const char* text;
@@ -300,12 +300,12 @@ TEST_F(Commissioning, TheReachHintFollowsThePcsInterfacesWhileThePageIsOnView)
     EXPECT_TRUE(processEventsUntil([&] { return !hint->isVisible(); }, 2500)) << "the interface came up";
 
     // Another page in front: the interfaces are not looked at.
-    control<QTabWidget>("PageControl1")->setCurrentIndex(ServerPageIndex);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::ServerPageIndex);
     const int lookedAt = interfaces.lookedAt;
     processEventsUntil([] { return false; }, 2300);
     EXPECT_EQ(interfaces.lookedAt, lookedAt);
     interfaces.addresses.pop_back();
-    control<QTabWidget>("PageControl1")->setCurrentIndex(DevicePageIndex);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::DevicePageIndex);
     EXPECT_EQ(interfaces.lookedAt, lookedAt + 1) << "at once when the page comes back";
     EXPECT_TRUE(hint->isVisible());
 }
@@ -381,7 +381,7 @@ TEST_F(CommissioningInNamespaces, ThreePressesConfigureThreeDevicesInARow)
 
 TEST_F(CommissioningInNamespaces, TheSystemsInterfacesAreThoseOfThePcsOwnNetwork)
 {
-    const std::vector<net::LocalIpv4Address> addresses = SystemInterfaces().ipv4Addresses();
+    const std::vector<net::LocalIpv4Address> addresses = gui::SystemInterfaces().ipv4Addresses();
     EXPECT_FALSE(net::OutsideLocalSubnets("192.168.1.200", addresses));
     EXPECT_FALSE(net::OutsideLocalSubnets("192.168.1.248", addresses));
     EXPECT_TRUE(net::OutsideLocalSubnets("192.168.2.200", addresses));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LoopbackPeer.h"
-#include "WindowTest.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/ui/WindowTest.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -23,7 +23,7 @@ protected:
     }
 
     // Picks the type in the open list as the operator does, also when it is the one already shown.
-    void chooseType(DeviceType type)
+    void chooseType(protocol::DeviceType type)
     {
         auto* list = control<QComboBox>("cmbType");
         list->showPopup();

@@ -1,8 +1,8 @@
-#include "Dialogs.h"
-#include "LocalInterfaces.h"
-#include "PageIndex.h"
-#include "Unit1.h"
-#include "WindowDriver.h"
+#include "tests/support/WindowDriver.h"
+#include "ui/Dialogs.h"
+#include "ui/LocalInterfaces.h"
+#include "ui/PageIndex.h"
+#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -20,14 +20,14 @@ namespace
 {
 
 // Any box would mean that something was pressed that should not have been.
-class NoBoxes final : public Dialogs
+class NoBoxes final : public gui::Dialogs
 {
 public:
     void notice(const QString& text) override { fail(text); }
     bool confirm(const QString& text) override { fail(text); }
     void showError(const QString& text) override { fail(text); }
     QString askSaveFileName(const QString& text) override { fail(text); }
-    std::unique_ptr<Progress> startProgress(const QString& text, int) override { fail(text); }
+    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
 
 private:
     [[noreturn]] static void fail(const QString& text)
@@ -38,7 +38,7 @@ private:
 };
 
 // A PC on another network than the form's device address, so that the hint shows.
-class OtherNetwork final : public LocalInterfaces
+class OtherNetwork final : public gui::LocalInterfaces
 {
 public:
     std::vector<net::LocalIpv4Address> ipv4Addresses() const override
@@ -58,7 +58,7 @@ public:
         // Unlocking binds a local port the system chooses; it sends nothing.
         connectOn();
         setText("edtMM", QString());
-        control<QTabWidget>("PageControl1")->setCurrentIndex(DevicePageIndex);
+        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::DevicePageIndex);
         click("chCountUp");
     }
 

@@ -1,10 +1,10 @@
-#include "DevicePageFixture.h"
-#include "DeviceTypeName.h"
+#include "tests/support/DeviceTypeName.h"
+#include "tests/ui/DevicePageFixture.h"
 #ifdef HAVE_NAMESPACE_RIG
-#include "RigWindowTest.h"
+#include "tests/ui/RigWindowTest.h"
 #endif
-#include "RowNames.h"
-#include "WindowTest.h"
+#include "tests/support/RowNames.h"
+#include "tests/ui/WindowTest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +18,7 @@
 namespace
 {
 
-using enum DeviceType;
+using enum protocol::DeviceType;
 using rows::PrintTo;
 using rows::rowName;
 using Bytes = std::vector<std::uint8_t>;
@@ -44,7 +44,7 @@ const std::string InitialHead = "48 C0A801C8 C0A801F8 C0A80101 1D4C 1D56 1D60 C8
 
 struct CommandCase {
     std::string name;
-    std::optional<DeviceType> type; // nothing: no type chosen since connecting
+    std::optional<protocol::DeviceType> type; // nothing: no type chosen since connecting
     std::vector<Edit> edits;
     std::string command;
 };
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(InitialTexts, CommandThroughThePage,
 
 struct FaultCase {
     std::string name;
-    std::optional<DeviceType> type; // nothing: no type chosen since connecting
+    std::optional<protocol::DeviceType> type; // nothing: no type chosen since connecting
     Edit edit;
     const char* message;
 };
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(EachRowAndMessage, FailedTest,
 TEST_F(DevicePage, TestsRunInTheirOrderAndOnlyForTheirTypes)
 {
     struct OrderCase {
-        DeviceType type;
+        protocol::DeviceType type;
         std::vector<Edit> tested; // in the order the page tests them, with a text that passes
         std::vector<const char*> untested;
     };
@@ -200,7 +200,7 @@ TEST_F(DevicePage, TestsRunInTheirOrderAndOnlyForTheirTypes)
 
 struct PassCase {
     std::string name;
-    std::optional<DeviceType> type; // nothing: no type chosen since connecting
+    std::optional<protocol::DeviceType> type; // nothing: no type chosen since connecting
     Edit edit;
     std::size_t offset;
     std::string bytes;
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(BoundsSpacesAndUntestedFields, PassingText,
 
 struct BuildErrorCase {
     std::string name;
-    std::optional<DeviceType> type; // nothing: no type chosen since connecting
+    std::optional<protocol::DeviceType> type; // nothing: no type chosen since connecting
     Edit edit;
     const char* error;
 };
@@ -319,7 +319,7 @@ TEST_F(DevicePage, TheDestinationIsTakenAsTyped)
 
 struct TypeLayout {
     std::string name;
-    DeviceType type;
+    protocol::DeviceType type;
     bool gb1;
     bool gb2;
     bool gpKR;
@@ -410,7 +410,7 @@ TEST_F(DevicePage, PickingTheTypeAlreadyShownRunsTheChangeAgain)
 TEST_F(DevicePage, LeavingTheZoneSwitchTypeGivesBackTheGroupAddress)
 {
     struct MendCase {
-        DeviceType next;
+        protocol::DeviceType next;
         std::size_t offset;
     };
     const std::vector<MendCase> table

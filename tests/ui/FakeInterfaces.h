@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LocalInterfaces.h"
+#include "ui/LocalInterfaces.h"
 
 // A PC whose interfaces are what the test says; loopback alone at first.
-class FakeInterfaces final : public LocalInterfaces
+class FakeInterfaces final : public gui::LocalInterfaces
 {
 public:
     std::vector<net::LocalIpv4Address> ipv4Addresses() const override

@@ -1,8 +1,8 @@
-#include "DeviceTypeName.h"
-#include "FreePort.h"
-#include "LoopbackPeer.h"
-#include "PageIndex.h"
-#include "WindowTest.h"
+#include "tests/support/DeviceTypeName.h"
+#include "tests/support/FreePort.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/ui/WindowTest.h"
+#include "ui/PageIndex.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,9 +64,9 @@ TEST_F(MainWindow, StartsLocked)
 {
     auto* pages = control<QTabWidget>("PageControl1");
     EXPECT_FALSE(pages->isEnabled());
-    EXPECT_EQ(pages->currentIndex(), LockNoticePageIndex);
+    EXPECT_EQ(pages->currentIndex(), gui::LockNoticePageIndex);
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("TabSheet3"));
-    EXPECT_FALSE(pages->isTabVisible(TestPageIndex));
+    EXPECT_FALSE(pages->isTabVisible(gui::TestPageIndex));
     EXPECT_TRUE(control<QLabel>("Lb_Mss")->isVisible());
     EXPECT_EQ(control<QLabel>("Label4")->text(), QStringLiteral("断开"));
     EXPECT_FALSE(window->udpServer().active());
@@ -75,7 +75,7 @@ TEST_F(MainWindow, StartsLocked)
     for (const char* shown : { "gb1", "gb2", "Lbl_GroupIP", "edtGroupIP" })
         EXPECT_FALSE(control<QWidget>(shown)->isHidden()) << shown;
     EXPECT_EQ(focusedName(), QStringLiteral("edtMM"));
-    EXPECT_EQ(window->currentDeviceType(), DeviceType::OrdinaryTerminal);
+    EXPECT_EQ(window->currentDeviceType(), protocol::DeviceType::OrdinaryTerminal);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -118,7 +118,7 @@ TEST_F(MainWindow, EnterNeitherBreaksTheMemoNorTogglesACheckBox)
 {
     connectOn();
     showTestPage();
-    control<QTabWidget>("PageControl1")->setCurrentIndex(TestPageIndex);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::TestPageIndex);
     auto* memo = control<QPlainTextEdit>("Memo1");
     memo->setFocus();
     QTest::keyClicks(memo, QStringLiteral("ab"));
@@ -165,14 +165,14 @@ TEST_F(MainWindow, ConnectOpensTheEndpointOnTheTypedPortAndResetsTheWindowWideVa
     EXPECT_EQ(window->udpServer().localPort(), port);
     EXPECT_EQ(control<QLabel>("Label4")->text(), QStringLiteral("连接"));
     EXPECT_TRUE(control<QTabWidget>("PageControl1")->isEnabled());
-    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), DevicePageIndex);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), gui::DevicePageIndex);
     EXPECT_TRUE(control<QLabel>("Lb_Mss")->isHidden());
     EXPECT_FALSE(control<QWidget>("SpeedButton1")->isHidden());
     EXPECT_EQ(control<QComboBox>("cmbData")->currentText(), QStringLiteral("1"));
     EXPECT_EQ(window->displayByteCount(), 53);
     EXPECT_EQ(window->receivedCount(), 0);
     EXPECT_EQ(window->exeDirectory(), QDir::toNativeSeparators(exeDir.path() + QLatin1Char('/')));
-    EXPECT_EQ(window->currentDeviceType(), DeviceType::OrdinaryTerminal);
+    EXPECT_EQ(window->currentDeviceType(), protocol::DeviceType::OrdinaryTerminal);
 
     QByteArray received;
     QObject::connect(&window->udpServer(), &net::UdpEndpoint::datagramReceived, window.get(),
@@ -220,7 +220,7 @@ TEST_F(MainWindow, ReconnectMovesToTheNewPortAndResetsTheCounts)
 {
     connectOn(QString::number(freePort()));
     const quint16 first = window->udpServer().localPort();
-    control<QTabWidget>("PageControl1")->setCurrentIndex(ServerPageIndex);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::ServerPageIndex);
     control<QComboBox>("cmbData")->setCurrentIndex(5);
     setText("edtNum", QStringLiteral("7"));
 
@@ -229,7 +229,7 @@ TEST_F(MainWindow, ReconnectMovesToTheNewPortAndResetsTheCounts)
     click("BitBtn1");
     EXPECT_EQ(window->udpServer().localPort(), second);
     EXPECT_TRUE(portIsFree(first)) << "the old port is still held";
-    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), DevicePageIndex);
+    EXPECT_EQ(control<QTabWidget>("PageControl1")->currentIndex(), gui::DevicePageIndex);
     EXPECT_EQ(control<QComboBox>("cmbData")->currentText(), QStringLiteral("1"));
     EXPECT_EQ(control<QLineEdit>("edtNum")->text(), QStringLiteral("7"));
     EXPECT_EQ(window->displayByteCount(), 53);
@@ -239,7 +239,8 @@ TEST_F(MainWindow, DisconnectLocksEveryPageInPlace)
 {
     connectOn();
     showTestPage();
-    for (const int page : { DevicePageIndex, ServerPageIndex, TestPageIndex, LockNoticePageIndex }) {
+    for (const int page :
+        { gui::DevicePageIndex, gui::ServerPageIndex, gui::TestPageIndex, gui::LockNoticePageIndex }) {
         click("BitBtn1");
         auto* pages = control<QTabWidget>("PageControl1");
         pages->setCurrentIndex(page);
@@ -248,7 +249,7 @@ TEST_F(MainWindow, DisconnectLocksEveryPageInPlace)
         EXPECT_FALSE(pages->isEnabled()) << page;
         EXPECT_EQ(pages->currentIndex(), page);
         EXPECT_FALSE(control<QLabel>("Lb_Mss")->isHidden());
-        EXPECT_EQ(control<QLabel>("Lb_Mss")->isVisible(), page == LockNoticePageIndex);
+        EXPECT_EQ(control<QLabel>("Lb_Mss")->isVisible(), page == gui::LockNoticePageIndex);
         EXPECT_EQ(control<QLabel>("Label4")->text(), QStringLiteral("断开"));
         EXPECT_FALSE(window->udpServer().active());
         EXPECT_TRUE(portIsFree(port)) << "port still held after disconnect";
@@ -266,16 +267,16 @@ TEST_F(MainWindow, ServiceGesturesNeedTheExactCodeAndTheirOrder)
 
     setText("edtMM", serviceCode().toUpper());
     doubleClick("Label4");
-    EXPECT_FALSE(pages->isTabVisible(TestPageIndex));
+    EXPECT_FALSE(pages->isTabVisible(gui::TestPageIndex));
     setText("edtMM", serviceCode() + QLatin1Char(' '));
     doubleClick("Label4");
-    EXPECT_FALSE(pages->isTabVisible(TestPageIndex));
+    EXPECT_FALSE(pages->isTabVisible(gui::TestPageIndex));
 
     setText("edtMM", serviceCode());
     doubleClick("Label4");
-    EXPECT_TRUE(pages->isTabVisible(TestPageIndex));
+    EXPECT_TRUE(pages->isTabVisible(gui::TestPageIndex));
     EXPECT_FALSE(pages->isEnabled()) << "the gesture does not unlock";
-    EXPECT_EQ(pages->currentIndex(), LockNoticePageIndex);
+    EXPECT_EQ(pages->currentIndex(), gui::LockNoticePageIndex);
 
     setText("edtMM", serviceCode().toUpper());
     doubleClick("Label3");

@@ -1,5 +1,5 @@
-#include "MessageBoxDialogs.h"
-#include "RowNames.h"
+#include "ui/MessageBoxDialogs.h"
+#include "tests/support/RowNames.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -44,7 +44,7 @@ SeenBox answerWithEnter(const std::function<void()>& show)
 
 TEST(MessageBoxDialogs, NoticesConfirmationsAndErrorsLookAsTheToolsBoxesDo)
 {
-    MessageBoxDialogs dialogs;
+    gui::MessageBoxDialogs dialogs;
 
     const SeenBox notice = answerWithEnter([&] { dialogs.notice(QStringLiteral("一\r二")); });
     EXPECT_EQ(notice.caption, QStringLiteral("信息提示："));
@@ -82,7 +82,7 @@ class MessageBoxText : public testing::TestWithParam<ShownTextCase>
 
 TEST_P(MessageBoxText, IsPlainTextWithOneLineBreakPerCrLfCrOrLf)
 {
-    MessageBoxDialogs dialogs;
+    gui::MessageBoxDialogs dialogs;
     const std::vector<std::pair<const char*, std::function<void()>>> boxes = {
         { "notice", [&] { dialogs.notice(GetParam().text); } },
         { "confirmation", [&] { dialogs.confirm(GetParam().text); } },

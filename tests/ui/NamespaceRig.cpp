@@ -1,4 +1,4 @@
-#include "NamespaceRig.h"
+#include "tests/ui/NamespaceRig.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "MessageBoxDialogs.h"
+#include "ui/MessageBoxDialogs.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -15,7 +15,7 @@ namespace
 
 TEST(ProgressBox, ShowsOnlyWhenTheTaskRunsLongerThanAMomentAndTellsOfACancel)
 {
-    MessageBoxDialogs dialogs;
+    gui::MessageBoxDialogs dialogs;
     const auto progress = dialogs.startProgress(QStringLiteral("正在导出成文件……"), 100);
     EXPECT_TRUE(progress->advance(0));
     EXPECT_TRUE(progress->advance(10));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QStringList>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 // Answers the window's boxes without blocking and keeps what was shown, in order.
-class RecordingDialogs final : public Dialogs
+class RecordingDialogs final : public gui::Dialogs
 {
 public:
     enum class Kind { Notice, Confirm, Error, Save, Progress };
@@ -41,7 +41,7 @@ public:
         return answer;
     }
 
-    std::unique_ptr<Progress> startProgress(const QString& text, int steps) override
+    std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
     {
         record(Kind::Progress, text);
         return std::make_unique<RecordedProgress>(*this, steps);
@@ -75,7 +75,7 @@ public:
     std::vector<ProgressSeen> progresses;
 
 private:
-    class RecordedProgress final : public Progress
+    class RecordedProgress final : public gui::Progress
     {
     public:
         RecordedProgress(RecordingDialogs& dialogs, int steps)

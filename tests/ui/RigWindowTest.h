@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NamespaceRig.h"
-#include "WindowTest.h"
+#include "tests/ui/NamespaceRig.h"
+#include "tests/ui/WindowTest.h"
 
 // A window test whose window lives in a namespace rig, so it may send to the form's initial addresses.
 // Skipped, with the reason, where the rig cannot be made.

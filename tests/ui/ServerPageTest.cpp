@@ -1,14 +1,14 @@
-#include "FileBytes.h"
-#include "GbkText.h"
-#include "LoopbackPeer.h"
-#include "PageIndex.h"
+#include "core/GbkText.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/LoopbackPeer.h"
+#include "ui/PageIndex.h"
 #ifdef HAVE_NAMESPACE_RIG
-#include "RigWindowTest.h"
+#include "tests/ui/RigWindowTest.h"
 #endif
-#include "RowNames.h"
-#include "ScopedMount.h"
-#include "ServerCommandTrailer.h"
-#include "WindowTest.h"
+#include "protocol/ServerCommandTrailer.h"
+#include "tests/support/RowNames.h"
+#include "tests/support/ScopedMount.h"
+#include "tests/ui/WindowTest.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -40,7 +40,7 @@ const Bytes InitialHead = { 0xD7, 0xC0, 0xA8, 0x01, 0xF8, 0xFF, 0xFF, 0xFF, 0x00
 
 Bytes withTrailer(Bytes head)
 {
-    head.insert(head.end(), 5, ServerCommandTrailer);
+    head.insert(head.end(), 5, protocol::ServerCommandTrailer);
     return head;
 }
 
@@ -100,7 +100,7 @@ protected:
     ServerPage()
     {
         connectOn();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(ServerPageIndex);
+        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::ServerPageIndex);
         setText("edtIPCurr", QStringLiteral("127.0.0.1"));
         setText("edtServicePort", QString::number(peer.port()));
     }
@@ -267,7 +267,7 @@ TEST_P(ServerPageAccepts, SendsTheOctetsAndShowsTheTextsAsTyped)
     EXPECT_EQ(received(), withTrailer(row.head));
     EXPECT_EQ(shownBoxes(dialogs), row.texts.boxes());
     EXPECT_EQ(status(), row.texts.status);
-    EXPECT_EQ(readBytes(iniPath()), "[UpdateLog]\r\nLog=" + ToGbk(utf8(row.texts.log)).toStdString() + "\r\n");
+    EXPECT_EQ(readBytes(iniPath()), "[UpdateLog]\r\nLog=" + core::ToGbk(utf8(row.texts.log)).toStdString() + "\r\n");
     EXPECT_FALSE(buttonEnabled());
 }
 
@@ -362,7 +362,7 @@ TEST_F(ServerPage, ExistingLogFileKeepsEverythingButTheLogValue)
     writeBytes(iniPath(), head + "old value" + tail);
     press();
     ASSERT_TRUE(received());
-    EXPECT_EQ(readBytes(iniPath()), head + ToGbk(utf8(InitialTexts.log)).toStdString() + tail);
+    EXPECT_EQ(readBytes(iniPath()), head + core::ToGbk(utf8(InitialTexts.log)).toStdString() + tail);
 }
 
 TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
@@ -432,7 +432,7 @@ TEST_F(ServerPageInNamespaces, InitialTextsReachTheServerAtItsCurrentAddress)
 {
     const int server = devicePeer(7550);
     connectOn();
-    control<QTabWidget>("PageControl1")->setCurrentIndex(ServerPageIndex);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::ServerPageIndex);
     click("sbUpdateIP");
 
     const std::optional<NamespaceRig::Received> received = NamespaceRig::receive(server, 2000);
@@ -442,7 +442,7 @@ TEST_F(ServerPageInNamespaces, InitialTextsReachTheServerAtItsCurrentAddress)
     EXPECT_EQ(shownBoxes(dialogs), InitialTexts.boxes());
     EXPECT_EQ(control<QLabel>("LbMess")->text().toStdString(), InitialTexts.status);
     EXPECT_EQ(readBytes(exeDir.filePath(QStringLiteral("IPSet.Ini"))),
-        "[UpdateLog]\r\nLog=" + ToGbk(utf8(InitialTexts.log)).toStdString() + "\r\n");
+        "[UpdateLog]\r\nLog=" + core::ToGbk(utf8(InitialTexts.log)).toStdString() + "\r\n");
     EXPECT_FALSE(control<QPushButton>("sbUpdateIP")->isEnabled());
     click("BitBtn2");
 }

@@ -1,8 +1,8 @@
-#include "DefaultErrorText.h"
-#include "FileBytes.h"
-#include "ScopedMount.h"
-#include "SystemErrorText.h"
-#include "TestPageFixture.h"
+#include "core/DefaultErrorText.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ScopedMount.h"
+#include "tests/ui/SystemErrorText.h"
+#include "tests/ui/TestPageFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -39,7 +39,7 @@ protected:
 
     static QString cannotCreate(const QString& path, const QString& reason)
     {
-        return DefaultErrorText(
+        return core::DefaultErrorText(
             QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
     }
 };

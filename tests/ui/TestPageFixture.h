@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LoopbackPeer.h"
-#include "PageIndex.h"
-#include "WindowTest.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/ui/WindowTest.h"
+#include "ui/PageIndex.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,7 +25,7 @@ protected:
     {
         connectOn();
         showTestPage();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(TestPageIndex);
+        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::TestPageIndex);
         control<QCheckBox>("ChOK")->setChecked(true);
         memo = control<QPlainTextEdit>("Memo1");
         // Before anything can press "发送": the form's initial destination is a broadcast.

@@ -1,11 +1,11 @@
-#include "DefaultErrorText.h"
-#include "LoopbackPeer.h"
-#include "PageIndex.h"
-#include "RowNames.h"
+#include "core/DefaultErrorText.h"
+#include "tests/support/LoopbackPeer.h"
+#include "tests/support/RowNames.h"
+#include "ui/PageIndex.h"
 #ifdef HAVE_NAMESPACE_RIG
-#include "RigWindowTest.h"
+#include "tests/ui/RigWindowTest.h"
 #endif
-#include "TestPageFixture.h"
+#include "tests/ui/TestPageFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -390,7 +390,7 @@ TEST_F(TestPageInNamespaces, TheInitialTextsBroadcastToPort7500)
     const int device = devicePeer(7500);
     connectOn();
     showTestPage();
-    control<QTabWidget>("PageControl1")->setCurrentIndex(TestPageIndex);
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::TestPageIndex);
     ASSERT_EQ(control<QLineEdit>("edtIP")->text(), QStringLiteral("255.255.255.255"));
     ASSERT_EQ(control<QLineEdit>("edtPort")->text(), QStringLiteral("7500"));
 

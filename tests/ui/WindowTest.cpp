@@ -1,4 +1,4 @@
-#include "WindowTest.h"
+#include "tests/ui/WindowTest.h"
 
 #include <QApplication>
 

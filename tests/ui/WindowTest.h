@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FakeInterfaces.h"
-#include "RecordingDialogs.h"
-#include "Unit1.h"
-#include "WindowDriver.h"
+#include "tests/support/WindowDriver.h"
+#include "tests/ui/FakeInterfaces.h"
+#include "tests/ui/RecordingDialogs.h"
+#include "ui/Unit1.h"
 
 #include <QTemporaryDir>
 #include <QTest>

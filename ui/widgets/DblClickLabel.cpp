@@ -1,6 +1,9 @@
-#include "DblClickLabel.h"
+#include "ui/widgets/DblClickLabel.h"
 
 #include <QMouseEvent>
+
+namespace gui
+{
 
 DblClickLabel::DblClickLabel(QWidget* parent)
     : QLabel(parent)
@@ -13,3 +16,5 @@ void DblClickLabel::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton)
         Q_EMIT doubleClicked();
 }
+
+} // namespace gui

@@ -2,6 +2,9 @@
 
 #include <QLabel>
 
+namespace gui
+{
+
 // A label that reports double-clicks; the status and port captions of the top bar carry service gestures.
 class DblClickLabel : public QLabel
 {
@@ -16,3 +19,5 @@ Q_SIGNALS:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
+
+} // namespace gui

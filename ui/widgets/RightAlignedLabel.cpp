@@ -1,4 +1,7 @@
-#include "RightAlignedLabel.h"
+#include "ui/widgets/RightAlignedLabel.h"
+
+namespace gui
+{
 
 RightAlignedLabel::RightAlignedLabel(QWidget* parent)
     : QLabel(parent)
@@ -14,3 +17,5 @@ void RightAlignedLabel::setCaption(const QString& caption)
     const int newWidth = sizeHint().width();
     setGeometry(rightEnd - newWidth, y(), newWidth, height());
 }
+
+} // namespace gui

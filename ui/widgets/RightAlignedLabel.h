@@ -2,6 +2,9 @@
 
 #include <QLabel>
 
+namespace gui
+{
+
 // A caption that stands left of its field: a new caption is sized to its text and ends where the old one
 // ended, so it always finishes next to the field. Change it with setCaption(); QLabel::setText() only
 // replaces the text inside the current geometry.
@@ -14,3 +17,5 @@ public:
 
     void setCaption(const QString& caption);
 };
+
+} // namespace gui

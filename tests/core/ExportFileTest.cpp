@@ -1,5 +1,5 @@
-#include "MemoExport.h"
-#include "FileBytes.h"
+#include "core/ExportFile.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QStringList>
@@ -13,6 +13,9 @@
 
 #include <optional>
 #include <string>
+
+namespace core
+{
 
 namespace
 {
@@ -141,3 +144,5 @@ TEST(ExportFileName, AddsTxtOnlyWhenTheNameHasNoExtension)
 }
 
 } // namespace
+
+} // namespace core

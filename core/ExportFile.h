@@ -1,12 +1,15 @@
 #pragma once
 
-#include "ReplacingFile.h"
+#include "core/ReplacingFile.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <future>
 #include <optional>
+
+namespace core
+{
 
 // The file name the save dialog gives back, with ".txt" added when it has no extension.
 QString ExportFileName(const QString& chosenName);
@@ -44,3 +47,5 @@ private:
     bool m_empty = true;
     bool m_endsInLineBreak = false;
 };
+
+} // namespace core

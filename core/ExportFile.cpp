@@ -1,4 +1,4 @@
-#include "MemoExport.h"
+#include "core/ExportFile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -6,6 +6,9 @@
 
 #include <stdexcept>
 #include <utility>
+
+namespace core
+{
 
 namespace
 {
@@ -109,3 +112,5 @@ template <typename Step> void ExportFile::checked(Step step)
                                      .toStdString());
     }
 }
+
+} // namespace core

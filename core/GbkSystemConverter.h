@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace core
+{
+
+// The system's own GBK converter, for a Qt built without ICU: code page 936 on Windows (GbkTextWindows.cpp);
+// other systems have none and throw std::runtime_error (GbkTextPosix.cpp).
+
+// Nothing where a character has no GBK form of its own.
+std::optional<QByteArray> EncodeGbkWithSystem(const QString& text);
+QString DecodeGbkWithSystem(const QByteArray& bytes);
+
+} // namespace core

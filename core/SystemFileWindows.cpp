@@ -1,0 +1,116 @@
+#include "core/SystemFile.h"
+
+#include "os/ErrorText.h"
+
+#include <QDir>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+namespace core
+{
+
+namespace
+{
+
+std::wstring NativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QString Reason(DWORD code)
+{
+    return QString::fromStdString(os::ErrorText(code));
+}
+
+QString LastReason()
+{
+    return Reason(GetLastError());
+}
+
+HANDLE HandleOf(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+} // namespace
+
+SystemFile::SystemFile(const QString& path, Opening opening)
+    : m_path(path)
+{
+    const std::wstring native = NativePath(path);
+    const HANDLE handle
+        = CreateFileW(native.c_str(), GENERIC_WRITE, opening == Opening::CreateEmptyExclusive ? 0 : FILE_SHARE_READ,
+            nullptr, opening == Opening::Existing ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_handle = reinterpret_cast<std::intptr_t>(handle);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        fail(Reason(error));
+        // Windows reports a folder in the way as a denied access too.
+        const DWORD attributes = GetFileAttributesW(native.c_str());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        m_accessDenied = error == ERROR_ACCESS_DENIED && !folder;
+    }
+}
+
+bool SystemFile::isOpen() const
+{
+    return HandleOf(m_handle) != INVALID_HANDLE_VALUE;
+}
+
+bool SystemFile::write(const char* data, std::size_t size)
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
+        DWORD written = 0;
+        if (!WriteFile(HandleOf(m_handle), data, chunk, &written, nullptr))
+            return fail(LastReason());
+        // A file that takes nothing is full.
+        if (written == 0)
+            return fail(Reason(ERROR_DISK_FULL));
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool SystemFile::setContents(const QByteArray& bytes)
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    LARGE_INTEGER start {};
+    if (!SetFilePointerEx(HandleOf(m_handle), start, nullptr, FILE_BEGIN))
+        return fail(LastReason());
+    if (!write(bytes.constData(), static_cast<std::size_t>(bytes.size())))
+        return false;
+    return SetEndOfFile(HandleOf(m_handle)) || fail(LastReason());
+}
+
+bool SystemFile::flushToDisk()
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    return FlushFileBuffers(HandleOf(m_handle)) || fail(LastReason());
+}
+
+bool SystemFile::close()
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    const bool closed = CloseHandle(HandleOf(m_handle));
+    m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    return closed || fail(LastReason());
+}
+
+bool SystemFile::renameOver(const QString& target)
+{
+    return MoveFileExW(NativePath(m_path).c_str(), NativePath(target).c_str(),
+               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        || fail(LastReason());
+}
+
+} // namespace core
