@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/ui/NamespaceRig.h"
+#include "tests/support/NamespaceRig.h"
 #include "tests/ui/WindowTest.h"
 
 // A window test whose window lives in a namespace rig, so it may send to the form's initial addresses.

@@ -1,4 +1,4 @@
-#include "tests/ui/NamespaceRig.h"
+#include "tests/support/NamespaceRig.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
