@@ -1,6 +1,8 @@
 #include "ui/Unit1.h"
 
 #include "core/ConfigRecord.h"
+#include "core/FieldFaults.h"
+#include "core/RecordColumns.h"
 #include "net/SubnetRule.h"
 #include "protocol/TerminalConfigCommand.h"
 #include "ui/Dialogs.h"
@@ -15,8 +17,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include <algorithm>
-#include <span>
 #include <stdexcept>
 
 namespace
@@ -27,37 +27,6 @@ using enum protocol::DeviceType;
 constexpr int LookAtInterfacesEveryMs = 2000;
 constexpr int LastCountableOctet = 253;
 constexpr int LastCountableDeviceAddress = 65534;
-
-constexpr protocol::DeviceType AllTypes[]
-    = { OrdinaryTerminal, ChannelTerminal, OnDemandTerminal, OneKeyAlarm, PagingStation, ZoneSwitch, AudioMatrix,
-          FireMatrix, PowerSequencer, NetworkRadio, NetworkCd, NetworkAmplifier, Kr9OnDemandTerminal };
-constexpr protocol::DeviceType GroupAddressTypes[] = { PagingStation, FireMatrix, NetworkRadio, NetworkCd };
-constexpr protocol::DeviceType HostAddressTypes[] = { OneKeyAlarm, PagingStation, Kr9OnDemandTerminal };
-constexpr protocol::DeviceType OnDemandTypes[] = { Kr9OnDemandTerminal };
-
-// One length test of an address field: the types it applies to and what it says when it fails.
-struct AddressTest {
-    QLineEdit* field;
-    std::span<const protocol::DeviceType> types;
-    QString whenEmpty;
-    QString whenBadLength;
-
-    bool appliesTo(protocol::DeviceType deviceType) const
-    {
-        return std::ranges::find(types, deviceType) != types.end();
-    }
-
-    // The message of the failed test, or an empty text when the field passes. Spaces count.
-    QString fault() const
-    {
-        const qsizetype length = field->text().size();
-        if (length == 0)
-            return whenEmpty;
-        if (length < 7 || length > 15)
-            return whenBadLength;
-        return {};
-    }
-};
 
 std::string textOf(const QLineEdit* edit)
 {
@@ -86,19 +55,6 @@ protocol::TerminalConfigFields terminalConfigFields(const Ui::TfrmMain& form, pr
     };
 }
 
-// The record's columns: when, which type, where the command went, every field it was built from under
-// the caption the field has for type 1, and the command itself.
-QStringList RecordHeader()
-{
-    return { QStringLiteral("时间"), QStringLiteral("设备类型"), QStringLiteral("当前设备IP"),
-        QStringLiteral("当前设备命令端口"), QStringLiteral("更新后设备IP"), QStringLiteral("服务器IP"),
-        QStringLiteral("网关地址"), QStringLiteral("命令端口"), QStringLiteral("数据端口"),
-        QStringLiteral("服务器端口"), QStringLiteral("设备地址"), QStringLiteral("数据广播IP"),
-        QStringLiteral("组播IP"), QStringLiteral("子网掩码"), QStringLiteral("寻呼服务器IP"),
-        QStringLiteral("一键报警主机一地址"), QStringLiteral("一键报警主机二地址"), QStringLiteral("收音组播IP"),
-        QStringLiteral("线路组播IP"), QStringLiteral("命令") };
-}
-
 QStringList RecordValues(const Ui::TfrmMain& form, const protocol::TerminalConfigFields& fields,
     const protocol::TerminalConfigBuffer& command)
 {
@@ -125,6 +81,34 @@ bool CountUpAddresses(Ui::TfrmMain& form, const protocol::TerminalConfigBuffer& 
     form.edtUpip->setText(QStringLiteral("%1.%2.%3.%4").arg(newIp[0]).arg(newIp[1]).arg(newIp[2]).arg(newIp[3] + 1));
     form.edtAddress->setText(QString::number(deviceAddress + 1));
     return true;
+}
+
+QLineEdit* FieldEdit(const Ui::TfrmMain& form, core::DownloadField field)
+{
+    using enum core::DownloadField;
+    switch (field) {
+    case edtCurrIP:
+        return form.edtCurrIP;
+    case edtUpip:
+        return form.edtUpip;
+    case ectServerIP:
+        return form.ectServerIP;
+    case edtNetIP:
+        return form.edtNetIP;
+    case edtGPIP:
+        return form.edtGPIP;
+    case edtGroupIP:
+        return form.edtGroupIP;
+    case edtYM:
+        return form.edtYM;
+    case edtCallIp:
+        return form.edtCallIp;
+    case edtRadio:
+        return form.edtRadio;
+    case edtAux:
+        return form.edtAux;
+    }
+    return form.edtCurrIP;
 }
 
 } // namespace
@@ -206,38 +190,14 @@ void TfrmMain::cmbTypeChange()
 
 void TfrmMain::SpeedButton1Click()
 {
-    const QString ymCaption = ui->Lbl_YM->text();
-    const QString callServerCaption = ui->Lbl_CallServerIP->text();
-    const AddressTest tests[] = {
-        { ui->edtCurrIP, AllTypes, QStringLiteral("当前设备IP不能为空！"),
-            QStringLiteral("不合规则的非法当前设备IP！") },
-        { ui->edtUpip, AllTypes, QStringLiteral("更新后设备IP不能为空！"),
-            QStringLiteral("不合规则的非法更新后设备IP！") },
-        { ui->ectServerIP, AllTypes, QStringLiteral("服务器IP不能为空！"), QStringLiteral("不合规则的非法服务器IP！") },
-        { ui->edtNetIP, AllTypes, QStringLiteral("网关地址不能为空！"), QStringLiteral("不合规则的非法网关地址！") },
-        { ui->edtGPIP, AllTypes, QStringLiteral("数据广播IP不能为空！"), QStringLiteral("不合规则的非法数据广播IP！") },
-        { ui->edtGroupIP, GroupAddressTypes, QStringLiteral("组播IP不能为空！"),
-            QStringLiteral("不合规则的非法组播IP！") },
-        { ui->edtYM, HostAddressTypes, ymCaption + QStringLiteral("不能为空！"),
-            QStringLiteral("不合规则的非法") + ymCaption },
-        { ui->edtCallIp, HostAddressTypes, callServerCaption + QStringLiteral("不能为空！"),
-            QStringLiteral("不合规则的非法") + callServerCaption },
-        { ui->edtRadio, OnDemandTypes, QStringLiteral("收音组播IP 不能为空！"),
-            QStringLiteral("不合规则的非法的收音组播IP") },
-        { ui->edtAux, OnDemandTypes, QStringLiteral("线路组播IP 不能为空！"),
-            QStringLiteral("不合规则的非法的线路组播IP") },
-    };
-    for (const AddressTest& test : tests) {
-        if (!test.appliesTo(CurrentDeviceType))
-            continue;
-        if (const QString fault = test.fault(); !fault.isEmpty()) {
-            dialogs.notice(fault);
-            test.field->setFocus();
-            return;
-        }
+    const protocol::TerminalConfigFields fields = terminalConfigFields(*ui, CurrentDeviceType);
+    if (const auto fault
+        = core::FirstFieldFault(ui->edtCurrIP->text(), fields, ui->Lbl_YM->text(), ui->Lbl_CallServerIP->text())) {
+        dialogs.notice(fault->message);
+        FieldEdit(*ui, fault->field)->setFocus();
+        return;
     }
 
-    const protocol::TerminalConfigFields fields = terminalConfigFields(*ui, CurrentDeviceType);
     const protocol::TerminalConfigBuffer command = protocol::BuildTerminalConfigCommand(fields);
 
     try {
@@ -251,7 +211,7 @@ void TfrmMain::SpeedButton1Click()
     // Recorded before any box is up, so a line is kept however the run goes on.
     QString recordFailure;
     try {
-        core::ConfigRecord(ExeDirectory + QStringLiteral("配置记录.csv"), RecordHeader())
+        core::ConfigRecord(ExeDirectory + QStringLiteral("配置记录.csv"), core::ConfigRecordHeader())
             .append(RecordValues(*ui, fields, command));
     } catch (const std::runtime_error& error) {
         recordFailure = QString::fromUtf8(error.what());

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+namespace core
+{
+
+// What one device is configured with, as columns: its type, where the command goes, and every field the command
+// is built from under the caption the field has for type 1. The record and the site plan share them, so a
+// record reads as a plan.
+QStringList DeviceColumns();
+
+// 配置记录.csv's header: when, the device's columns, and the command sent.
+QStringList ConfigRecordHeader();
+
+} // namespace core
