@@ -20,7 +20,3 @@ private:
     QString m_path;
     QStringList m_header;
 };
-
-// One line of the file: the values joined by commas, each quoted where it holds a comma, a double quote
-// or a line break, and ended by CR LF.
-QByteArray CsvLine(const QStringList& values);
