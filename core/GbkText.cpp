@@ -41,14 +41,17 @@ std::optional<QByteArray> EncodeWithSystem(const QString& text)
     return bytes;
 }
 
-QString DecodeWithSystem(const QByteArray& bytes)
+// MB_ERR_INVALID_CHARS in flags refuses bytes that are not GBK instead of putting U+FFFD in their place.
+std::optional<QString> DecodeWithSystem(const QByteArray& bytes, DWORD flags)
 {
     if (bytes.isEmpty())
-        return {};
+        return QString();
     const int length = static_cast<int>(bytes.size());
-    const int size = MultiByteToWideChar(GbkCodePage, 0, bytes.constData(), length, nullptr, 0);
+    const int size = MultiByteToWideChar(GbkCodePage, flags, bytes.constData(), length, nullptr, 0);
+    if (size <= 0)
+        return std::nullopt;
     QString text(size, Qt::Uninitialized);
-    MultiByteToWideChar(GbkCodePage, 0, bytes.constData(), length, reinterpret_cast<wchar_t*>(text.data()), size);
+    MultiByteToWideChar(GbkCodePage, flags, bytes.constData(), length, reinterpret_cast<wchar_t*>(text.data()), size);
     return text;
 }
 #else
@@ -75,6 +78,24 @@ std::optional<QByteArray> Encode(const QString& text)
 #endif
 }
 
+enum class Decoding { Lenient, Strict };
+
+std::optional<QString> Decode(const QByteArray& bytes, Decoding decoding)
+{
+    if (QtKnowsGbk()) {
+        QStringDecoder decoder(GbkName, QStringConverter::Flag::Stateless);
+        QString text = decoder.decode(bytes);
+        if (decoding == Decoding::Strict && decoder.hasError())
+            return std::nullopt;
+        return text;
+    }
+#ifdef _WIN32
+    return DecodeWithSystem(bytes, decoding == Decoding::Strict ? MB_ERR_INVALID_CHARS : 0);
+#else
+    NoGbkConverter();
+#endif
+}
+
 } // namespace
 
 bool CanEncodeAsGbk(const QString& text)
@@ -92,11 +113,10 @@ QByteArray ToGbk(const QString& text)
 
 QString FromGbk(const QByteArray& bytes)
 {
-    if (QtKnowsGbk())
-        return QStringDecoder(GbkName, QStringConverter::Flag::Stateless).decode(bytes);
-#ifdef _WIN32
-    return DecodeWithSystem(bytes);
-#else
-    NoGbkConverter();
-#endif
+    return Decode(bytes, Decoding::Lenient).value_or(QString());
+}
+
+std::optional<QString> TryFromGbk(const QByteArray& bytes)
+{
+    return Decode(bytes, Decoding::Strict);
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The one place that turns the tool's texts into GBK bytes and back. Qt converts where it was built with
 // ICU (as Debian's Qt is); a Windows Qt without ICU leaves it to the system's code page 936, the one the
 // files of the tool's users have always been written in. Both throw std::runtime_error where neither exists.
@@ -15,3 +17,7 @@ bool CanEncodeAsGbk(const QString& text);
 QByteArray ToGbk(const QString& text);
 
 QString FromGbk(const QByteArray& bytes);
+
+// std::nullopt for bytes that are not GBK, where FromGbk would put U+FFFD in their place: for telling a GBK
+// file from one in another encoding.
+std::optional<QString> TryFromGbk(const QByteArray& bytes);
