@@ -1,5 +1,7 @@
 #include "core/ConfigRecord.h"
 
+#include "core/CsvLine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,16 +17,6 @@ namespace
 
 const QByteArray ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 const QByteArray NewLine = QByteArrayLiteral("\r\n");
-
-QString CsvField(const QString& value)
-{
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\r'))
-        && !value.contains(QLatin1Char('\n')))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 // Whether the file ends in a line end: an editor may have saved it without one.
 bool EndsWithLineEnd(QFile& file, qint64 size)
@@ -56,10 +48,10 @@ void ConfigRecord::append(const QStringList& values) const
 
     QByteArray addition;
     if (oldSize == 0)
-        addition = ByteOrderMark + CsvLine(m_header);
+        addition = ByteOrderMark + core::CsvLine(m_header);
     else if (!EndsWithLineEnd(file, oldSize))
         addition = NewLine;
-    addition += CsvLine(values);
+    addition += core::CsvLine(values);
 
     const qint64 written = file.seek(oldSize) ? file.write(addition) : -1;
     if (written != addition.size()) {
@@ -70,14 +62,6 @@ void ConfigRecord::append(const QStringList& values) const
         file.resize(oldSize);
         fail(reason);
     }
-}
-
-QByteArray CsvLine(const QStringList& values)
-{
-    QStringList fields;
-    for (const QString& value : values)
-        fields << CsvField(value);
-    return fields.join(QLatin1Char(',')).toUtf8() + NewLine;
 }
 
 } // namespace core

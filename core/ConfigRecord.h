@@ -24,8 +24,4 @@ private:
     QStringList m_header;
 };
 
-// One line of the file: the values joined by commas, each quoted where it holds a comma, a double quote
-// or a line break, and ended by CR LF.
-QByteArray CsvLine(const QStringList& values);
-
 } // namespace core

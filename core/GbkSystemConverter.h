@@ -13,6 +13,8 @@ namespace core
 
 // Nothing where a character has no GBK form of its own.
 std::optional<QByteArray> EncodeGbkWithSystem(const QString& text);
-QString DecodeGbkWithSystem(const QByteArray& bytes);
+// Strict refuses bytes that are not GBK; Lenient puts U+FFFD in their place.
+enum class Decoding { Lenient, Strict };
+std::optional<QString> DecodeGbkWithSystem(const QByteArray& bytes, Decoding decoding);
 
 } // namespace core

@@ -47,6 +47,18 @@ std::optional<QByteArray> Encode(const QString& text)
     return bytes;
 }
 
+std::optional<QString> Decode(const QByteArray& bytes, Decoding decoding)
+{
+    if (!QtKnowsGbk())
+        return DecodeGbkWithSystem(bytes, decoding);
+    QStringDecoder& decoder = Decoder();
+    decoder.resetState();
+    QString text = decoder.decode(bytes);
+    if (decoding == Decoding::Strict && decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 } // namespace
 
 bool CanEncodeAsGbk(const QString& text)
@@ -64,11 +76,12 @@ QByteArray ToGbk(const QString& text)
 
 QString FromGbk(const QByteArray& bytes)
 {
-    if (!QtKnowsGbk())
-        return DecodeGbkWithSystem(bytes);
-    QStringDecoder& decoder = Decoder();
-    decoder.resetState();
-    return decoder.decode(bytes);
+    return Decode(bytes, Decoding::Lenient).value_or(QString());
+}
+
+std::optional<QString> TryFromGbk(const QByteArray& bytes)
+{
+    return Decode(bytes, Decoding::Strict);
 }
 
 } // namespace core

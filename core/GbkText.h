@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace core
 {
 
@@ -18,5 +20,9 @@ bool CanEncodeAsGbk(const QString& text);
 QByteArray ToGbk(const QString& text);
 
 QString FromGbk(const QByteArray& bytes);
+
+// std::nullopt for bytes that are not GBK, where FromGbk would put U+FFFD in their place: for telling a GBK
+// file from one in another encoding.
+std::optional<QString> TryFromGbk(const QByteArray& bytes);
 
 } // namespace core

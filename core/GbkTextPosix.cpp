@@ -20,7 +20,7 @@ std::optional<QByteArray> EncodeGbkWithSystem(const QString&)
     NoGbkConverter();
 }
 
-QString DecodeGbkWithSystem(const QByteArray&)
+std::optional<QString> DecodeGbkWithSystem(const QByteArray&, Decoding)
 {
     NoGbkConverter();
 }

@@ -29,14 +29,18 @@ std::optional<QByteArray> EncodeGbkWithSystem(const QString& text)
     return bytes;
 }
 
-QString DecodeGbkWithSystem(const QByteArray& bytes)
+std::optional<QString> DecodeGbkWithSystem(const QByteArray& bytes, Decoding decoding)
 {
     if (bytes.isEmpty())
-        return {};
+        return QString();
+    // MB_ERR_INVALID_CHARS refuses bytes that are not GBK instead of putting U+FFFD in their place.
+    const DWORD flags = decoding == Decoding::Strict ? MB_ERR_INVALID_CHARS : 0;
     const int length = static_cast<int>(bytes.size());
-    const int size = MultiByteToWideChar(GbkCodePage, 0, bytes.constData(), length, nullptr, 0);
+    const int size = MultiByteToWideChar(GbkCodePage, flags, bytes.constData(), length, nullptr, 0);
+    if (size <= 0)
+        return std::nullopt;
     QString text(size, Qt::Uninitialized);
-    MultiByteToWideChar(GbkCodePage, 0, bytes.constData(), length, reinterpret_cast<wchar_t*>(text.data()), size);
+    MultiByteToWideChar(GbkCodePage, flags, bytes.constData(), length, reinterpret_cast<wchar_t*>(text.data()), size);
     return text;
 }
 

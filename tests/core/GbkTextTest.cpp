@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,7 @@ TEST_P(GbkRoundTrip, EncodesToTheCodePageBytesAndBack)
     EXPECT_TRUE(CanEncodeAsGbk(row.text));
     EXPECT_EQ(ToGbk(row.text).toHex(' ').toStdString(), row.bytes.toHex(' ').toStdString());
     EXPECT_EQ(FromGbk(row.bytes), row.text);
+    EXPECT_EQ(TryFromGbk(row.bytes), row.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, GbkRoundTrip,
@@ -58,6 +60,22 @@ INSTANTIATE_TEST_SUITE_P(Texts, GbkRefusal,
     testing::Values(GbkCase { "TradeMarkSign", QStringLiteral("站点™①Ω"), {} },
         GbkCase { "Emoji", QString::fromUtf8("A\xF0\x9F\x98\x80"), {} },
         GbkCase { "LoneSurrogate", QString(QChar(0xD800)), {} }),
+    rows::rowName);
+
+class GbkBytesRefusal : public testing::TestWithParam<GbkCase>
+{
+};
+
+// What tells a GBK file from one in an encoding it is not: a lead byte without a trail byte GBK has.
+TEST_P(GbkBytesRefusal, RefusesBytesThatAreNotGbk)
+{
+    EXPECT_EQ(TryFromGbk(GetParam().bytes), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, GbkBytesRefusal,
+    testing::Values(GbkCase { "LeadByteAtTheEnd", {}, QByteArrayLiteral("IP\xb1") },
+        GbkCase { "LeadByteBeforeALineEnd", {}, QByteArrayLiteral("\xb1\r\n") },
+        GbkCase { "LeadByteBeforeABlank", {}, QByteArrayLiteral("\x81 ") }),
     rows::rowName);
 
 } // namespace
