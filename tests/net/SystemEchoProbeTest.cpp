@@ -1,4 +1,5 @@
 #include "net/SystemEchoProbe.h"
+#include "tests/net/EchoRefusal.h"
 #include "tests/net/ProbeAll.h"
 #include "tests/support/ProcessResources.h"
 
@@ -20,7 +21,17 @@ using net::SystemEchoProbe;
 namespace
 {
 
-TEST(SystemEchoProbe, LoopbackAnswersWithinTheWindowWithNoMac)
+class SystemEchoProbeTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (const auto refusal = echoRefusal())
+            GTEST_SKIP() << *refusal;
+    }
+};
+
+TEST_F(SystemEchoProbeTest, LoopbackAnswersWithinTheWindowWithNoMac)
 {
     SystemEchoProbe probe;
     const auto outcomes = probeAll(probe, { { LoopbackAddress, 3, 1000ms } });
@@ -33,7 +44,7 @@ TEST(SystemEchoProbe, LoopbackAnswersWithinTheWindowWithNoMac)
     EXPECT_TRUE(outcome.reason.empty());
 }
 
-TEST(SystemEchoProbe, ManyProbesAtOnceEachGetTheirAnswer)
+TEST_F(SystemEchoProbeTest, ManyProbesAtOnceEachGetTheirAnswer)
 {
     SystemEchoProbe probe;
     // As many as the site plan runs at a time.
@@ -45,7 +56,7 @@ TEST(SystemEchoProbe, ManyProbesAtOnceEachGetTheirAnswer)
     }
 }
 
-TEST(SystemEchoProbe, OutcomeArrivesOnTheReceiversThread)
+TEST_F(SystemEchoProbeTest, OutcomeArrivesOnTheReceiversThread)
 {
     SystemEchoProbe probe;
     QThread receiverThread;
@@ -60,7 +71,7 @@ TEST(SystemEchoProbe, OutcomeArrivesOnTheReceiversThread)
     receiverThread.wait();
 }
 
-TEST(SystemEchoProbe, ReceiverDestroyedBeforeItsOutcomeGetsNothing)
+TEST_F(SystemEchoProbeTest, ReceiverDestroyedBeforeItsOutcomeGetsNothing)
 {
     SystemEchoProbe probe;
     bool destroyedGotOne = false;
@@ -76,7 +87,7 @@ TEST(SystemEchoProbe, ReceiverDestroyedBeforeItsOutcomeGetsNothing)
     EXPECT_FALSE(destroyedGotOne);
 }
 
-TEST(SystemEchoProbe, DestroyedWithEchoesUnderWayLeavesNoThreadOrHandleAndReportsNothing)
+TEST_F(SystemEchoProbeTest, DestroyedWithEchoesUnderWayLeavesNoThreadOrHandleAndReportsNothing)
 {
     const auto threadsBefore = ThreadCount();
     const auto handlesBefore = OpenHandleCount();
