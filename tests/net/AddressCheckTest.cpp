@@ -46,21 +46,6 @@ bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeo
     return done();
 }
 
-EchoOutcome outcome(EchoOutcome::Kind kind, std::optional<net::MacAddress> mac = std::nullopt)
-{
-    EchoOutcome outcome;
-    outcome.kind = kind;
-    outcome.mac = mac;
-    return outcome;
-}
-
-EchoOutcome answered(std::optional<net::MacAddress> mac, std::chrono::milliseconds roundTrip = 1ms)
-{
-    EchoOutcome answer = outcome(EchoOutcome::Kind::Answered, mac);
-    answer.roundTrip = roundTrip;
-    return answer;
-}
-
 // Every finished signal of one check.
 struct Results {
     explicit Results(net::AddressCheck* check)
@@ -95,7 +80,7 @@ TEST_P(Answer, ComparesTheAnsweringMacWithTheConfiguredDevices)
 {
     const AnswerCase& row = GetParam();
     if (row.configured)
-        probe.answers[SentTo] = outcome(EchoOutcome::Kind::Silent, row.configured);
+        probe.answers[SentTo] = FakeEchoProbe::silence(row.configured);
     probe.answers[NewAddress] = row.answer;
     net::AddressCheck check(probe, SentTo, NewAddress, Quick);
     Results results(&check);
@@ -117,11 +102,13 @@ TEST_P(Answer, ComparesTheAnsweringMacWithTheConfiguredDevices)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Answer,
-    testing::Values(AnswerCase { "FromTheConfiguredDevice", Configured, answered(Configured), Kind::Answered, 0s },
-        AnswerCase { "FromAnotherDevice", Configured, answered(Other), Kind::AnotherDevice, 0s },
-        AnswerCase { "ThroughAGatewayWithoutMac", Configured, answered(std::nullopt), Kind::Answered, 0s },
-        AnswerCase { "ConfiguredDeviceUnknown", std::nullopt, answered(Other), Kind::Answered, 0s },
-        AnswerCase { "SecondsCountTheRoundTrip", Configured, answered(Configured, 3500ms), Kind::Answered, 3s }),
+    testing::Values(
+        AnswerCase { "FromTheConfiguredDevice", Configured, FakeEchoProbe::answer(Configured), Kind::Answered, 0s },
+        AnswerCase { "FromAnotherDevice", Configured, FakeEchoProbe::answer(Other), Kind::AnotherDevice, 0s },
+        AnswerCase { "ThroughAGatewayWithoutMac", Configured, FakeEchoProbe::answer(std::nullopt), Kind::Answered, 0s },
+        AnswerCase { "ConfiguredDeviceUnknown", std::nullopt, FakeEchoProbe::answer(Other), Kind::Answered, 0s },
+        AnswerCase {
+            "SecondsCountTheRoundTrip", Configured, FakeEchoProbe::answer(Configured, 3500ms), Kind::Answered, 3s }),
     rowName);
 
 // --- Until an answer comes ---
@@ -152,11 +139,11 @@ TEST_F(AddressCheckTest, SendsOneEchoEachStepUntilItGivesUp)
 
 TEST_F(AddressCheckTest, AnAnswerAfterSomeSilentEchoesEndsIt)
 {
-    probe.answers[SentTo] = outcome(EchoOutcome::Kind::Silent, Configured);
+    probe.answers[SentTo] = FakeEchoProbe::silence(Configured);
     net::AddressCheck check(probe, SentTo, NewAddress, { .firstEcho = 20ms, .echoEvery = 20ms, .giveUpAfter = 5s });
     Results results(&check);
     ASSERT_TRUE(runUntil([&] { return probe.requestsTo(NewAddress, 1) == 3; }));
-    probe.answers[NewAddress] = answered(Configured);
+    probe.answers[NewAddress] = FakeEchoProbe::answer(Configured);
     ASSERT_TRUE(runUntil([&] { return !results.all.empty(); }));
     runUntil([] { return false; }, 100ms);
 
@@ -167,8 +154,7 @@ TEST_F(AddressCheckTest, AnAnswerAfterSomeSilentEchoesEndsIt)
 
 TEST_F(AddressCheckTest, AProbeThatCannotRunEndsItWithTheReason)
 {
-    probe.answers[NewAddress] = outcome(EchoOutcome::Kind::Failed);
-    probe.answers[NewAddress].reason = "Operation not permitted";
+    probe.answers[NewAddress] = FakeEchoProbe::failure("Operation not permitted");
     net::AddressCheck check(probe, SentTo, NewAddress, Quick);
     Results results(&check);
     ASSERT_TRUE(runUntil([&] { return !results.all.empty(); }));
@@ -182,7 +168,7 @@ TEST_F(AddressCheckTest, AProbeThatCannotRunEndsItWithTheReason)
 
 TEST_F(AddressCheckTest, EndedItIgnoresAnAnswerStillUnderWay)
 {
-    probe.answers[NewAddress] = answered(Configured);
+    probe.answers[NewAddress] = FakeEchoProbe::answer(Configured);
     net::AddressCheck check(probe, SentTo, NewAddress, Quick);
     Results results(&check);
     probe.holding = true;

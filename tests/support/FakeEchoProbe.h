@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 // A probe that sends nothing: each address answers as the test says (silent, with no MAC, when it says
@@ -16,6 +18,30 @@
 class FakeEchoProbe final : public net::EchoProbe
 {
 public:
+    // Outcomes to answer with.
+    static net::EchoOutcome answer(
+        std::optional<net::MacAddress> mac, std::chrono::milliseconds roundTrip = std::chrono::milliseconds(1))
+    {
+        net::EchoOutcome outcome = silence(mac);
+        outcome.kind = net::EchoOutcome::Kind::Answered;
+        outcome.roundTrip = roundTrip;
+        return outcome;
+    }
+    // Silent, with what the neighbour table holds: a device that drops echo still answers ARP.
+    static net::EchoOutcome silence(std::optional<net::MacAddress> mac = std::nullopt)
+    {
+        net::EchoOutcome outcome;
+        outcome.mac = mac;
+        return outcome;
+    }
+    static net::EchoOutcome failure(const std::string& reason)
+    {
+        net::EchoOutcome outcome;
+        outcome.kind = net::EchoOutcome::Kind::Failed;
+        outcome.reason = reason;
+        return outcome;
+    }
+
     struct Request {
         net::Ipv4Address address = 0;
         int echoes = 0;
