@@ -15,7 +15,8 @@ QStringList DeviceColumns()
 
 QStringList ConfigRecordHeader()
 {
-    return QStringList { QStringLiteral("时间") } + DeviceColumns() + QStringList { QStringLiteral("命令") };
+    return QStringList { QStringLiteral("时间") } + DeviceColumns()
+        + QStringList { QStringLiteral("命令"), QStringLiteral("核对结果"), QStringLiteral("MAC") };
 }
 
 } // namespace core

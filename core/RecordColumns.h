@@ -10,7 +10,8 @@ namespace core
 // record reads as a plan.
 QStringList DeviceColumns();
 
-// 配置记录.csv's header: when, the device's columns, and the command sent.
+// 配置记录.csv's header: when, the device's columns, the command sent, and what the check after the download found
+// with the MAC that answered. Files with the older header, without the last two, are appended to as they are.
 QStringList ConfigRecordHeader();
 
 } // namespace core

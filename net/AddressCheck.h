@@ -56,6 +56,7 @@ public:
         QObject* parent = nullptr);
 
     Ipv4Address address() const { return m_address; }
+    const CheckTiming& timing() const { return m_timing; }
     bool running() const { return m_running; }
 
     // Ends a running check with Superseded or Cancelled; finished follows at once. Nothing for one that ended.
