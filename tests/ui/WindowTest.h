@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/WindowDriver.h"
 #include "tests/ui/FakeInterfaces.h"
 #include "tests/ui/RecordingDialogs.h"
