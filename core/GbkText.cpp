@@ -17,17 +17,23 @@ namespace
 constexpr auto GbkName = "GBK";
 
 // One converter of each kind per thread, made once: building one looks the codec up, which costs more than
-// converting a line. Stateless, so a high surrogate at the end is an error, not kept for a next call.
-QStringEncoder& Encoder()
+// converting a line. Stateless, so a high surrogate at the end is an error, not kept for a next call. An error
+// stays with a converter, and resetting an ICU converter's state drops the converter itself, so one that erred
+// is built anew, in place: ICU's callbacks keep the address of the converter's state.
+QStringEncoder& Encoder(bool anew = false)
 {
-    thread_local QStringEncoder encoder(GbkName, QStringConverter::Flag::Stateless);
-    return encoder;
+    thread_local std::optional<QStringEncoder> encoder;
+    if (!encoder || anew)
+        encoder.emplace(GbkName, QStringConverter::Flag::Stateless);
+    return *encoder;
 }
 
-QStringDecoder& Decoder()
+QStringDecoder& Decoder(bool anew = false)
 {
-    thread_local QStringDecoder decoder(GbkName, QStringConverter::Flag::Stateless);
-    return decoder;
+    thread_local std::optional<QStringDecoder> decoder;
+    if (!decoder || anew)
+        decoder.emplace(GbkName, QStringConverter::Flag::Stateless);
+    return *decoder;
 }
 
 bool QtKnowsGbk()
@@ -40,11 +46,11 @@ std::optional<QByteArray> Encode(const QString& text)
     if (!QtKnowsGbk())
         return EncodeGbkWithSystem(text);
     QStringEncoder& encoder = Encoder();
-    encoder.resetState();
     QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
-        return std::nullopt;
-    return bytes;
+    if (!encoder.hasError())
+        return bytes;
+    Encoder(true);
+    return std::nullopt;
 }
 
 std::optional<QString> Decode(const QByteArray& bytes, Decoding decoding)
@@ -52,9 +58,11 @@ std::optional<QString> Decode(const QByteArray& bytes, Decoding decoding)
     if (!QtKnowsGbk())
         return DecodeGbkWithSystem(bytes, decoding);
     QStringDecoder& decoder = Decoder();
-    decoder.resetState();
     QString text = decoder.decode(bytes);
-    if (decoding == Decoding::Strict && decoder.hasError())
+    if (!decoder.hasError())
+        return text;
+    Decoder(true);
+    if (decoding == Decoding::Strict)
         return std::nullopt;
     return text;
 }

@@ -39,6 +39,21 @@ private:
     TerminalConfigBuffer& m_buffer;
 };
 
+// Where each field goes. Bytes 0 to 24 are the same for every type; bytes 25 to 40 are four slots whose
+// meaning depends on the type.
+constexpr std::size_t ServerIpOffset = 5;
+constexpr std::size_t GatewayOffset = 9;
+constexpr std::size_t CommandPortOffset = 13;
+constexpr std::size_t DataPortOffset = 15;
+constexpr std::size_t ServerPortOffset = 17;
+constexpr std::size_t DataBroadcastIpOffset = 21;
+constexpr std::size_t Slot1Offset = 25;
+constexpr std::size_t Slot2Offset = 29;
+constexpr std::size_t Slot3Offset = 33;
+constexpr std::size_t Slot4Offset = 37;
+// The fourth slot's second half: the alarm's second host address.
+constexpr std::size_t Slot4SecondHalfOffset = 39;
+
 } // namespace
 
 TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fields)
@@ -48,39 +63,39 @@ TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fiel
     buffer[0] = TerminalConfigCommandCode;
 
     write.address(TerminalConfigNewIpOffset, fields.edtUpip);
-    write.address(5, fields.ectServerIP);
-    write.address(9, fields.edtNetIP);
-    write.hiLo(13, fields.edtOrder);
-    write.hiLo(15, fields.edtData);
-    write.hiLo(17, fields.edtServerPort);
+    write.address(ServerIpOffset, fields.ectServerIP);
+    write.address(GatewayOffset, fields.edtNetIP);
+    write.hiLo(CommandPortOffset, fields.edtOrder);
+    write.hiLo(DataPortOffset, fields.edtData);
+    write.hiLo(ServerPortOffset, fields.edtServerPort);
     write.loHi(TerminalConfigDeviceAddressOffset, fields.edtAddress);
-    write.address(21, fields.edtGPIP);
+    write.address(DataBroadcastIpOffset, fields.edtGPIP);
 
     switch (fields.deviceType) {
     case DeviceType::ZoneSwitch:
-        // The slave amplifier number; bytes 27 and 28 stay zero.
-        write.loHi(25, fields.edtGroupIP);
+        // The slave amplifier number: two bytes, the slot's other two stay zero.
+        write.loHi(Slot1Offset, fields.edtGroupIP);
         break;
     case DeviceType::Kr9OnDemandTerminal:
         break;
     default:
-        write.address(25, fields.edtGroupIP);
+        write.address(Slot1Offset, fields.edtGroupIP);
         break;
     }
 
     if (fields.deviceType == DeviceType::OneKeyAlarm) {
-        write.address(29, fields.edtYM);
-        write.address(33, fields.edtCallIp);
-        write.loHi(37, fields.edtID1);
-        write.loHi(39, fields.edtID2);
+        write.address(Slot2Offset, fields.edtYM);
+        write.address(Slot3Offset, fields.edtCallIp);
+        write.loHi(Slot4Offset, fields.edtID1);
+        write.loHi(Slot4SecondHalfOffset, fields.edtID2);
     } else if (fields.deviceType == DeviceType::PagingStation) {
-        write.address(29, fields.edtYM);
-        write.address(33, fields.edtCallIp);
+        write.address(Slot2Offset, fields.edtYM);
+        write.address(Slot3Offset, fields.edtCallIp);
     } else if (fields.deviceType == DeviceType::Kr9OnDemandTerminal) {
-        write.address(25, fields.edtYM);
-        write.address(29, fields.edtCallIp);
-        write.address(33, fields.edtRadio);
-        write.address(37, fields.edtAux);
+        write.address(Slot1Offset, fields.edtYM);
+        write.address(Slot2Offset, fields.edtCallIp);
+        write.address(Slot3Offset, fields.edtRadio);
+        write.address(Slot4Offset, fields.edtAux);
     }
     return buffer;
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTabBar>
 
 #include <chrono>
 
@@ -42,6 +43,9 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
 {
     ui->setupUi(this);
     ui->PageControl1->setTabVisible(gui::TestPageIndex, false);
+    // The pages' tab bar comes right after Edit3, before the fields of the page on view. The form cannot say so:
+    // the tab bar is the page control's focus proxy, and uic would put what follows it after the pages' last field.
+    QWidget::setTabOrder(ui->Edit3, ui->PageControl1->findChild<QTabBar*>());
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::BitBtn1Click); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::BitBtn2Click); });

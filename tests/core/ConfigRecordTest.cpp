@@ -1,6 +1,7 @@
 #include "core/ConfigRecord.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 
 #include <QDir>
@@ -17,11 +18,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace core
-{
-
 #define HAVE_FILE_SIZE_LIMIT 1
 #endif
+
+namespace core
+{
 
 namespace
 {

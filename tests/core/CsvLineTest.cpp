@@ -1,4 +1,5 @@
 #include "core/CsvLine.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 
 #include <QString>

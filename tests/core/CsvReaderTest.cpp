@@ -1,4 +1,5 @@
 #include "core/CsvReader.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 
 #include <QByteArray>

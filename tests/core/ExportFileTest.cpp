@@ -1,5 +1,6 @@
 #include "core/ExportFile.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <QDir>
 #include <QStringList>

@@ -1,4 +1,5 @@
 #include "core/GbkText.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,20 @@ INSTANTIATE_TEST_SUITE_P(Texts, GbkRefusal,
         GbkCase { "Emoji", QString::fromUtf8("A\xF0\x9F\x98\x80"), {} },
         GbkCase { "LoneSurrogate", QString(QChar(0xD800)), {} }),
     rows::rowName);
+
+// The helper keeps its converters between calls: neither a refusal nor a text that passed may carry over.
+TEST(GbkText, EachTextIsJudgedOnItsOwnWhateverCameBefore)
+{
+    const QString outside = QStringLiteral("站点™");
+    const QString inside = QStringLiteral("本地连接");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(CanEncodeAsGbk(inside)) << round;
+        EXPECT_FALSE(CanEncodeAsGbk(outside)) << round;
+        EXPECT_EQ(ToGbk(inside), QByteArrayLiteral("\xb1\xbe\xb5\xd8\xc1\xac\xbd\xd3")) << round;
+        EXPECT_EQ(TryFromGbk(QByteArrayLiteral("IP\xb1")), std::nullopt) << round;
+        EXPECT_EQ(TryFromGbk(QByteArrayLiteral("\xb1\xbe")), QStringLiteral("本")) << round;
+    }
+}
 
 class GbkBytesRefusal : public testing::TestWithParam<GbkCase>
 {

@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedMount.h"
 

@@ -1,4 +1,5 @@
 #include "core/ReceivedLine.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "core/SecretDigest.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <gtest/gtest.h>
 

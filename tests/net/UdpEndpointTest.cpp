@@ -4,6 +4,7 @@
 #include "tests/support/FreePort.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/ProcessResources.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/UnresolvableName.h"
 

@@ -8,6 +8,7 @@
 #include "tests/ui/RigWindowTest.h"
 #endif
 #include "net/SubnetRule.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/ui/WindowTest.h"
 #include "ui/SystemInterfaces.h"
 

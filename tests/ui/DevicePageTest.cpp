@@ -3,6 +3,7 @@
 #ifdef HAVE_NAMESPACE_RIG
 #include "tests/ui/RigWindowTest.h"
 #endif
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 #include "tests/ui/WindowTest.h"
 

@@ -1,6 +1,7 @@
 #include "tests/support/DeviceTypeName.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/ui/WindowTest.h"
 #include "ui/PageIndex.h"
 
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <vector>
@@ -91,6 +93,20 @@ TEST_F(MainWindow, WhileLockedFocusCyclesThroughTheTopBarOnly)
     QTest::keyClick(focused(), Qt::Key_Enter);
     EXPECT_EQ(focusedName(), QStringLiteral("edtMM"));
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainWindow, UnlockedTheTabBarOfThePagesComesRightAfterTheLocalPort)
+{
+    connectOn();
+    const auto* tabBar = control<QTabWidget>("PageControl1")->findChild<QTabBar*>();
+    control<QWidget>("Edit3")->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), tabBar);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), QStringLiteral("ectServerIP")) << "the device page's first field";
+    control<QWidget>("Edit3")->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(focused(), tabBar) << "Enter walks the same chain";
 }
 
 TEST_F(MainWindow, EnterOnAFocusedButtonPressesItAndKeepsTheFocus)

@@ -1,4 +1,5 @@
 #include "ui/MessageBoxDialogs.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+#include "tests/support/QStringPrinting.h"
 #include "ui/MessageBoxDialogs.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/QStringPrinting.h"
 #include "ui/Dialogs.h"
 
 #include <QStringList>

@@ -6,6 +6,7 @@
 #include "tests/ui/RigWindowTest.h"
 #endif
 #include "protocol/ServerCommandTrailer.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedMount.h"
 #include "tests/ui/WindowTest.h"

@@ -1,5 +1,6 @@
 #include "core/DefaultErrorText.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/ScopedMount.h"
 #include "tests/ui/SystemErrorText.h"
 #include "tests/ui/TestPageFixture.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/ui/WindowTest.h"
 #include "ui/PageIndex.h"
 

@@ -5,6 +5,7 @@
 #ifdef HAVE_NAMESPACE_RIG
 #include "tests/ui/RigWindowTest.h"
 #endif
+#include "tests/support/QStringPrinting.h"
 #include "tests/ui/TestPageFixture.h"
 
 #include <QAction>

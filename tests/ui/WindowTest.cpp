@@ -1,4 +1,5 @@
 #include "tests/ui/WindowTest.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <QApplication>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/FakeEchoProbe.h"
+#include "tests/support/QStringPrinting.h"
 #include "tests/support/WindowDriver.h"
 #include "tests/ui/FakeInterfaces.h"
 #include "tests/ui/RecordingDialogs.h"
