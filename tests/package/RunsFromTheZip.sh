@@ -72,6 +72,8 @@ print(data.hex(), flush=True)
   received=$(sed -n 2p "$work/peer.out")
   [ ${#received} -eq 82 ] || { echo "FAIL: the peer got '${received:-nothing}', not a 41-byte command"; exit 1; }
   [ "${received:0:2}" = 48 ] || { echo "FAIL: the command starts with ${received:0:2}, not 48"; exit 1; }
+  # Had the click missed 更新后设备IP, the tool would have asked the form's 192.168.1.200 and checked it.
+  [ "${received:2:8}" = 7f000001 ] || { echo "FAIL: the new address sent is ${received:2:8}, not 127.0.0.1"; exit 1; }
   [ -n "$(visible_window "信息提示：" 50)" ] || { echo "FAIL: no notice after the download"; exit 1; }
   echo "PASS: the window appeared, unlocked, and sent $received to 127.0.0.1:$peer_port"
   exit 0
