@@ -36,17 +36,16 @@ SystemFile::SystemFile(const QString& path, Opening opening)
     : m_path(path)
 {
     int flags = O_WRONLY | O_CLOEXEC;
-    if (opening != Opening::Existing)
-        flags |= O_CREAT | O_TRUNC;
-    // Never through a link planted under the name.
+    // O_EXCL alone already refuses a link under the name; O_NOFOLLOW says so again.
     if (opening == Opening::CreateEmptyExclusive)
-        flags |= O_NOFOLLOW;
+        flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
     m_handle = ::open(QFile::encodeName(path).constData(), flags, 0666);
     if (m_handle < 0) {
         const int error = errno;
         fail(Reason(error));
         // EPERM: a folder marked immutable.
         m_accessDenied = error == EACCES || error == EPERM;
+        m_nameTaken = error == EEXIST;
     }
 }
 
@@ -74,15 +73,18 @@ bool SystemFile::write(const char* data, std::size_t size)
     return true;
 }
 
-bool SystemFile::setContents(const QByteArray& bytes)
+bool SystemFile::seek(std::int64_t offset)
 {
     if (!isOpen())
         return fail(Reason(EBADF));
-    if (::lseek(DescriptorOf(m_handle), 0, SEEK_SET) != 0)
-        return fail(LastReason());
-    if (!write(bytes.constData(), static_cast<std::size_t>(bytes.size())))
-        return false;
-    return ::ftruncate(DescriptorOf(m_handle), bytes.size()) == 0 || fail(LastReason());
+    return ::lseek(DescriptorOf(m_handle), static_cast<off_t>(offset), SEEK_SET) == offset || fail(LastReason());
+}
+
+bool SystemFile::resize(std::int64_t size)
+{
+    if (!isOpen())
+        return fail(Reason(EBADF));
+    return ::ftruncate(DescriptorOf(m_handle), static_cast<off_t>(size)) == 0 || fail(LastReason());
 }
 
 bool SystemFile::flushToDisk()

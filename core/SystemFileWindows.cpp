@@ -41,9 +41,9 @@ SystemFile::SystemFile(const QString& path, Opening opening)
     : m_path(path)
 {
     const std::wstring native = NativePath(path);
-    const HANDLE handle
-        = CreateFileW(native.c_str(), GENERIC_WRITE, opening == Opening::CreateEmptyExclusive ? 0 : FILE_SHARE_READ,
-            nullptr, opening == Opening::Existing ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // CREATE_NEW fails on any name that exists, a link included.
+    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        opening == Opening::Existing ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     m_handle = reinterpret_cast<std::intptr_t>(handle);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -52,6 +52,8 @@ SystemFile::SystemFile(const QString& path, Opening opening)
         const DWORD attributes = GetFileAttributesW(native.c_str());
         const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
         m_accessDenied = error == ERROR_ACCESS_DENIED && !folder;
+        m_nameTaken = opening == Opening::CreateEmptyExclusive
+            && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || folder);
     }
 }
 
@@ -78,16 +80,23 @@ bool SystemFile::write(const char* data, std::size_t size)
     return true;
 }
 
-bool SystemFile::setContents(const QByteArray& bytes)
+bool SystemFile::seek(std::int64_t offset)
 {
     if (!isOpen())
         return fail(Reason(ERROR_INVALID_HANDLE));
-    LARGE_INTEGER start {};
-    if (!SetFilePointerEx(HandleOf(m_handle), start, nullptr, FILE_BEGIN))
-        return fail(LastReason());
-    if (!write(bytes.constData(), static_cast<std::size_t>(bytes.size())))
-        return false;
-    return SetEndOfFile(HandleOf(m_handle)) || fail(LastReason());
+    LARGE_INTEGER position {};
+    position.QuadPart = offset;
+    return SetFilePointerEx(HandleOf(m_handle), position, nullptr, FILE_BEGIN) || fail(LastReason());
+}
+
+// Unlike SetEndOfFile, leaves the next write where the last one ended, as ftruncate does.
+bool SystemFile::resize(std::int64_t size)
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    FILE_END_OF_FILE_INFO end {};
+    end.EndOfFile.QuadPart = size;
+    return SetFileInformationByHandle(HandleOf(m_handle), FileEndOfFileInfo, &end, sizeof end) || fail(LastReason());
 }
 
 bool SystemFile::flushToDisk()

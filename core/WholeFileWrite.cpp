@@ -1,5 +1,6 @@
 #include "core/WholeFileWrite.h"
 
+#include "core/ReplacingFile.h"
 #include "core/SystemFile.h"
 
 #include <QFile>
@@ -60,15 +61,19 @@ bool WriteWholeFile(const QString& path, const QByteArray& contents)
     if (exists && !SystemFile(path, SystemFile::Opening::Existing).isOpen())
         return false;
 
-    const QString temporaryPath = path + QStringLiteral(".tmp");
-    SystemFile temporary(temporaryPath, SystemFile::Opening::CreateEmpty);
-    if (!temporary.isOpen())
-        return exists && temporary.accessDenied() && WriteInPlace(path, contents);
-    const bool replaced = WriteAndFlush(temporary, contents) && HoldsExactly(temporaryPath, contents)
-        && (!exists || QFile::setPermissions(temporaryPath, QFile::permissions(path))) && temporary.renameOver(path);
-    if (!replaced)
-        QFile::remove(temporaryPath);
-    return replaced;
+    try {
+        ReplacingFile temporary(path);
+        temporary.write(contents.constData(), static_cast<std::size_t>(contents.size()));
+        temporary.sync();
+        temporary.close();
+        if (!HoldsExactly(temporary.temporaryPath(), contents)
+            || (exists && !QFile::setPermissions(temporary.temporaryPath(), QFile::permissions(path))))
+            return false;
+        temporary.commit();
+        return true;
+    } catch (const ReplacingFile::Failure& failure) {
+        return exists && failure.accessDenied() && WriteInPlace(path, contents);
+    }
 }
 
 } // namespace core

@@ -4,6 +4,7 @@
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedMount.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,6 +126,41 @@ TEST(IniFile, UnwritablePathRaisesTheWriteErrorWithItsNativePath)
     EXPECT_TRUE(QFileInfo(directory).isDir());
 }
 
+// Temporary files are "IPSet.Ini.<process>-<n>.tmp". Whatever sits under such a name and is no file a killed
+// writer left is left alone, and never written through.
+TEST(IniFile, LeavesLinksAndFoldersUnderItsTemporaryNamesAloneAndRemovesWhatKilledWritersLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+    const auto name = [&](qint64 process, int n) {
+        return dir.filePath(QStringLiteral("IPSet.Ini.%1-%2.tmp").arg(process).arg(n));
+    };
+    const qint64 self = QCoreApplication::applicationPid();
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    writeBytes(elsewhere, "keep");
+    QStringList planted;
+#ifndef _WIN32
+    for (const QString& link : { name(self, 0), name(999'999, 0) }) {
+        ASSERT_TRUE(QFile::link(elsewhere, link));
+        planted << link;
+    }
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("missing")), name(self, 1)));
+    planted << name(self, 1);
+#endif
+    ASSERT_TRUE(QDir().mkdir(name(self, 2)));
+    planted << name(self, 2);
+    const QString leftByAKilledWriter = name(999'999, 1);
+    writeBytes(leftByAKilledWriter, "[UpdateLog]\r\n");
+
+    EXPECT_EQ(writeError(path), "");
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\nLog=  new\r\n");
+    EXPECT_EQ(readBytes(elsewhere), "keep");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+    for (const QString& entry : planted)
+        EXPECT_TRUE(QFileInfo(entry).isSymLink() || QFileInfo(entry).isDir()) << entry.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(leftByAKilledWriter));
+}
+
 // The old file and what else its folder holds, to compare after a write that must fail.
 struct FolderState {
     std::string bytes;
@@ -189,12 +225,6 @@ const std::vector<ObstacleCase> ObstacleCases = {
             EXPECT_TRUE(QFile::setPermissions(path, ReadOnly));
             if (QFile file(path); file.open(QIODevice::Append))
                 return "this system lets the test write a read-only file (as Wine run as root does)";
-            return std::nullopt;
-        } },
-    { "FolderAtTheTemporaryFilesName",
-        [](const QString& path) -> std::optional<std::string> {
-            EXPECT_TRUE(QDir().mkdir(path + QStringLiteral(".tmp")));
-            writeBytes(path + QStringLiteral(".tmp/kept"), "kept");
             return std::nullopt;
         } },
     { "ReadOnlyFileInAReadOnlyFolder",
