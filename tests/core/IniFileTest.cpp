@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace core
@@ -126,6 +128,39 @@ TEST(IniFile, UnwritablePathRaisesTheWriteErrorWithItsNativePath)
     EXPECT_TRUE(QFileInfo(directory).isDir());
 }
 
+// Another copy of the tool is played by a lock of the test's own on the writers' lock file.
+TEST(IniFile, AWriteWaitsForAnotherWriterAndFailsWhenItDoesNotFinish)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+    const std::string before = "[UpdateLog]\r\nLog=old\r\n";
+    writeBytes(path, before);
+    auto otherCopy = std::make_unique<FileLock>(path + QStringLiteral(".lock"), FileLock::Opening::CreateIfMissing);
+    ASSERT_EQ(otherCopy->tryLock(), FileLock::Outcome::Held);
+    EXPECT_EQ(writeError(path), expectedError(path));
+    EXPECT_EQ(readBytes(path), before);
+
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        otherCopy.reset();
+    });
+    EXPECT_EQ(writeError(path), "");
+    finish.join();
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\nLog=  new\r\n");
+}
+
+TEST(IniFile, ALockTakenAheadKeepsOtherWritersOutUntilTheWriteIsDone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+    IniFile ini(path);
+    ASSERT_EQ(ini.tryLock(), FileLock::Outcome::Held);
+    EXPECT_EQ(IniFile(path).tryLock(), FileLock::Outcome::Busy);
+    ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("one"));
+    EXPECT_EQ(IniFile(path).tryLock(), FileLock::Outcome::Held);
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\nLog=one\r\n");
+}
+
 // Temporary files are "IPSet.Ini.<process>-<n>.tmp". Whatever sits under such a name and is no file a killed
 // writer left is left alone, and never written through.
 TEST(IniFile, LeavesLinksAndFoldersUnderItsTemporaryNamesAloneAndRemovesWhatKilledWritersLeft)
@@ -161,15 +196,17 @@ TEST(IniFile, LeavesLinksAndFoldersUnderItsTemporaryNamesAloneAndRemovesWhatKill
     EXPECT_FALSE(QFileInfo::exists(leftByAKilledWriter));
 }
 
-// The old file and what else its folder holds, to compare after a write that must fail.
+// The old file and what else its folder holds, to compare after a write that must fail. The writers' lock file
+// is left out: it is made by the first write and stays.
 struct FolderState {
     std::string bytes;
     QStringList entries;
 
     static FolderState of(const QString& path)
     {
-        return { readBytes(path),
-            QFileInfo(path).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) };
+        QStringList entries = QFileInfo(path).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        entries.removeOne(QFileInfo(path).fileName() + QStringLiteral(".lock"));
+        return { readBytes(path), entries };
     }
     bool operator==(const FolderState&) const = default;
 };
@@ -227,6 +264,13 @@ const std::vector<ObstacleCase> ObstacleCases = {
                 return "this system lets the test write a read-only file (as Wine run as root does)";
             return std::nullopt;
         } },
+    // Without its lock no write may begin.
+    { "FolderAtTheLockFilesName",
+        [](const QString& path) -> std::optional<std::string> {
+            EXPECT_TRUE(QDir().mkdir(path + QStringLiteral(".lock")));
+            writeBytes(path + QStringLiteral(".lock/kept"), "kept");
+            return std::nullopt;
+        } },
     { "ReadOnlyFileInAReadOnlyFolder",
         []([[maybe_unused]] const QString& path) -> std::optional<std::string> {
 #ifdef _WIN32
@@ -255,6 +299,11 @@ TEST_F(IniFileInAFolder, ReadOnlyFolderGetsTheFileWrittenInPlace)
     EXPECT_EQ(readBytes(path), "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=  new\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("IPSet.Ini") });
+    // With no room for a lock file, the writers lock the file itself.
+    const FilePermissionsApply asAnOperator;
+    IniFile ini(path);
+    ASSERT_EQ(ini.tryLock(), FileLock::Outcome::Held);
+    EXPECT_EQ(IniFile(path).tryLock(), FileLock::Outcome::Busy);
 }
 
 // Lines without "=" ahead of the key: each once made the search for "=" run on to the end of the file.

@@ -1,3 +1,4 @@
+#include "core/FileLock.h"
 #include "core/GbkText.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LoopbackPeer.h"
@@ -394,6 +395,47 @@ TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
     EXPECT_FALSE(buttonEnabled());
 }
 
+// Another copy of the tool is played by a lock of the test's own on IPSet.Ini's lock file.
+TEST_F(ServerPage, AnotherCopyWritingTheLogStopsTheUpdateBeforeTheSend)
+{
+    const std::string before = "[UpdateLog]\r\nLog=earlier\r\n";
+    writeBytes(iniPath(), before);
+    {
+        core::FileLock otherCopy(iniPath() + QStringLiteral(".lock"), core::FileLock::Opening::CreateIfMissing);
+        ASSERT_EQ(otherCopy.tryLock(), core::FileLock::Outcome::Held);
+        press();
+    }
+    EXPECT_EQ(shownBoxes(dialogs),
+        (std::vector<std::string> { box(Kind::Confirm, FirstConfirmation),
+            box(Kind::Confirm, utf8(InitialTexts.secondConfirmation)),
+            box(Kind::Notice, utf8("IPSet.Ini 正被另一个程序使用，请稍后再试。服务器IP未更新。")) }));
+    EXPECT_FALSE(received(50ms)) << "a datagram went out";
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(readBytes(iniPath()), before);
+    EXPECT_TRUE(buttonEnabled());
+
+    dialogs.clear();
+    press();
+    EXPECT_EQ(received(), withTrailer(InitialHead)) << "once the other copy is done";
+}
+
+TEST_F(ServerPage, HoldsTheLogFromTheSendUntilItIsWritten)
+{
+    std::vector<core::FileLock::Outcome> otherCopyWhileShown;
+    dialogs.whileShown = [&] {
+        core::FileLock otherCopy(iniPath() + QStringLiteral(".lock"), core::FileLock::Opening::CreateIfMissing);
+        otherCopyWhileShown.push_back(otherCopy.tryLock());
+    };
+    press();
+    dialogs.whileShown = nullptr;
+    using Outcome = core::FileLock::Outcome;
+    // The two confirmations, then the completion notice between the send and the write.
+    EXPECT_EQ(otherCopyWhileShown, (std::vector<Outcome> { Outcome::Held, Outcome::Held, Outcome::Busy }));
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    core::FileLock afterwards(iniPath() + QStringLiteral(".lock"), core::FileLock::Opening::Existing);
+    EXPECT_EQ(afterwards.tryLock(), Outcome::Held);
+}
+
 TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
 {
     ASSERT_TRUE(QDir().mkdir(iniPath()));
@@ -421,7 +463,8 @@ TEST_F(ServerPage, FullDiskKeepsTheOldLogAndShowsTheWriteError)
     EXPECT_EQ(shownBoxes(dialogs), initialBoxesThenWriteError());
     const std::string after = readBytes(iniPath());
     EXPECT_TRUE(after == before) << "the file holds " << after.size() << " bytes instead of its old " << before.size();
-    EXPECT_EQ(QDir(exeDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("IPSet.Ini") });
+    EXPECT_EQ(QDir(exeDir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { QStringLiteral("IPSet.Ini"), QStringLiteral("IPSet.Ini.lock") }));
 }
 
 #ifdef HAVE_NAMESPACE_RIG
