@@ -35,6 +35,10 @@ HANDLE HandleOf(std::intptr_t handle)
     return reinterpret_cast<HANDLE>(handle);
 }
 
+// A second in all: far longer than a read of a file of the tool's takes.
+constexpr int RenameTries = 100;
+constexpr DWORD RenameRetryMilliseconds = 10;
+
 } // namespace
 
 SystemFile::SystemFile(const QString& path, Opening opening)
@@ -115,11 +119,23 @@ bool SystemFile::close()
     return closed || fail(LastReason());
 }
 
+// A program that has the target open (a reader, a virus scanner, an indexer) keeps Windows from replacing it,
+// whatever sharing it allowed, but only for the moment it reads: the rename is tried again meanwhile.
 bool SystemFile::renameOver(const QString& target)
 {
-    return MoveFileExW(NativePath(m_path).c_str(), NativePath(target).c_str(),
-               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-        || fail(LastReason());
+    const std::wstring from = NativePath(m_path);
+    const std::wstring to = NativePath(target);
+    for (int tried = 1;; ++tried) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(to.c_str());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        const bool inUse = (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && !folder;
+        if (!inUse || tried == RenameTries)
+            return fail(Reason(error));
+        Sleep(RenameRetryMilliseconds);
+    }
 }
 
 } // namespace core
