@@ -61,7 +61,7 @@ struct Counts {
 
 // Two copies of the tool each write their own Log into one IPSet.Ini of 65.7 KB a thousand times while a third
 // program reads the file over and over. The first writes as the server page does, trying the lock first and
-// refusing while the other holds it; the second leaves the waiting to the write.
+// refusing, then trying again, while the other holds it; the second leaves the waiting to the write.
 TEST(IniFileWriters, TwoCopiesWritingAtOnceNeverTearNorLoseTheFile)
 {
     QTemporaryDir dir;
@@ -79,14 +79,12 @@ TEST(IniFileWriters, TwoCopiesWritingAtOnceNeverTearNorLoseTheFile)
         const QString output = outputOf(*writer);
         const Counts counts(output);
         SCOPED_TRACE(counts.line.toStdString());
-        EXPECT_EQ(counts["written"] + counts["refused"] + counts["failed"], WritesPerCopy);
+        EXPECT_EQ(counts["written"], WritesPerCopy) << "a write that waits 2 s for the other copy gets its turn";
         EXPECT_EQ(
             output.count(QRegularExpression(QStringLiteral("^refused \\d+$"), QRegularExpression::MultilineOption)),
             counts["refused"])
             << "every refusal said";
-        EXPECT_EQ(counts["failed"], 0) << "a write that waits 2 s for the other copy gets its turn";
         EXPECT_EQ(counts["lost"], 0);
-        EXPECT_GT(counts["written"], 0);
         lastLogs << counts.word("last");
     }
     QFile(stop).open(QIODevice::WriteOnly);

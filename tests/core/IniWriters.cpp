@@ -2,9 +2,9 @@
 // for the test that runs them side by side (IniFileWritersTest.cpp). Not a test itself.
 //   ini_writers init <path>                     the file the others start from: a long section and one per writer
 //   ini_writers write <path> <writer> <count> try|wait
-//                                               count writes of the writer's Log: made as the server page makes
-//                                               them (try: the lock tried without waiting, then the write), or
-//                                               by the write alone, which waits for the lock
+//                                               count writes of the writer's Log, made as the server page makes
+//                                               them (try: the lock tried without waiting first), or by the
+//                                               write alone, which waits for the lock
 //   ini_writers read <path> <stop file>         reads the file until the stop file exists
 //   ini_writers whole <path> <log 1> <log 2>    exits with 0 when the file is whole and holds these two logs
 // write and read end by printing one line of counts.
@@ -19,9 +19,11 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <chrono>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
@@ -74,10 +76,13 @@ int Init(const QString& path)
         : 1;
 }
 
-// Every attempt ends written, refused (another copy holds the lock) or failed, and says so; lost counts the
-// times the writer found its last written Log gone from a whole file.
+// Each write ends written or failed, and says so. Made as the server page makes it, a write is refused while the
+// other copy holds the lock, says so and is tried again a moment later, as the operator would; made by the write
+// alone, it waits for the lock itself, and the writer pauses a moment after it, as a copy of the tool writes once
+// per click. lost counts the times the writer found its last written Log gone from a whole file.
 int Write(const QString& path, int writer, int count, bool tryFirst)
 {
+    constexpr std::chrono::milliseconds Moment { 1 };
     int written = 0;
     int refused = 0;
     int failed = 0;
@@ -89,10 +94,10 @@ int Write(const QString& path, int writer, int count, bool tryFirst)
             std::cout << "lost " << last.toStdString() << ", found " << found->toStdString() << '\n';
         }
         core::IniFile ini(path);
-        if (tryFirst && ini.tryLock() == core::FileLock::Outcome::Busy) {
+        while (tryFirst && ini.tryLock() == core::FileLock::Outcome::Busy) {
             ++refused;
             std::cout << "refused " << i << '\n';
-            continue;
+            std::this_thread::sleep_for(Moment);
         }
         const QString log = QStringLiteral("w%1-%2").arg(writer).arg(i);
         try {
@@ -103,6 +108,8 @@ int Write(const QString& path, int writer, int count, bool tryFirst)
             ++failed;
             std::cout << "failed " << i << ": " << error.what() << '\n';
         }
+        if (!tryFirst)
+            std::this_thread::sleep_for(Moment);
     }
     std::cout << "written " << written << " refused " << refused << " failed " << failed << " lost " << lost << " last "
               << last.toStdString() << std::endl;
