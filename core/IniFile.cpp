@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 
 #include "core/GbkText.h"
+#include "core/InPlaceBackup.h"
 #include "core/WholeFileWrite.h"
 
 #include <QDir>
@@ -158,8 +159,14 @@ FileLock::Outcome IniFile::tryLock()
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     const auto release = qScopeGuard([this] { m_lock.reset(); });
+    m_restoredUnfinishedWrite = false;
     if (writersLock().lock(LockWait) != FileLock::Outcome::Held)
         failToWrite();
+    // Before the read: the new bytes build on the old ones, never on a write's broken remains.
+    const InPlaceBackup::Recovery recovery = InPlaceBackup(m_path).recover();
+    if (recovery == InPlaceBackup::Recovery::Failed)
+        failToWrite();
+    m_restoredUnfinishedWrite = recovery == InPlaceBackup::Recovery::Restored;
     replaceContents(WithValue(readExisting(), section, key, value));
 }
 

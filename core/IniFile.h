@@ -28,6 +28,10 @@ public:
     // most 2 s, and let go at the end. Throws std::runtime_error "Unable to write to <path>" when the file does
     // not hold the new bytes, a lock not taken among the causes; WriteWholeFile says what it holds then.
     void WriteString(const QString& section, const QString& key, const QString& value);
+    // Whether the last WriteString began by giving the file back the old bytes of an earlier write in place that
+    // was cut short.
+    bool restoredUnfinishedWrite() const { return m_restoredUnfinishedWrite; }
+    const QString& path() const { return m_path; }
 
 private:
     FileLock& writersLock();
@@ -37,6 +41,7 @@ private:
 
     QString m_path;
     std::optional<FileLock> m_lock;
+    bool m_restoredUnfinishedWrite = false;
 };
 
 } // namespace core

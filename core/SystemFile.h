@@ -62,4 +62,8 @@ private:
     QString m_failure;
 };
 
+// Whether path names a regular file, not a link, of the user this process runs as: in a temporary folder that all
+// users share, a file that someone else put under a name the tool uses is none.
+bool IsOwnRegularFile(const QString& path);
+
 } // namespace core

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace core
@@ -108,6 +109,14 @@ bool SystemFile::renameOver(const QString& target)
 {
     return std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) == 0
         || fail(LastReason());
+}
+
+bool IsOwnRegularFile(const QString& path)
+{
+    struct stat status {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_uid == ::geteuid();
 }
 
 } // namespace core

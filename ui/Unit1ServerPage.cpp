@@ -8,6 +8,8 @@
 #include "ui/TextToIntOfField.h"
 #include "ui_Unit1.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include <array>
@@ -195,4 +197,7 @@ void TfrmMain::sbUpdateIPClick()
                        "同时也重新启动当前客户端软件！\r")
         + texts.addresses());
     ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), texts.log());
+    if (ini.restoredUnfinishedWrite())
+        dialogs.notice(QStringLiteral("上次写入 %1 未完成，已恢复原内容。")
+                           .arg(QDir::toNativeSeparators(QFileInfo(ini.path()).absoluteFilePath())));
 }

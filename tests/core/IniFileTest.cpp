@@ -1,4 +1,5 @@
 #include "core/IniFile.h"
+#include "core/WholeFileWrite.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
 #include "tests/support/RowNames.h"
@@ -304,6 +305,80 @@ TEST_F(IniFileInAFolder, ReadOnlyFolderGetsTheFileWrittenInPlace)
     IniFile ini(path);
     ASSERT_EQ(ini.tryLock(), FileLock::Outcome::Held);
     EXPECT_EQ(IniFile(path).tryLock(), FileLock::Outcome::Busy);
+}
+
+// A write in place that a kill ends once its new bytes are over the old ones and before the file is cut to their
+// length; in the test, the write's caller catches Killed instead.
+struct Killed {
+};
+
+class KilledAfterInPlaceBytes
+{
+public:
+    KilledAfterInPlaceBytes()
+    {
+        StopAfterInPlaceBytes = [] { throw Killed {}; };
+    }
+    ~KilledAfterInPlaceBytes() { StopAfterInPlaceBytes = nullptr; }
+    KilledAfterInPlaceBytes(const KilledAfterInPlaceBytes&) = delete;
+    KilledAfterInPlaceBytes& operator=(const KilledAfterInPlaceBytes&) = delete;
+};
+
+// The write in place of Log, with the folder read-only; whether it began by undoing an earlier write.
+bool writtenInPlace(const QString& path, const QString& value)
+{
+    IniFile ini(path);
+    ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), value);
+    return ini.restoredUnfinishedWrite();
+}
+
+const std::string Other = "[Other]\r\nA=" + std::string(2000, 'a') + "\r\n[UpdateLog]\r\nLog=";
+
+TEST_F(IniFileInAFolder, AWriteInPlaceCutShortIsUndoneByTheNextWriteOnce)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no folder that refuses new files by its permission bits";
+#endif
+    // The new value is shorter, so the cut file holds the new bytes and, after them, the end of the old ones.
+    const std::string before = Other + std::string(300, 'o') + "\r\n";
+    writeBytes(path, before);
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), ReadOnlyFolder));
+    const FilePermissionsApply asAnOperator;
+    {
+        const KilledAfterInPlaceBytes kill;
+        EXPECT_THROW(writtenInPlace(path, QStringLiteral("cut")), Killed);
+    }
+    const std::string cut = Other + "cut\r\n";
+    ASSERT_EQ(readBytes(path), cut + before.substr(cut.size()));
+
+    EXPECT_TRUE(writtenInPlace(path, QStringLiteral("next")));
+    EXPECT_EQ(readBytes(path), Other + "next\r\n");
+    EXPECT_FALSE(writtenInPlace(path, QStringLiteral("third")));
+    EXPECT_EQ(readBytes(path), Other + "third\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("IPSet.Ini") });
+}
+
+TEST_F(IniFileInAFolder, AWriteInPlaceThatPutAllItsBytesIsNeverUndone)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no folder that refuses new files by its permission bits";
+#endif
+    writeBytes(path, Other + "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), ReadOnlyFolder));
+    const FilePermissionsApply asAnOperator;
+    // Longer than the old value: all the new bytes are in when the kill comes, and there is nothing to cut.
+    {
+        const KilledAfterInPlaceBytes kill;
+        EXPECT_THROW(writtenInPlace(path, QStringLiteral("longer")), Killed);
+    }
+    EXPECT_FALSE(writtenInPlace(path, QStringLiteral("next")));
+    EXPECT_EQ(readBytes(path), Other + "next\r\n");
+
+    // Nor is a finished write, when another program has changed the file since.
+    writeBytes(path, "[UpdateLog]\r\nLog=edited\r\n");
+    EXPECT_FALSE(writtenInPlace(path, QStringLiteral("after")));
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\nLog=after\r\n");
 }
 
 // Lines without "=" ahead of the key: each once made the search for "=" run on to the end of the file.

@@ -1,6 +1,9 @@
 #include "core/FileLock.h"
 #include "core/GbkText.h"
+#include "core/IniFile.h"
+#include "core/WholeFileWrite.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FilePermissionsApply.h"
 #include "tests/support/LoopbackPeer.h"
 #include "ui/PageIndex.h"
 #ifdef HAVE_NAMESPACE_RIG
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <chrono>
@@ -25,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -435,6 +440,36 @@ TEST_F(ServerPage, HoldsTheLogFromTheSendUntilItIsWritten)
     core::FileLock afterwards(iniPath() + QStringLiteral(".lock"), core::FileLock::Opening::Existing);
     EXPECT_EQ(afterwards.tryLock(), Outcome::Held);
 }
+
+#ifndef _WIN32
+// The folder takes no new file, so the log is written in place; the last such write was ended by a kill after its
+// new bytes were over the old ones.
+TEST_F(ServerPage, ALogWriteInPlaceCutShortIsUndoneAndSaidAtTheNextUpdate)
+{
+    const std::string before = "[UpdateLog]\r\nLog=" + std::string(300, 'o') + "\r\n";
+    writeBytes(iniPath(), before);
+    constexpr QFile::Permissions ReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser;
+    ASSERT_TRUE(QFile::setPermissions(exeDir.path(), ReadOnlyFolder));
+    const auto writableAgain
+        = qScopeGuard([&] { QFile::setPermissions(exeDir.path(), ReadOnlyFolder | QFile::WriteOwner); });
+    {
+        const FilePermissionsApply asAnOperator;
+        core::StopAfterInPlaceBytes = [] { throw std::runtime_error("killed"); };
+        EXPECT_THROW(core::IniFile(iniPath()).WriteString(
+                         QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("cut")),
+            std::runtime_error);
+        core::StopAfterInPlaceBytes = nullptr;
+        ASSERT_NE(readBytes(iniPath()), before);
+        press();
+    }
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    std::vector<std::string> boxes = InitialTexts.boxes();
+    boxes.push_back(box(
+        Kind::Notice, QStringLiteral("上次写入 %1 未完成，已恢复原内容。").arg(QDir::toNativeSeparators(iniPath()))));
+    EXPECT_EQ(shownBoxes(dialogs), boxes);
+    EXPECT_EQ(readBytes(iniPath()), "[UpdateLog]\r\nLog=" + core::ToGbk(utf8(InitialTexts.log)).toStdString() + "\r\n");
+}
+#endif
 
 TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
 {
