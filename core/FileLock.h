@@ -32,7 +32,6 @@ public:
 
     // Whether the opening failed because the system denied the access, as a folder that takes no new files does.
     bool accessDenied() const { return m_accessDenied; }
-    bool held() const { return m_held; }
     const QString& failure() const { return m_failure; }
 
     // Takes the lock if it is free now.

@@ -113,8 +113,7 @@ bool SystemFile::renameOver(const QString& target)
 
 bool IsOwnRegularFile(const QString& path)
 {
-    struct stat status {
-    };
+    struct stat status;
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
         && status.st_uid == ::geteuid();
 }

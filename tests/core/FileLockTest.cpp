@@ -35,7 +35,6 @@ TEST_F(FileLockTest, OneOpenHoldsItAtATimeUntilItGoes)
         FileLock second(path, FileLock::Opening::CreateIfMissing);
         EXPECT_EQ(second.tryLock(), Outcome::Busy);
         EXPECT_EQ(second.lock(50ms), Outcome::Busy);
-        EXPECT_FALSE(second.held());
         EXPECT_EQ(first.tryLock(), Outcome::Held) << "asked again by its holder";
     }
     FileLock next(path, FileLock::Opening::Existing);
