@@ -1,9 +1,9 @@
 # One test program of GoogleTest cases, each case a test of its own for ctest:
-#   tct_add_test_program(<name> MAIN plain|core|widgets SOURCES <files...> LIBRARIES <targets...>)
+#   tct_add_test_program(<name> MAIN plain|core|widgets SOURCES <files...> LIBRARIES <targets...> [SERIAL])
 # MAIN says what the cases need around them: nothing (GoogleTest's own main), a QCoreApplication, or a
-# QApplication on the offscreen platform.
+# QApplication on the offscreen platform. SERIAL runs each case alone, for cases that load the whole machine.
 function(tct_add_test_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 TEST "" "MAIN" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 TEST "SERIAL" "MAIN" "SOURCES;LIBRARIES")
   if(TEST_MAIN STREQUAL "plain")
     set(main_library GTest::gtest_main)
   elseif(TEST_MAIN STREQUAL "core")
@@ -23,6 +23,10 @@ function(tct_add_test_program name)
   else()
     set(case_timeout 60)
   endif()
+  set(serial FALSE)
+  if(TEST_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${case_timeout}
-    PROPERTIES TIMEOUT ${case_timeout} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES TIMEOUT ${case_timeout} RUN_SERIAL ${serial} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

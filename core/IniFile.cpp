@@ -1,12 +1,15 @@
 #include "core/IniFile.h"
 
 #include "core/GbkText.h"
+#include "core/InPlaceBackup.h"
 #include "core/WholeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -19,6 +22,9 @@ namespace
 {
 
 const QByteArray NewLine = QByteArrayLiteral("\r\n");
+
+// Long enough for another copy of the tool to finish its write, short enough not to look hung.
+constexpr std::chrono::milliseconds LockWait { 2000 };
 
 // One line of the file: its text runs from begin to contentEnd, its line end (LF or CR LF, none on an
 // unterminated last line) from contentEnd to end.
@@ -145,9 +151,36 @@ IniFile::IniFile(QString path)
 {
 }
 
+FileLock::Outcome IniFile::tryLock()
+{
+    return writersLock().tryLock();
+}
+
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    const auto release = qScopeGuard([this] { m_lock.reset(); });
+    m_restoredUnfinishedWrite = false;
+    if (writersLock().lock(LockWait) != FileLock::Outcome::Held)
+        failToWrite();
+    // Before the read: the new bytes build on the old ones, never on a write's broken remains.
+    const InPlaceBackup::Recovery recovery = InPlaceBackup(m_path).recover();
+    if (recovery == InPlaceBackup::Recovery::Failed)
+        failToWrite();
+    m_restoredUnfinishedWrite = recovery == InPlaceBackup::Recovery::Restored;
     replaceContents(WithValue(readExisting(), section, key, value));
+}
+
+// A file beside the INI file that is never removed: a lock on the INI file itself would go with the old file
+// when the new one is renamed over it. Where the folder takes no new file, the file is written in place and so
+// can be locked itself.
+FileLock& IniFile::writersLock()
+{
+    if (!m_lock) {
+        m_lock.emplace(m_path + QStringLiteral(".lock"), FileLock::Opening::CreateIfMissing);
+        if (m_lock->accessDenied() && QFileInfo::exists(m_path))
+            m_lock.emplace(m_path, FileLock::Opening::Existing);
+    }
+    return *m_lock;
 }
 
 QByteArray IniFile::readExisting() const

@@ -16,8 +16,9 @@ class SystemFile
 {
 public:
     enum class Opening {
-        CreateEmpty, // a new file, or an existing one cut to nothing
-        CreateEmptyExclusive, // the same, but never through a link under the name, nor shared while open
+        // A new file only: the opening fails when anything has the name, a link included, so two writers can
+        // never share the file nor a link send the bytes elsewhere. Others may read it while it is open.
+        CreateEmptyExclusive,
         Existing, // an existing file, its bytes untouched until written
     };
 
@@ -30,11 +31,17 @@ public:
     // Whether the opening failed because the system denied the access, as a folder that takes no new files
     // does; a folder in the way of the file is no such denial.
     bool accessDenied() const { return m_accessDenied; }
+    // Whether an exclusive creation failed because something already has the name.
+    bool nameTaken() const { return m_nameTaken; }
     // The system's own words for the last step that failed.
     const QString& failure() const { return m_failure; }
 
     // Writes all of data where the last write ended.
     bool write(const char* data, std::size_t size);
+    // The next write starts at offset from the file's start.
+    bool seek(std::int64_t offset);
+    // Cuts the file after size bytes, or makes it that long.
+    bool resize(std::int64_t size);
     // Makes the file hold exactly bytes: written from its start, then cut after them.
     bool setContents(const QByteArray& bytes);
     // Returns once the written bytes are on the disk.
@@ -51,7 +58,12 @@ private:
     // A HANDLE on Windows, a descriptor on POSIX: SystemFileWindows.cpp and SystemFilePosix.cpp hold the halves.
     std::intptr_t m_handle;
     bool m_accessDenied = false;
+    bool m_nameTaken = false;
     QString m_failure;
 };
+
+// Whether path names a regular file, not a link, of the user this process runs as: in a temporary folder that all
+// users share, a file that someone else put under a name the tool uses is none.
+bool IsOwnRegularFile(const QString& path);
 
 } // namespace core

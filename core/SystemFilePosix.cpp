@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace core
@@ -36,17 +37,16 @@ SystemFile::SystemFile(const QString& path, Opening opening)
     : m_path(path)
 {
     int flags = O_WRONLY | O_CLOEXEC;
-    if (opening != Opening::Existing)
-        flags |= O_CREAT | O_TRUNC;
-    // Never through a link planted under the name.
+    // O_EXCL alone already refuses a link under the name; O_NOFOLLOW says so again.
     if (opening == Opening::CreateEmptyExclusive)
-        flags |= O_NOFOLLOW;
+        flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
     m_handle = ::open(QFile::encodeName(path).constData(), flags, 0666);
     if (m_handle < 0) {
         const int error = errno;
         fail(Reason(error));
         // EPERM: a folder marked immutable.
         m_accessDenied = error == EACCES || error == EPERM;
+        m_nameTaken = error == EEXIST;
     }
 }
 
@@ -74,15 +74,18 @@ bool SystemFile::write(const char* data, std::size_t size)
     return true;
 }
 
-bool SystemFile::setContents(const QByteArray& bytes)
+bool SystemFile::seek(std::int64_t offset)
 {
     if (!isOpen())
         return fail(Reason(EBADF));
-    if (::lseek(DescriptorOf(m_handle), 0, SEEK_SET) != 0)
-        return fail(LastReason());
-    if (!write(bytes.constData(), static_cast<std::size_t>(bytes.size())))
-        return false;
-    return ::ftruncate(DescriptorOf(m_handle), bytes.size()) == 0 || fail(LastReason());
+    return ::lseek(DescriptorOf(m_handle), static_cast<off_t>(offset), SEEK_SET) == offset || fail(LastReason());
+}
+
+bool SystemFile::resize(std::int64_t size)
+{
+    if (!isOpen())
+        return fail(Reason(EBADF));
+    return ::ftruncate(DescriptorOf(m_handle), static_cast<off_t>(size)) == 0 || fail(LastReason());
 }
 
 bool SystemFile::flushToDisk()
@@ -106,6 +109,13 @@ bool SystemFile::renameOver(const QString& target)
 {
     return std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) == 0
         || fail(LastReason());
+}
+
+bool IsOwnRegularFile(const QString& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
+        && status.st_uid == ::geteuid();
 }
 
 } // namespace core

@@ -35,15 +35,19 @@ HANDLE HandleOf(std::intptr_t handle)
     return reinterpret_cast<HANDLE>(handle);
 }
 
+// A second in all: far longer than a read of a file of the tool's takes.
+constexpr int RenameTries = 100;
+constexpr DWORD RenameRetryMilliseconds = 10;
+
 } // namespace
 
 SystemFile::SystemFile(const QString& path, Opening opening)
     : m_path(path)
 {
     const std::wstring native = NativePath(path);
-    const HANDLE handle
-        = CreateFileW(native.c_str(), GENERIC_WRITE, opening == Opening::CreateEmptyExclusive ? 0 : FILE_SHARE_READ,
-            nullptr, opening == Opening::Existing ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // CREATE_NEW fails on any name that exists, a link included.
+    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        opening == Opening::Existing ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     m_handle = reinterpret_cast<std::intptr_t>(handle);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -52,6 +56,8 @@ SystemFile::SystemFile(const QString& path, Opening opening)
         const DWORD attributes = GetFileAttributesW(native.c_str());
         const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
         m_accessDenied = error == ERROR_ACCESS_DENIED && !folder;
+        m_nameTaken = opening == Opening::CreateEmptyExclusive
+            && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || folder);
     }
 }
 
@@ -78,16 +84,23 @@ bool SystemFile::write(const char* data, std::size_t size)
     return true;
 }
 
-bool SystemFile::setContents(const QByteArray& bytes)
+bool SystemFile::seek(std::int64_t offset)
 {
     if (!isOpen())
         return fail(Reason(ERROR_INVALID_HANDLE));
-    LARGE_INTEGER start {};
-    if (!SetFilePointerEx(HandleOf(m_handle), start, nullptr, FILE_BEGIN))
-        return fail(LastReason());
-    if (!write(bytes.constData(), static_cast<std::size_t>(bytes.size())))
-        return false;
-    return SetEndOfFile(HandleOf(m_handle)) || fail(LastReason());
+    LARGE_INTEGER position {};
+    position.QuadPart = offset;
+    return SetFilePointerEx(HandleOf(m_handle), position, nullptr, FILE_BEGIN) || fail(LastReason());
+}
+
+// Unlike SetEndOfFile, leaves the next write where the last one ended, as ftruncate does.
+bool SystemFile::resize(std::int64_t size)
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    FILE_END_OF_FILE_INFO end {};
+    end.EndOfFile.QuadPart = size;
+    return SetFileInformationByHandle(HandleOf(m_handle), FileEndOfFileInfo, &end, sizeof end) || fail(LastReason());
 }
 
 bool SystemFile::flushToDisk()
@@ -106,11 +119,31 @@ bool SystemFile::close()
     return closed || fail(LastReason());
 }
 
+// A program that has the target open (a reader, a virus scanner, an indexer) keeps Windows from replacing it,
+// whatever sharing it allowed, but only for the moment it reads: the rename is tried again meanwhile.
 bool SystemFile::renameOver(const QString& target)
 {
-    return MoveFileExW(NativePath(m_path).c_str(), NativePath(target).c_str(),
-               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-        || fail(LastReason());
+    const std::wstring from = NativePath(m_path);
+    const std::wstring to = NativePath(target);
+    for (int tried = 1;; ++tried) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(to.c_str());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        const bool inUse = (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && !folder;
+        if (!inUse || tried == RenameTries)
+            return fail(Reason(error));
+        Sleep(RenameRetryMilliseconds);
+    }
+}
+
+// Each user has a temporary folder of their own on Windows, so a file there that is no link is the user's.
+bool IsOwnRegularFile(const QString& path)
+{
+    const DWORD attributes = GetFileAttributesW(NativePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES
+        && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
 } // namespace core

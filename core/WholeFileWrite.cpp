@@ -1,11 +1,11 @@
 #include "core/WholeFileWrite.h"
 
+#include "core/InPlaceBackup.h"
+#include "core/ReplacingFile.h"
 #include "core/SystemFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <optional>
 
 namespace core
 {
@@ -13,7 +13,49 @@ namespace core
 namespace
 {
 
-std::optional<QByteArray> ReadWhole(const QString& path)
+bool HoldsExactly(const QString& path, const QByteArray& contents)
+{
+    return ReadWholeFile(path) == contents;
+}
+
+bool WriteAndFlush(SystemFile& file, const QByteArray& contents)
+{
+    const bool flushed = file.setContents(contents) && file.flushToDisk();
+    return file.close() && flushed;
+}
+
+// The folder takes no new file, so the old bytes wait in the temporary folder while the new ones go over them:
+// a write cut short there is undone by the next one, and one that fails here is undone at once.
+bool WriteInPlace(const QString& path, const QByteArray& contents)
+{
+    const std::optional<QByteArray> before = ReadWholeFile(path);
+    if (!before)
+        return false;
+    InPlaceBackup backup(path);
+    if (!backup.save(*before, contents))
+        return false;
+    SystemFile file(path, SystemFile::Opening::Existing);
+    if (!file.isOpen()) {
+        backup.remove();
+        return false;
+    }
+    bool written = file.seek(0) && file.write(contents.constData(), static_cast<std::size_t>(contents.size()));
+    if (written && StopAfterInPlaceBytes)
+        StopAfterInPlaceBytes();
+    written = written && file.resize(contents.size()) && file.flushToDisk();
+    written = file.close() && written && HoldsExactly(path, contents);
+    if (!written) {
+        SystemFile restored(path, SystemFile::Opening::Existing);
+        if (!WriteAndFlush(restored, *before) || !HoldsExactly(path, *before))
+            return false;
+    }
+    backup.remove();
+    return written;
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -24,35 +66,6 @@ std::optional<QByteArray> ReadWhole(const QString& path)
     return bytes;
 }
 
-bool HoldsExactly(const QString& path, const QByteArray& contents)
-{
-    return ReadWhole(path) == contents;
-}
-
-bool WriteAndFlush(SystemFile& file, const QByteArray& contents)
-{
-    const bool flushed = file.setContents(contents) && file.flushToDisk();
-    return file.close() && flushed;
-}
-
-// The folder takes no new file, so there is no way to keep the old bytes while the new ones are written.
-bool WriteInPlace(const QString& path, const QByteArray& contents)
-{
-    const std::optional<QByteArray> before = ReadWhole(path);
-    if (!before)
-        return false;
-    SystemFile file(path, SystemFile::Opening::Existing);
-    if (!file.isOpen())
-        return false;
-    if (WriteAndFlush(file, contents) && HoldsExactly(path, contents))
-        return true;
-    SystemFile restored(path, SystemFile::Opening::Existing);
-    WriteAndFlush(restored, *before);
-    return false;
-}
-
-} // namespace
-
 bool WriteWholeFile(const QString& path, const QByteArray& contents)
 {
     const bool exists = QFileInfo::exists(path);
@@ -60,15 +73,19 @@ bool WriteWholeFile(const QString& path, const QByteArray& contents)
     if (exists && !SystemFile(path, SystemFile::Opening::Existing).isOpen())
         return false;
 
-    const QString temporaryPath = path + QStringLiteral(".tmp");
-    SystemFile temporary(temporaryPath, SystemFile::Opening::CreateEmpty);
-    if (!temporary.isOpen())
-        return exists && temporary.accessDenied() && WriteInPlace(path, contents);
-    const bool replaced = WriteAndFlush(temporary, contents) && HoldsExactly(temporaryPath, contents)
-        && (!exists || QFile::setPermissions(temporaryPath, QFile::permissions(path))) && temporary.renameOver(path);
-    if (!replaced)
-        QFile::remove(temporaryPath);
-    return replaced;
+    try {
+        ReplacingFile temporary(path);
+        temporary.write(contents.constData(), static_cast<std::size_t>(contents.size()));
+        temporary.sync();
+        temporary.close();
+        if (!HoldsExactly(temporary.temporaryPath(), contents)
+            || (exists && !QFile::setPermissions(temporary.temporaryPath(), QFile::permissions(path))))
+            return false;
+        temporary.commit();
+        return true;
+    } catch (const ReplacingFile::Failure& failure) {
+        return exists && failure.accessDenied() && WriteInPlace(path, contents);
+    }
 }
 
 } // namespace core

@@ -8,6 +8,8 @@
 #include "ui/TextToIntOfField.h"
 #include "ui_Unit1.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include <array>
@@ -143,6 +145,17 @@ private:
     QString netName;
 };
 
+// IPSet.Ini's lock, held from the send to the log's write: another copy of the tool writing the file meanwhile would
+// lose this change or its own. False, and said, when another holds it; a lock that cannot be had at all is left to
+// the write to report.
+bool LockedForTheLog(core::IniFile& ini, gui::Dialogs& dialogs)
+{
+    if (ini.tryLock() != core::FileLock::Outcome::Busy)
+        return true;
+    dialogs.notice(QStringLiteral("IPSet.Ini 正被另一个程序使用，请稍后再试。服务器IP未更新。"));
+    return false;
+}
+
 } // namespace
 
 void TfrmMain::connectServerPage()
@@ -165,6 +178,9 @@ void TfrmMain::sbUpdateIPClick()
 
     const protocol::ServerAddressCommand command = protocol::BuildServerAddressCommand(
         OctetValues(fields.address), OctetValues(fields.mask), OctetValues(fields.gateway));
+    core::IniFile ini(ExeDirectory + QStringLiteral("IPSet.Ini"));
+    if (!LockedForTheLog(ini, dialogs))
+        return;
     // A send that fails must not look like a moved server: say so and leave the page as it was.
     try {
         const int port = gui::TextToInt(ui->edtServicePort->text());
@@ -180,6 +196,8 @@ void TfrmMain::sbUpdateIPClick()
         QStringLiteral("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
                        "同时也重新启动当前客户端软件！\r")
         + texts.addresses());
-    core::IniFile ini(ExeDirectory + QStringLiteral("IPSet.Ini"));
     ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), texts.log());
+    if (ini.restoredUnfinishedWrite())
+        dialogs.notice(QStringLiteral("上次写入 %1 未完成，已恢复原内容。")
+                           .arg(QDir::toNativeSeparators(QFileInfo(ini.path()).absoluteFilePath())));
 }

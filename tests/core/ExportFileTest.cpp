@@ -2,7 +2,9 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/QStringPrinting.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -116,25 +118,57 @@ TEST_F(ExportFileTest, AnExportEndedBeforeCommitLeavesNoFileAndAnEarlierOneAsItW
     }
 }
 
-TEST_F(ExportFileTest, OverwritesAStaleTemporaryFile)
+// What an export under this name, in this process, would call its temporary file if n were the lowest number free.
+QString temporaryName(int n, qint64 process = QCoreApplication::applicationPid())
 {
-    writeBytes(ReplacingFile::temporaryPath(target()), std::string(1000, 's'));
-    EXPECT_EQ(exported({ QStringLiteral("1,\n") }), "1,\r\n");
+    return QStringLiteral("list.txt.%1-%2.tmp").arg(process).arg(n);
+}
+
+TEST_F(ExportFileTest, TwoExportsToOneFileAtOnceKeepTheirOwnBytes)
+{
+    ExportFile first(target());
+    ExportFile second(target());
+    first.append(QString(100'000, QLatin1Char('1')));
+    second.append(QStringLiteral("2\n"));
+    first.finish();
+    second.finish();
+    second.commit();
+    first.commit();
+    EXPECT_EQ(readBytes(target()), std::string(100'000, '1') + "\r\n");
     EXPECT_EQ(entries(), QStringList { QStringLiteral("list.txt") });
 }
 
-#ifndef _WIN32
-// A link under the temporary name would otherwise have the export write wherever it points.
-TEST_F(ExportFileTest, NeverWritesThroughALinkUnderTheTemporaryName)
+TEST_F(ExportFileTest, RemovesWhatAKilledExportLeftAndLeavesWhatAnotherHolds)
+{
+    const QString left = folder.filePath(temporaryName(0, 999'999));
+    writeBytes(left, "killed halfway");
+    ExportFile running(target());
+    EXPECT_EQ(exported({ QStringLiteral("1,\n") }), "1,\r\n");
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_EQ(entries(), (QStringList { QStringLiteral("list.txt"), temporaryName(0) }));
+}
+
+TEST_F(ExportFileTest, LeavesLinksAndFoldersUnderItsTemporaryNamesAlone)
 {
     const QString elsewhere = folder.filePath(QStringLiteral("elsewhere"));
     writeBytes(elsewhere, "keep");
-    ASSERT_TRUE(QFile::link(elsewhere, ReplacingFile::temporaryPath(target())));
-    EXPECT_THROW(ExportFile { target() }, std::runtime_error);
-    EXPECT_EQ(readBytes(elsewhere), "keep");
-    EXPECT_FALSE(QFile::exists(target()));
-}
+    QStringList planted;
+#ifndef _WIN32
+    // One where this export would write first, one that looks left behind by another process.
+    for (const QString& name : { temporaryName(0), temporaryName(0, 999'999) }) {
+        ASSERT_TRUE(QFile::link(elsewhere, folder.filePath(name)));
+        planted << name;
+    }
 #endif
+    ASSERT_TRUE(QDir(folder.path()).mkdir(temporaryName(1)));
+    planted << temporaryName(1);
+
+    EXPECT_EQ(exported({ QStringLiteral("1,\n") }), "1,\r\n");
+    EXPECT_EQ(readBytes(elsewhere), "keep");
+    for (const QString& name : planted)
+        EXPECT_TRUE(QFileInfo(folder.filePath(name)).isSymLink() || QFileInfo(folder.filePath(name)).isDir())
+            << name.toStdString();
+}
 
 TEST(ExportFileName, AddsTxtOnlyWhenTheNameHasNoExtension)
 {

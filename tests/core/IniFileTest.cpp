@@ -1,10 +1,12 @@
 #include "core/IniFile.h"
+#include "core/WholeFileWrite.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
 #include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedMount.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,12 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace core
@@ -126,15 +130,85 @@ TEST(IniFile, UnwritablePathRaisesTheWriteErrorWithItsNativePath)
     EXPECT_TRUE(QFileInfo(directory).isDir());
 }
 
-// The old file and what else its folder holds, to compare after a write that must fail.
+// Another copy of the tool is played by a lock of the test's own on the writers' lock file.
+TEST(IniFile, AWriteWaitsForAnotherWriterAndFailsWhenItDoesNotFinish)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+    const std::string before = "[UpdateLog]\r\nLog=old\r\n";
+    writeBytes(path, before);
+    auto otherCopy = std::make_unique<FileLock>(path + QStringLiteral(".lock"), FileLock::Opening::CreateIfMissing);
+    ASSERT_EQ(otherCopy->tryLock(), FileLock::Outcome::Held);
+    EXPECT_EQ(writeError(path), expectedError(path));
+    EXPECT_EQ(readBytes(path), before);
+
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        otherCopy.reset();
+    });
+    EXPECT_EQ(writeError(path), "");
+    finish.join();
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\nLog=  new\r\n");
+}
+
+TEST(IniFile, ALockTakenAheadKeepsOtherWritersOutUntilTheWriteIsDone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+    IniFile ini(path);
+    ASSERT_EQ(ini.tryLock(), FileLock::Outcome::Held);
+    EXPECT_EQ(IniFile(path).tryLock(), FileLock::Outcome::Busy);
+    ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("one"));
+    EXPECT_EQ(IniFile(path).tryLock(), FileLock::Outcome::Held);
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\nLog=one\r\n");
+}
+
+// Temporary files are "IPSet.Ini.<process>-<n>.tmp". Whatever sits under such a name and is no file a killed
+// writer left is left alone, and never written through.
+TEST(IniFile, LeavesLinksAndFoldersUnderItsTemporaryNamesAloneAndRemovesWhatKilledWritersLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+    const auto name = [&](qint64 process, int n) {
+        return dir.filePath(QStringLiteral("IPSet.Ini.%1-%2.tmp").arg(process).arg(n));
+    };
+    const qint64 self = QCoreApplication::applicationPid();
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    writeBytes(elsewhere, "keep");
+    QStringList planted;
+#ifndef _WIN32
+    for (const QString& link : { name(self, 0), name(999'999, 0) }) {
+        ASSERT_TRUE(QFile::link(elsewhere, link));
+        planted << link;
+    }
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("missing")), name(self, 1)));
+    planted << name(self, 1);
+#endif
+    ASSERT_TRUE(QDir().mkdir(name(self, 2)));
+    planted << name(self, 2);
+    const QString leftByAKilledWriter = name(999'999, 1);
+    writeBytes(leftByAKilledWriter, "[UpdateLog]\r\n");
+
+    EXPECT_EQ(writeError(path), "");
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\nLog=  new\r\n");
+    EXPECT_EQ(readBytes(elsewhere), "keep");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+    for (const QString& entry : planted)
+        EXPECT_TRUE(QFileInfo(entry).isSymLink() || QFileInfo(entry).isDir()) << entry.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(leftByAKilledWriter));
+}
+
+// The old file and what else its folder holds, to compare after a write that must fail. The writers' lock file
+// is left out: it is made by the first write and stays.
 struct FolderState {
     std::string bytes;
     QStringList entries;
 
     static FolderState of(const QString& path)
     {
-        return { readBytes(path),
-            QFileInfo(path).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) };
+        QStringList entries = QFileInfo(path).dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        entries.removeOne(QFileInfo(path).fileName() + QStringLiteral(".lock"));
+        return { readBytes(path), entries };
     }
     bool operator==(const FolderState&) const = default;
 };
@@ -192,10 +266,11 @@ const std::vector<ObstacleCase> ObstacleCases = {
                 return "this system lets the test write a read-only file (as Wine run as root does)";
             return std::nullopt;
         } },
-    { "FolderAtTheTemporaryFilesName",
+    // Without its lock no write may begin.
+    { "FolderAtTheLockFilesName",
         [](const QString& path) -> std::optional<std::string> {
-            EXPECT_TRUE(QDir().mkdir(path + QStringLiteral(".tmp")));
-            writeBytes(path + QStringLiteral(".tmp/kept"), "kept");
+            EXPECT_TRUE(QDir().mkdir(path + QStringLiteral(".lock")));
+            writeBytes(path + QStringLiteral(".lock/kept"), "kept");
             return std::nullopt;
         } },
     { "ReadOnlyFileInAReadOnlyFolder",
@@ -226,6 +301,85 @@ TEST_F(IniFileInAFolder, ReadOnlyFolderGetsTheFileWrittenInPlace)
     EXPECT_EQ(readBytes(path), "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=  new\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList { QStringLiteral("IPSet.Ini") });
+    // With no room for a lock file, the writers lock the file itself.
+    const FilePermissionsApply asAnOperator;
+    IniFile ini(path);
+    ASSERT_EQ(ini.tryLock(), FileLock::Outcome::Held);
+    EXPECT_EQ(IniFile(path).tryLock(), FileLock::Outcome::Busy);
+}
+
+// A write in place that a kill ends once its new bytes are over the old ones and before the file is cut to their
+// length; in the test, the write's caller catches Killed instead.
+struct Killed {
+};
+
+class KilledAfterInPlaceBytes
+{
+public:
+    KilledAfterInPlaceBytes()
+    {
+        StopAfterInPlaceBytes = [] { throw Killed {}; };
+    }
+    ~KilledAfterInPlaceBytes() { StopAfterInPlaceBytes = nullptr; }
+    KilledAfterInPlaceBytes(const KilledAfterInPlaceBytes&) = delete;
+    KilledAfterInPlaceBytes& operator=(const KilledAfterInPlaceBytes&) = delete;
+};
+
+// The write in place of Log, with the folder read-only; whether it began by undoing an earlier write.
+bool writtenInPlace(const QString& path, const QString& value)
+{
+    IniFile ini(path);
+    ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), value);
+    return ini.restoredUnfinishedWrite();
+}
+
+const std::string Other = "[Other]\r\nA=" + std::string(2000, 'a') + "\r\n[UpdateLog]\r\nLog=";
+
+TEST_F(IniFileInAFolder, AWriteInPlaceCutShortIsUndoneByTheNextWriteOnce)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no folder that refuses new files by its permission bits";
+#endif
+    // The new value is shorter, so the cut file holds the new bytes and, after them, the end of the old ones.
+    const std::string before = Other + std::string(300, 'o') + "\r\n";
+    writeBytes(path, before);
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), ReadOnlyFolder));
+    const FilePermissionsApply asAnOperator;
+    {
+        const KilledAfterInPlaceBytes kill;
+        EXPECT_THROW(writtenInPlace(path, QStringLiteral("cut")), Killed);
+    }
+    const std::string cut = Other + "cut\r\n";
+    ASSERT_EQ(readBytes(path), cut + before.substr(cut.size()));
+
+    EXPECT_TRUE(writtenInPlace(path, QStringLiteral("next")));
+    EXPECT_EQ(readBytes(path), Other + "next\r\n");
+    EXPECT_FALSE(writtenInPlace(path, QStringLiteral("third")));
+    EXPECT_EQ(readBytes(path), Other + "third\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("IPSet.Ini") });
+}
+
+TEST_F(IniFileInAFolder, AWriteInPlaceThatPutAllItsBytesIsNeverUndone)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no folder that refuses new files by its permission bits";
+#endif
+    writeBytes(path, Other + "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), ReadOnlyFolder));
+    const FilePermissionsApply asAnOperator;
+    // Longer than the old value: all the new bytes are in when the kill comes, and there is nothing to cut.
+    {
+        const KilledAfterInPlaceBytes kill;
+        EXPECT_THROW(writtenInPlace(path, QStringLiteral("longer")), Killed);
+    }
+    EXPECT_FALSE(writtenInPlace(path, QStringLiteral("next")));
+    EXPECT_EQ(readBytes(path), Other + "next\r\n");
+
+    // Nor is a finished write, when another program has changed the file since.
+    writeBytes(path, "[UpdateLog]\r\nLog=edited\r\n");
+    EXPECT_FALSE(writtenInPlace(path, QStringLiteral("after")));
+    EXPECT_EQ(readBytes(path), "[UpdateLog]\r\nLog=after\r\n");
 }
 
 // Lines without "=" ahead of the key: each once made the search for "=" run on to the end of the file.

@@ -1,5 +1,9 @@
+#include "core/FileLock.h"
 #include "core/GbkText.h"
+#include "core/IniFile.h"
+#include "core/WholeFileWrite.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/FilePermissionsApply.h"
 #include "tests/support/LoopbackPeer.h"
 #include "ui/PageIndex.h"
 #ifdef HAVE_NAMESPACE_RIG
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <chrono>
@@ -25,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -395,6 +401,77 @@ TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
     EXPECT_FALSE(buttonEnabled());
 }
 
+// Another copy of the tool is played by a lock of the test's own on IPSet.Ini's lock file.
+TEST_F(ServerPage, AnotherCopyWritingTheLogStopsTheUpdateBeforeTheSend)
+{
+    const std::string before = "[UpdateLog]\r\nLog=earlier\r\n";
+    writeBytes(iniPath(), before);
+    {
+        core::FileLock otherCopy(iniPath() + QStringLiteral(".lock"), core::FileLock::Opening::CreateIfMissing);
+        ASSERT_EQ(otherCopy.tryLock(), core::FileLock::Outcome::Held);
+        press();
+    }
+    EXPECT_EQ(shownBoxes(dialogs),
+        (std::vector<std::string> { box(Kind::Confirm, FirstConfirmation),
+            box(Kind::Confirm, utf8(InitialTexts.secondConfirmation)),
+            box(Kind::Notice, utf8("IPSet.Ini 正被另一个程序使用，请稍后再试。服务器IP未更新。")) }));
+    EXPECT_FALSE(received(50ms)) << "a datagram went out";
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(readBytes(iniPath()), before);
+    EXPECT_TRUE(buttonEnabled());
+
+    dialogs.clear();
+    press();
+    EXPECT_EQ(received(), withTrailer(InitialHead)) << "once the other copy is done";
+}
+
+TEST_F(ServerPage, HoldsTheLogFromTheSendUntilItIsWritten)
+{
+    std::vector<core::FileLock::Outcome> otherCopyWhileShown;
+    dialogs.whileShown = [&] {
+        core::FileLock otherCopy(iniPath() + QStringLiteral(".lock"), core::FileLock::Opening::CreateIfMissing);
+        otherCopyWhileShown.push_back(otherCopy.tryLock());
+    };
+    press();
+    dialogs.whileShown = nullptr;
+    using Outcome = core::FileLock::Outcome;
+    // The two confirmations, then the completion notice between the send and the write.
+    EXPECT_EQ(otherCopyWhileShown, (std::vector<Outcome> { Outcome::Held, Outcome::Held, Outcome::Busy }));
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    core::FileLock afterwards(iniPath() + QStringLiteral(".lock"), core::FileLock::Opening::Existing);
+    EXPECT_EQ(afterwards.tryLock(), Outcome::Held);
+}
+
+#ifndef _WIN32
+// The folder takes no new file, so the log is written in place; the last such write was ended by a kill after its
+// new bytes were over the old ones.
+TEST_F(ServerPage, ALogWriteInPlaceCutShortIsUndoneAndSaidAtTheNextUpdate)
+{
+    const std::string before = "[UpdateLog]\r\nLog=" + std::string(300, 'o') + "\r\n";
+    writeBytes(iniPath(), before);
+    constexpr QFile::Permissions ReadOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser;
+    ASSERT_TRUE(QFile::setPermissions(exeDir.path(), ReadOnlyFolder));
+    const auto writableAgain
+        = qScopeGuard([&] { QFile::setPermissions(exeDir.path(), ReadOnlyFolder | QFile::WriteOwner); });
+    {
+        const FilePermissionsApply asAnOperator;
+        core::StopAfterInPlaceBytes = [] { throw std::runtime_error("killed"); };
+        EXPECT_THROW(core::IniFile(iniPath()).WriteString(
+                         QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("cut")),
+            std::runtime_error);
+        core::StopAfterInPlaceBytes = nullptr;
+        ASSERT_NE(readBytes(iniPath()), before);
+        press();
+    }
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    std::vector<std::string> boxes = InitialTexts.boxes();
+    boxes.push_back(box(
+        Kind::Notice, QStringLiteral("上次写入 %1 未完成，已恢复原内容。").arg(QDir::toNativeSeparators(iniPath()))));
+    EXPECT_EQ(shownBoxes(dialogs), boxes);
+    EXPECT_EQ(readBytes(iniPath()), "[UpdateLog]\r\nLog=" + core::ToGbk(utf8(InitialTexts.log)).toStdString() + "\r\n");
+}
+#endif
+
 TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
 {
     ASSERT_TRUE(QDir().mkdir(iniPath()));
@@ -422,7 +499,8 @@ TEST_F(ServerPage, FullDiskKeepsTheOldLogAndShowsTheWriteError)
     EXPECT_EQ(shownBoxes(dialogs), initialBoxesThenWriteError());
     const std::string after = readBytes(iniPath());
     EXPECT_TRUE(after == before) << "the file holds " << after.size() << " bytes instead of its old " << before.size();
-    EXPECT_EQ(QDir(exeDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("IPSet.Ini") });
+    EXPECT_EQ(QDir(exeDir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { QStringLiteral("IPSet.Ini"), QStringLiteral("IPSet.Ini.lock") }));
 }
 
 #ifdef HAVE_NAMESPACE_RIG

@@ -171,11 +171,9 @@ TEST_F(TestPageExport, LinesReceivedWhileItRunsAreListedAfterItAndNotWritten)
 // The system's own words for each failure: literal on Linux, the system's text of the code on Windows.
 #ifdef _WIN32
 const QString MissingFolder = SystemErrorText(ERROR_PATH_NOT_FOUND);
-const QString FolderInTheWayOfTheTemporaryFile = SystemErrorText(ERROR_ACCESS_DENIED);
 const QString FolderInTheWayOfTheTarget = SystemErrorText(ERROR_ACCESS_DENIED);
 #else
 const QString MissingFolder = QStringLiteral("No such file or directory");
-const QString FolderInTheWayOfTheTemporaryFile = QStringLiteral("Is a directory");
 const QString FolderInTheWayOfTheTarget = QStringLiteral("Is a directory");
 #endif
 
@@ -183,37 +181,29 @@ struct FailureCase {
     const char* name;
     const char* chosen;
     const char* folderInTheWay; // made before the export, or nullptr
-    bool earlierFile;
     QString reason;
 };
 
 // Each step where the export can fail without root: creating the file, and renaming it over the target.
-TEST_F(TestPageExport, AFailureShowsTheFullPathAndTheSystemsReasonAndKeepsTheEarlierFile)
+TEST_F(TestPageExport, AFailureShowsTheFullPathAndTheSystemsReasonAndLeavesNothingBehind)
 {
     deliverAndWait({ 5 });
     const QString listed = memo->toPlainText();
     const FailureCase table[] = {
-        { "missing folder", "missing/list.txt", nullptr, false, MissingFolder },
-        { "folder in the way of the temporary file", "list.txt", "list.txt.tmp", true,
-            FolderInTheWayOfTheTemporaryFile },
-        { "folder in the way of the target", "list.txt", "list.txt", false, FolderInTheWayOfTheTarget },
+        { "missing folder", "missing/list.txt", nullptr, MissingFolder },
+        { "folder in the way of the target", "list.txt", "list.txt", FolderInTheWayOfTheTarget },
     };
     for (const FailureCase& row : table) {
         const QString target = inExeDir(row.chosen);
         if (row.folderInTheWay) {
             ASSERT_TRUE(QDir(exeDir.path()).mkdir(QString::fromLatin1(row.folderInTheWay))) << row.name;
         }
-        if (row.earlierFile)
-            writeBytes(target, "earlier\r\n");
         const QStringList before = exeDirEntries();
         dialogs.clear();
 
         exportTo(target);
 
         EXPECT_EQ(dialogs.errors(), QStringList { cannotCreate(target, row.reason) }) << row.name;
-        if (row.earlierFile) {
-            EXPECT_EQ(readBytes(target), "earlier\r\n") << row.name;
-        }
         EXPECT_EQ(exeDirEntries(), before) << row.name << ": nothing left behind";
         EXPECT_EQ(memo->toPlainText(), listed) << row.name;
         EXPECT_FALSE(memo->isReadOnly()) << row.name;
@@ -240,7 +230,7 @@ TEST_F(TestPageExport, OnAFullDiskTheEarlierFileKeepsItsBytes)
 
     EXPECT_EQ(dialogs.errors(), QStringList { cannotCreate(target, QStringLiteral("No space left on device")) });
     EXPECT_EQ(readBytes(target), earlier);
-    EXPECT_FALSE(QFile::exists(target + QLatin1String(".tmp")));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("list.txt") });
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace core
+{
+
+// The old bytes of a file while it is written in place, kept in the system's temporary folder under a name made
+// from the file's full path, so that the next write can undo a write that a kill or a crash cut short. It holds
+// a digest of the bytes that write meant to leave, to tell a finished write from one cut short. Its users hold
+// the file's writers' lock.
+class InPlaceBackup
+{
+public:
+    explicit InPlaceBackup(const QString& target);
+
+    // Keeps before on the disk, with the digest of intended. False when that fails: then the target must not be
+    // touched.
+    bool save(const QByteArray& before, const QByteArray& intended);
+    // Once the write is done, or undone.
+    void remove();
+
+    enum class Recovery {
+        Nothing, // no backup, or the target holds the old or the intended bytes: a write that finished stays
+        Restored, // the target held neither and has its old bytes back
+        Failed, // the old bytes could not be put back; the backup stays for the next try
+    };
+    // What an earlier write left: the backup is gone afterwards unless the old bytes could not be put back.
+    Recovery recover();
+
+private:
+    const QString m_target;
+    const QString m_path;
+};
+
+} // namespace core
