@@ -284,14 +284,7 @@ void TfrmMain::sendDownload()
         return;
     }
 
-    // Recorded before any box is up, so a line is kept however the run goes on.
-    QString recordFailure;
-    try {
-        core::ConfigRecord(download.recordPath, core::ConfigRecordHeader())
-            .append(RecordLine(download.recordFields, QStringLiteral("已发送"), QString()));
-    } catch (const std::runtime_error& error) {
-        recordFailure = QString::fromUtf8(error.what());
-    }
+    // The check counts its seconds from the send, whatever the record's write to the disk takes.
     if (download.singleDevice) {
         startCheck(download.sentTo, download.newAddress, download.recordFields, download.recordPath);
     } else {
@@ -299,6 +292,14 @@ void TfrmMain::sendDownload()
         ui->LbVerify->setStatus(
             QStringLiteral("%1 不是单个设备的地址，未核对").arg(gui::DottedText(download.newAddress)),
             gui::StatusLabel::Tone::Usual);
+    }
+    // Recorded before any box is up, so a line is kept however the run goes on.
+    QString recordFailure;
+    try {
+        core::ConfigRecord(download.recordPath, core::ConfigRecordHeader())
+            .append(RecordLine(download.recordFields, QStringLiteral("已发送"), QString()));
+    } catch (const std::runtime_error& error) {
+        recordFailure = QString::fromUtf8(error.what());
     }
     dialogs.notice(QStringLiteral("下载配置参数完成！"));
     if (!recordFailure.isEmpty())

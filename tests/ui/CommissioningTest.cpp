@@ -180,8 +180,9 @@ TEST_F(Commissioning, EachCompletedDownloadAddsItsLinesUnderOneHeader)
           "255.255.255.0,192.168.1.248,0,258,\"a\"\"b\",0.0.0.0,"
         + InitialHead + " E0 00 01 30 FF FF FF 00 C0 A8 01 F8 00 00 02 01,";
     EXPECT_EQ(withoutTimes(readBytes(recordPath())),
-        Bom + Header + "T," + first + "已发送,\r\n" + "T," + second + "已发送,\r\n" + "T," + first
-            + "核对被新的核对取代,\r\n");
+        Bom + Header + "T," + first + "已发送,\r\n" + "T," + first + "核对被新的核对取代,\r\n" + "T," + second
+            + "已发送,\r\n")
+        << "the earlier check ends before the new download's line";
 }
 
 TEST_F(Commissioning, AnExistingRecordIsAppendedToAndKeepsItsBytes)
