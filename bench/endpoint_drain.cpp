@@ -134,10 +134,16 @@ struct PacedRun {
     PacedResult plain;
 };
 
+std::optional<double> since(const std::optional<double>& startMs, const std::optional<double>& nowMs)
+{
+    return startMs && nowMs ? std::optional<double>(*nowMs - *startMs) : std::nullopt;
+}
+
 PacedResult pacedEndpoint(const PacedScenario& scenario)
 {
     CountingEndpoint endpoint(1);
     PacedResult result;
+    const std::optional<double> cpuAtOpen = endpoint.receivingThreadCpuMilliseconds();
     if (scenario.perSecond == 0) {
         runFor(scenario.time);
     } else {
@@ -147,7 +153,7 @@ PacedResult pacedEndpoint(const PacedScenario& scenario)
         result.sent = flood.sent();
     }
     result.received = endpoint.received();
-    result.cpuMs = endpoint.receivingThreadCpuMilliseconds();
+    result.cpuMs = since(cpuAtOpen, endpoint.receivingThreadCpuMilliseconds());
     return result;
 }
 
@@ -155,6 +161,7 @@ PacedResult pacedPlain(const PacedScenario& scenario)
 {
     bench::PlainReceiver plain;
     PacedResult result;
+    const std::optional<double> cpuAtOpen = plain.cpuMilliseconds();
     if (scenario.perSecond == 0) {
         runFor(scenario.time);
     } else {
@@ -164,7 +171,7 @@ PacedResult pacedPlain(const PacedScenario& scenario)
         result.sent = flood.sent();
     }
     result.received = plain.received();
-    result.cpuMs = plain.cpuMilliseconds();
+    result.cpuMs = since(cpuAtOpen, plain.cpuMilliseconds());
     return result;
 }
 
@@ -220,8 +227,8 @@ void pacedTable()
             [](const PacedRun& a, const PacedRun& b) { return cpuRatio(a).value_or(0) < cpuRatio(b).value_or(0); });
         printPacedRow(scenario, "median", runs[PacedRuns / 2]);
     }
-    std::printf("\ncpu: ms of CPU time from the open to the end of the run; ratio: endpoint / plain (target <= 1.5;\n"
-                "idle: the endpoint's cpu, target 0); %%: cpu over wall time\n\n");
+    std::printf("\ncpu: ms of CPU time from just after the open to the end of the run; ratio: endpoint / plain\n"
+                "(target <= 1.5; idle: the endpoint's cpu, target 0); %%: cpu over wall time\n\n");
 }
 
 // --- Unpaced floods ---
@@ -236,27 +243,17 @@ struct Result {
     std::optional<double> cpuMs;
 };
 
-enum class Receives {
-    OneAtATime,
-    InBatches,
-};
-
-// The limit: a socket that only counts, receiving on a thread of its own without ever sleeping, one
-// datagram per call as a plain socket does, or in the endpoint's batches.
-Result spinningSocket(int senders, Receives receives)
+// The limit: a socket that only counts, receiving in the endpoint's batches on a thread of its own that never
+// sleeps.
+Result spinningSocket(int senders)
 {
     net::UdpSocket socket(0);
     std::atomic<bool> stop = false;
     std::atomic<int> received = 0;
     Clock::time_point last;
-    const auto receiveSome = [&]() -> int {
-        if (receives == Receives::InBatches)
-            return static_cast<int>(socket.receiveBatch().size());
-        return socket.receive().status == net::UdpSocket::ReceiveStatus::Received ? 1 : 0;
-    };
     std::thread counter([&] {
         while (!stop) {
-            if (const int count = receiveSome(); count > 0) {
+            if (const auto count = static_cast<int>(socket.receiveBatch().size()); count > 0) {
                 received += count;
                 last = Clock::now();
             } else {
@@ -284,9 +281,26 @@ Result spinningSocket(int senders, Receives receives)
     return result;
 }
 
+// The baseline: the plain thread that sleeps in the system, as the endpoint's receiving thread does.
+Result sleepingSocket(int senders)
+{
+    bench::PlainReceiver plain;
+    const std::optional<double> cpuAtOpen = plain.cpuMilliseconds();
+    const LoopbackFlood flood(plain.port(), { senders, UnpacedDatagrams / senders });
+    runUntilQuiet(flood, [&] { return plain.received(); });
+    Result result;
+    result.sent = flood.sent();
+    result.received = plain.received();
+    result.sendMs = millisecondsBetween(flood.start(), flood.end());
+    result.receiveMs = millisecondsBetween(flood.start(), plain.lastArrival());
+    result.cpuMs = since(cpuAtOpen, plain.cpuMilliseconds());
+    return result;
+}
+
 Result endpoint(int senders)
 {
     CountingEndpoint endpoint(senders);
+    const std::optional<double> cpuAtOpen = endpoint.receivingThreadCpuMilliseconds();
     const LoopbackFlood flood(endpoint.port(), { senders, UnpacedDatagrams / senders });
     runUntilQuiet(flood, [&] { return endpoint.received(); });
     Result result;
@@ -295,7 +309,7 @@ Result endpoint(int senders)
     result.inOrder = endpoint.inOrder();
     result.sendMs = millisecondsBetween(flood.start(), flood.end());
     result.receiveMs = millisecondsBetween(flood.start(), endpoint.lastArrival());
-    result.cpuMs = endpoint.receivingThreadCpuMilliseconds();
+    result.cpuMs = since(cpuAtOpen, endpoint.receivingThreadCpuMilliseconds());
     return result;
 }
 
@@ -305,17 +319,18 @@ double ratio(const Result& taken, const Result& plain)
 }
 
 struct Run {
+    Result spinning;
     Result plain;
-    Result plainBatches;
     Result endpoint;
 };
 
 void printRow(const char* scenario, const char* run, const Run& r)
 {
-    std::printf("%-10s %-6s %8d %8d %8d %8d %7.3f %7.3f %8s %8.0f %8.0f %8.0f %8.0f %9s\n", scenario, run,
-        r.endpoint.sent, r.plain.received, r.plainBatches.received, r.endpoint.received, ratio(r.endpoint, r.plain),
-        ratio(r.endpoint, r.plainBatches), r.endpoint.inOrder ? "yes" : "NO", r.endpoint.sendMs, r.plain.receiveMs,
-        r.plainBatches.receiveMs, r.endpoint.receiveMs, figure(r.endpoint.cpuMs, "%.0f").c_str());
+    std::printf("%-10s %-6s %8d %8d %8d %8d %7.3f %7.3f %8s %8.0f %8.0f %8.0f %8.0f %9s %9s\n", scenario, run,
+        r.endpoint.sent, r.spinning.received, r.plain.received, r.endpoint.received, ratio(r.endpoint, r.plain),
+        ratio(r.endpoint, r.spinning), r.endpoint.inOrder ? "yes" : "NO", r.endpoint.sendMs, r.spinning.receiveMs,
+        r.plain.receiveMs, r.endpoint.receiveMs, figure(r.plain.cpuMs, "%.0f").c_str(),
+        figure(r.endpoint.cpuMs, "%.0f").c_str());
 }
 
 void unpacedTable()
@@ -328,14 +343,14 @@ void unpacedTable()
 
     std::printf("%d datagrams of %zu bytes over loopback, unpaced; %d runs per scenario, the median by ratio\n\n",
         UnpacedDatagrams, LoopbackFlood::DatagramSize, UnpacedRuns);
-    std::printf("%-10s %-6s %8s %8s %8s %8s %7s %7s %8s %8s %8s %8s %8s %9s\n", "scenario", "run", "sent", "plain",
-        "batches", "endpoint", "ratio", "/batch", "in order", "send ms", "plain ms", "batch ms", "endp. ms",
+    std::printf("%-10s %-6s %8s %8s %8s %8s %7s %7s %8s %8s %8s %8s %8s %9s %9s\n", "scenario", "run", "sent", "limit",
+        "plain", "endpoint", "ratio", "/limit", "in order", "send ms", "limit ms", "plain ms", "endp. ms", "plain cpu",
         "endp. cpu");
     for (const Scenario& scenario : scenarios) {
         std::vector<Run> runs;
         for (int run = 1; run <= UnpacedRuns; ++run) {
-            const Run r { spinningSocket(scenario.senders, Receives::OneAtATime),
-                spinningSocket(scenario.senders, Receives::InBatches), endpoint(scenario.senders) };
+            const Run r { spinningSocket(scenario.senders), sleepingSocket(scenario.senders),
+                endpoint(scenario.senders) };
             printRow(scenario.name, std::to_string(run).c_str(), r);
             runs.push_back(r);
         }
@@ -343,9 +358,10 @@ void unpacedTable()
             [](const Run& a, const Run& b) { return ratio(a.endpoint, a.plain) < ratio(b.endpoint, b.plain); });
         printRow(scenario.name, "median", runs[UnpacedRuns / 2]);
     }
-    std::printf("\nplain: a socket that never sleeps and receives one datagram per call; batches: the same in the\n"
-                "endpoint's batches; ratio: endpoint / plain (target 1.000 with one sender, >= 0.95 with four);\n"
-                "/batch: endpoint / batches; endp. cpu: ms of CPU time of the endpoint's receiving thread\n");
+    std::printf("\nlimit: a socket that takes batches on a thread that never sleeps; plain: the same on a thread that\n"
+                "sleeps in the system; ratio: endpoint / plain (target 1.000 with one sender, >= 0.95 with four);\n"
+                "/limit: endpoint / limit; ms: from the first datagram sent to the last taken; cpu: ms of CPU time\n"
+                "of the receiving thread\n");
 }
 
 } // namespace

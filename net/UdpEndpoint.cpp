@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -38,11 +37,6 @@ constexpr int MinMillisecondsBetweenDeliveries = 8;
 // with no queue; a datagram counts its bytes plus about what keeping it costs.
 constexpr std::size_t MaxQueuedBytes = 64 * 1024 * 1024;
 constexpr std::size_t QueuedBytesPerDatagram = 64;
-
-// While datagrams crowd in, the receiving thread keeps asking for more this long before it sleeps in a
-// wait: under a flood a sleep costs a wake-up each time, and the system drops what overflows its buffer
-// meanwhile. A steady trickle that finds one datagram at a time sleeps as before.
-constexpr std::chrono::microseconds StayAwakeAfterCrowding { 1000 };
 
 quint16 low16Bits(int value)
 {
@@ -111,8 +105,6 @@ public:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     // The datagrams of one receive, their bytes one after another in one block.
     struct Batch {
         struct Datagram {
@@ -131,22 +123,15 @@ private:
 
     void run()
     {
-        // The last time one receive found more than one datagram: they come faster than a wait for each.
-        std::optional<Clock::time_point> lastCrowded;
         // Checked on every turn: a flood of datagrams that are all dropped would keep a wait from blocking.
         while (!m_stopping) {
             const std::span<const UdpSocket::Datagram> batch = m_socket.receiveBatch();
-            if (!batch.empty()) {
-                if (!queue(batch))
-                    return;
-                if (batch.size() > 1)
-                    lastCrowded = Clock::now();
-            } else if (lastCrowded && Clock::now() - *lastCrowded < StayAwakeAfterCrowding) {
-                // A wait would sleep in the system and wake late, while the system's buffer overflows.
-                std::this_thread::yield();
-            } else if (!m_socket.waitForDatagram()) {
+            if (!batch.empty() && !queue(batch))
                 return;
-            }
+            // A batch short of full found the socket empty: the thread sleeps in the system until the next
+            // datagram, and a wait that finds one pending returns at once.
+            if (batch.size() < UdpSocket::MaxBatchSize && !m_socket.waitForDatagram())
+                return;
         }
     }
 
@@ -156,6 +141,10 @@ private:
         // Copied before the lock is taken, so the owner never waits for the copy.
         Batch arrived;
         arrived.datagrams.reserve(batch.size());
+        std::size_t size = 0;
+        for (const UdpSocket::Datagram& datagram : batch)
+            size += datagram.bytes.size();
+        arrived.bytes.reserve(size);
         for (const UdpSocket::Datagram& datagram : batch) {
             arrived.datagrams.push_back({ arrived.bytes.size(), datagram.bytes.size(), datagram.sender });
             arrived.bytes.insert(arrived.bytes.end(), datagram.bytes.begin(), datagram.bytes.end());
