@@ -50,7 +50,7 @@ TfrmMain::TfrmMain(
     connectServerPage();
     connectTestPage();
 
-    // Key preview: the window sees every key before the focused control.
+    // Key preview: the window sees every key before the focused control, and every press before its target.
     qApp->installEventFilter(this);
 }
 
@@ -85,6 +85,19 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Every datagram that reached the PC before an operator's press or key is handled before it, also one
+        // that would wait for the endpoint's next delivery: a button or a check box acts on what it already saw.
+        UDPServer.deliverQueued();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this && FormKeyPress(widget, static_cast<QKeyEvent*>(event)->key()))
