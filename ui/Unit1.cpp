@@ -24,8 +24,10 @@ constexpr int MulticastTimeToLive = 32;
 // The count of bytes a listed line shows until the test page sends with a count of its own; it matches
 // edtNum's initial text, so the page shows what it will use.
 constexpr int InitialDisplayByteCount = 53;
-// Memo1 takes the received lines once per display frame, whatever the pace they come at.
-constexpr std::chrono::milliseconds MemoFrame(16);
+// Memo1 takes the received lines at most ten times a second, whatever the pace they come at: each edit lays out
+// and paints the lines it brings into view anew, which under a flood costs more than the lines themselves, and
+// a list scrolling faster than that cannot be read anyway.
+constexpr std::chrono::milliseconds MemoFrame(100);
 
 } // namespace
 

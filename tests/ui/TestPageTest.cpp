@@ -282,8 +282,8 @@ TEST_P(TestPageBurstWhenLate, ListsEveryLineInArrivalOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(UiThread, TestPageBurstWhenLate,
-    testing::Values(Lateness { "OnTime", 0 }, Lateness { "WithinAFrame", 3 }, Lateness { "OverAFrame", 20 },
-        Lateness { "OverTwoFrames", 45 }),
+    testing::Values(Lateness { "OnTime", 0 }, Lateness { "WithinAFrame", 30 }, Lateness { "OverAFrame", 120 },
+        Lateness { "OverTwoFrames", 210 }),
     rows::rowName);
 
 TEST_F(TestPageBurst, AHandlerRunningAmidTheBurstSeesEveryCountedLineListed)
