@@ -222,7 +222,7 @@ public:
         result.longestStallMs = m_stalls.stop();
         m_recording = false;
         result.listed = m_window->receivedCount();
-        result.memoLines = m_memo->document()->blockCount() - 1;
+        result.memoLines = memoLines();
         result.inOrder = linesInOrder();
         if (residentBefore && result.listed > 0)
             result.bytesPerLine = (bench::ResidentBytes().value_or(0) - *residentBefore) / result.listed;
@@ -266,11 +266,15 @@ public:
         result.longestStallMs = m_stalls.stop();
         if (const std::optional<double> peak = bench::PeakResidentBytes(); peak && residentBefore)
             result.peakExtraBytes = *peak - *residentBefore;
-        const int lines = m_memo->document()->blockCount();
-        result.firstSpanMs = progressMs(0, ExportSpanLines);
-        result.lastSpanMs = progressMs(lines - ExportSpanLines, lines);
+        const std::vector<int> linesBefore = linesBeforeBlocks();
+        const int lines = linesBefore.back();
+        result.firstSpanMs = progressMs(linesBefore, 0, ExportSpanLines);
+        result.lastSpanMs = progressMs(linesBefore, lines - ExportSpanLines, lines);
         return result;
     }
+
+    // The lines Memo1 lists: its lines share blocks, ended by line separators, and the empty last block holds none.
+    int memoLines() const { return linesBeforeBlocks().back(); }
 
 private:
     QWidget& drivenWindow() const override { return *m_window; }
@@ -282,25 +286,39 @@ private:
             m_samples.push_back({ m_window->receivedCount(), cpuOrZero(m_uiThread) });
     }
 
-    // When the export's progress reached lines, interpolated between its steps.
-    std::optional<Clock::time_point> progressReached(int lines) const
+    // For each block of Memo1, how many lines come before it, and last the lines of all of them.
+    std::vector<int> linesBeforeBlocks() const
+    {
+        std::vector<int> before { 0 };
+        for (QTextBlock block = m_memo->document()->begin(); block.isValid(); block = block.next()) {
+            const bool emptyLast = !block.next().isValid() && block.length() == 1;
+            before.push_back(before.back() + (emptyLast ? 0 : 1 + block.text().count(QChar::LineSeparator)));
+        }
+        return before;
+    }
+
+    // When the export's progress, counted in blocks, reached lines, interpolated between its steps.
+    std::optional<Clock::time_point> progressReached(const std::vector<int>& linesBefore, int lines) const
     {
         const std::vector<ProgressSample>& steps = m_dialogs.progress;
+        const auto linesDone = [&](const ProgressSample& step) {
+            return linesBefore[std::min<std::size_t>(step.done, linesBefore.size() - 1)];
+        };
         const auto after = std::find_if(
-            steps.begin(), steps.end(), [lines](const ProgressSample& step) { return step.done >= lines; });
+            steps.begin(), steps.end(), [&](const ProgressSample& step) { return linesDone(step) >= lines; });
         if (after == steps.end())
             return std::nullopt;
-        if (after == steps.begin() || after->done == lines)
+        if (after == steps.begin() || linesDone(*after) == lines)
             return after->at;
         const auto before = std::prev(after);
-        const double share = double(lines - before->done) / (after->done - before->done);
+        const double share = double(lines - linesDone(*before)) / (linesDone(*after) - linesDone(*before));
         return before->at + std::chrono::duration_cast<Clock::duration>((after->at - before->at) * share);
     }
 
-    std::optional<double> progressMs(int from, int to) const
+    std::optional<double> progressMs(const std::vector<int>& linesBefore, int from, int to) const
     {
-        const auto start = progressReached(from);
-        const auto end = progressReached(to);
+        const auto start = progressReached(linesBefore, from);
+        const auto end = progressReached(linesBefore, to);
         if (!start || !end)
             return std::nullopt;
         return std::chrono::duration<double, std::milli>(*end - *start).count();
@@ -365,19 +383,19 @@ private:
     bool linesInOrder() const
     {
         std::map<int, long long> previous;
-        for (QTextBlock block = m_memo->document()->begin(); block.isValid(); block = block.next()) {
-            const QString text = block.text();
-            if (text.isEmpty())
-                continue;
-            const QStringList values = text.section(QLatin1Char(','), 0, 4).split(QLatin1Char(','));
-            long long sequence = 0;
-            for (int i = 1; i <= 4; ++i)
-                sequence = sequence * 256 + values[i].toInt();
-            const auto [last, first] = previous.try_emplace(values[0].toInt(), sequence);
-            if (!first && sequence <= last->second)
-                return false;
-            last->second = sequence;
-        }
+        for (QTextBlock block = m_memo->document()->begin(); block.isValid(); block = block.next())
+            for (const QString& line : block.text().split(QChar::LineSeparator)) {
+                if (line.isEmpty())
+                    continue;
+                const QStringList values = line.section(QLatin1Char(','), 0, 4).split(QLatin1Char(','));
+                long long sequence = 0;
+                for (int i = 1; i <= 4; ++i)
+                    sequence = sequence * 256 + values[i].toInt();
+                const auto [last, first] = previous.try_emplace(values[0].toInt(), sequence);
+                if (!first && sequence <= last->second)
+                    return false;
+                last->second = sequence;
+            }
         return true;
     }
 
@@ -565,7 +583,7 @@ int main(int argc, char* argv[])
     // The list now holds the 1,000,000 lines of the last run.
     QTemporaryDir folder;
     const QString exported = folder.filePath(QStringLiteral("list.txt"));
-    const int lines = monitor.memo().document()->blockCount() - 1;
+    const int lines = monitor.memoLines();
     const Monitor::Export run = monitor.exportTo(exported);
     const std::vector<char> bytes = fileBytes(exported);
     const std::string plainPath = folder.filePath(QStringLiteral("plain.txt")).toStdString();

@@ -296,7 +296,7 @@ TEST_F(TestPageBurst, AHandlerRunningAmidTheBurstSeesEveryCountedLineListed)
     dialogs.whileShown = [&] {
         ++looks;
         const int count = window->receivedCount();
-        if (memo->document()->blockCount() - 1 != count || lbNum() != QString::number(count))
+        if (listedLines().size() != count || lbNum() != QString::number(count))
             ++mismatches;
     };
     QTimer presser;
