@@ -1,6 +1,10 @@
-// Floods the endpoint alone (no window) over loopback from one and from four sender threads, and prints how
-// much of it the endpoint took next to plain sockets with the same receive buffer that only count.
+// Floods the endpoint alone (no window) over loopback and prints, next to plain sockets in the same run, the CPU
+// time of its receiving thread at a steady pace and when idle, and how much of an unpaced flood from one and from
+// four senders it took.
 
+#include "bench/LoopbackFlood.h"
+#include "bench/PlainReceiver.h"
+#include "bench/ProcessMeters.h"
 #include "net/UdpEndpoint.h"
 #include "net/UdpSocket.h"
 
@@ -9,12 +13,12 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,82 +26,212 @@
 namespace
 {
 
+using bench::LoopbackFlood;
 using Clock = std::chrono::steady_clock;
 
-constexpr int Datagrams = 1'000'000;
-// What a device sends and the monitor shows by default.
-constexpr std::size_t DatagramSize = 53;
-// The machine is shared: each scenario runs this many times, both receivers in turn, and the median counts.
-constexpr int Runs = 5;
+constexpr int UnpacedDatagrams = 1'000'000;
+// The machine is shared: each scenario runs this many times, the receivers in turn, and the median counts.
+constexpr int UnpacedRuns = 5;
+constexpr int PacedRuns = 3;
 // Receiving is over when nothing has arrived for this long after every sender stopped.
 constexpr auto QuietAfterSenders = std::chrono::milliseconds(300);
 
-struct Scenario {
-    const char* name;
-    int senders;
-};
+double millisecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
-// The senders, each on a thread of its own with a socket of its own, start together and send their share
-// of the datagrams to 127.0.0.1 as fast as they can. A datagram carries its sender in byte 0 and its
-// number within that sender in bytes 1 to 4.
-class Senders
+// Runs the event loop until the flood is over and nothing has arrived for a while.
+void runUntilQuiet(const LoopbackFlood& flood, const std::function<int()>& received)
+{
+    QEventLoop loop;
+    QTimer poll;
+    int before = -1;
+    Clock::time_point lastChange = Clock::now();
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (const int now = received(); now != before) {
+            before = now;
+            lastChange = Clock::now();
+        }
+        if (flood.done() && Clock::now() - lastChange > QuietAfterSenders)
+            loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+}
+
+void runFor(std::chrono::milliseconds time)
+{
+    QEventLoop loop;
+    QTimer::singleShot(time, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The endpoint as the window uses it, open on a system-chosen port, with the system's number of its receiving
+// thread. Every datagram comes as a datagramReceived on this thread and is checked for order.
+class CountingEndpoint
 {
 public:
-    Senders(std::uint16_t port, int senders)
+    explicit CountingEndpoint(int senders)
+        : m_lastNumber(static_cast<std::size_t>(senders), -1)
     {
-        const int share = Datagrams / senders;
-        for (int s = 0; s < senders; ++s)
-            m_threads.emplace_back([this, port, s, share] { run(port, s, share); });
-        while (m_ready != senders)
-            std::this_thread::yield();
-        m_start = Clock::now();
-        m_go = true;
-    }
-    ~Senders()
-    {
-        for (std::thread& thread : m_threads)
-            thread.join();
+        m_endpoint.setDefaultPort(0);
+        const std::vector<bench::ThreadId> before = bench::ProcessThreads();
+        m_endpoint.setActive(true);
+        const std::vector<bench::ThreadId> started = bench::ThreadsStarted(before, bench::ProcessThreads());
+        if (started.size() == 1)
+            m_receivingThread = started.front();
+        QObject::connect(&m_endpoint, &net::UdpEndpoint::datagramReceived, &m_endpoint,
+            [this](const net::ReceivedDatagram& datagram) { take(datagram); });
     }
 
-    bool done() const { return m_running == 0 && m_go; }
-    int sent() const { return m_sent; }
-    Clock::time_point start() const { return m_start; }
-    Clock::time_point end() const { return m_end; }
+    std::uint16_t port() const { return m_endpoint.localPort(); }
+    int received() const { return m_received; }
+    bool inOrder() const { return m_inOrder; }
+    Clock::time_point lastArrival() const { return m_last; }
+    std::optional<double> receivingThreadCpuMilliseconds() const
+    {
+        return m_receivingThread ? bench::ThreadCpuMilliseconds(*m_receivingThread) : std::nullopt;
+    }
 
 private:
-    void run(std::uint16_t port, int sender, int count)
+    void take(const net::ReceivedDatagram& datagram)
     {
-        net::UdpSocket socket(0);
-        std::array<std::uint8_t, DatagramSize> payload {};
-        payload[0] = static_cast<std::uint8_t>(sender);
-        ++m_running;
-        ++m_ready;
-        while (!m_go)
-            std::this_thread::yield();
-        for (int i = 0; i < count; ++i) {
-            for (int b = 0; b < 4; ++b)
-                payload[1 + b] = static_cast<std::uint8_t>(i >> (24 - 8 * b));
-            socket.sendTo({ net::LoopbackAddress, port }, payload);
-        }
-        m_sent += count;
-        const Clock::time_point now = Clock::now();
-        {
-            // The last sender to stop sets the end; the others leave it to that one.
-            const std::lock_guard lock(m_endMutex);
-            m_end = std::max(m_end, now);
-        }
-        --m_running;
+        const std::span<const std::uint8_t> bytes(
+            reinterpret_cast<const std::uint8_t*>(datagram.data.constData()), datagram.data.size());
+        long long& previous = m_lastNumber.at(LoopbackFlood::senderOf(bytes));
+        const long long number = LoopbackFlood::sequenceOf(bytes);
+        m_inOrder = m_inOrder && number > previous;
+        previous = number;
+        ++m_received;
+        m_last = Clock::now();
     }
 
-    std::vector<std::thread> m_threads;
-    std::atomic<int> m_ready = 0;
-    std::atomic<int> m_running = 0;
-    std::atomic<bool> m_go = false;
-    std::atomic<int> m_sent = 0;
-    Clock::time_point m_start;
-    std::mutex m_endMutex;
-    Clock::time_point m_end;
+    net::UdpEndpoint m_endpoint;
+    std::optional<bench::ThreadId> m_receivingThread;
+    std::vector<long long> m_lastNumber;
+    int m_received = 0;
+    bool m_inOrder = true;
+    Clock::time_point m_last;
 };
+
+// --- The receiving thread's CPU time at a steady pace ---
+
+struct PacedScenario {
+    const char* name;
+    int perSecond; // 0: nothing is sent
+    std::chrono::seconds time;
+};
+
+struct PacedResult {
+    int sent = 0;
+    int received = 0;
+    std::optional<double> cpuMs;
+};
+
+struct PacedRun {
+    PacedResult endpoint;
+    PacedResult plain;
+};
+
+std::optional<double> since(const std::optional<double>& startMs, const std::optional<double>& nowMs)
+{
+    return startMs && nowMs ? std::optional<double>(*nowMs - *startMs) : std::nullopt;
+}
+
+PacedResult pacedEndpoint(const PacedScenario& scenario)
+{
+    CountingEndpoint endpoint(1);
+    PacedResult result;
+    const std::optional<double> cpuAtOpen = endpoint.receivingThreadCpuMilliseconds();
+    if (scenario.perSecond == 0) {
+        runFor(scenario.time);
+    } else {
+        const LoopbackFlood flood(
+            endpoint.port(), { 1, static_cast<int>(scenario.perSecond * scenario.time.count()), scenario.perSecond });
+        runUntilQuiet(flood, [&] { return endpoint.received(); });
+        result.sent = flood.sent();
+    }
+    result.received = endpoint.received();
+    result.cpuMs = since(cpuAtOpen, endpoint.receivingThreadCpuMilliseconds());
+    return result;
+}
+
+PacedResult pacedPlain(const PacedScenario& scenario)
+{
+    bench::PlainReceiver plain;
+    PacedResult result;
+    const std::optional<double> cpuAtOpen = plain.cpuMilliseconds();
+    if (scenario.perSecond == 0) {
+        runFor(scenario.time);
+    } else {
+        const LoopbackFlood flood(
+            plain.port(), { 1, static_cast<int>(scenario.perSecond * scenario.time.count()), scenario.perSecond });
+        runUntilQuiet(flood, [&] { return plain.received(); });
+        result.sent = flood.sent();
+    }
+    result.received = plain.received();
+    result.cpuMs = since(cpuAtOpen, plain.cpuMilliseconds());
+    return result;
+}
+
+std::optional<double> cpuRatio(const PacedRun& run)
+{
+    if (!run.endpoint.cpuMs || !run.plain.cpuMs || *run.plain.cpuMs <= 0)
+        return std::nullopt;
+    return *run.endpoint.cpuMs / *run.plain.cpuMs;
+}
+
+std::string figure(const std::optional<double>& value, const char* format)
+{
+    if (!value)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, *value);
+    return text;
+}
+
+void printPacedRow(const PacedScenario& scenario, const char* run, const PacedRun& r)
+{
+    const double seconds = static_cast<double>(scenario.time.count());
+    const auto share = [&](const std::optional<double>& ms) {
+        return ms ? std::optional<double>(*ms / (seconds * 10)) : std::nullopt;
+    };
+    std::printf("%-18s %-6s %8d %8d %8d %10s %10s %7s %7s %7s\n", scenario.name, run, r.endpoint.sent,
+        r.endpoint.received, r.plain.received, figure(r.endpoint.cpuMs, "%.1f").c_str(),
+        figure(r.plain.cpuMs, "%.1f").c_str(), figure(cpuRatio(r), "%.2f").c_str(),
+        figure(share(r.endpoint.cpuMs), "%.2f").c_str(), figure(share(r.plain.cpuMs), "%.2f").c_str());
+}
+
+void pacedTable()
+{
+    const PacedScenario scenarios[] = {
+        { "idle", 0, std::chrono::seconds(2) },
+        { "5,000/s", 5'000, std::chrono::seconds(4) },
+        { "20,000/s", 20'000, std::chrono::seconds(4) },
+        { "100,000/s", 100'000, std::chrono::seconds(4) },
+    };
+    std::printf("Receiving thread at a steady pace, one sender; CPU time of the endpoint's receiving thread and of a\n"
+                "plain socket's thread that sleeps in the system and takes batches; %d runs, the median by ratio\n\n",
+        PacedRuns);
+    std::printf("%-18s %-6s %8s %8s %8s %10s %10s %7s %7s %7s\n", "scenario", "run", "sent", "endpoint", "plain",
+        "endp. cpu", "plain cpu", "ratio", "endp. %", "plain %");
+    for (const PacedScenario& scenario : scenarios) {
+        std::vector<PacedRun> runs;
+        for (int run = 1; run <= PacedRuns; ++run) {
+            const PacedRun r { pacedEndpoint(scenario), pacedPlain(scenario) };
+            printPacedRow(scenario, std::to_string(run).c_str(), r);
+            runs.push_back(r);
+        }
+        std::nth_element(runs.begin(), runs.begin() + PacedRuns / 2, runs.end(),
+            [](const PacedRun& a, const PacedRun& b) { return cpuRatio(a).value_or(0) < cpuRatio(b).value_or(0); });
+        printPacedRow(scenario, "median", runs[PacedRuns / 2]);
+    }
+    std::printf("\ncpu: ms of CPU time from just after the open to the end of the run; ratio: endpoint / plain\n"
+                "(target <= 1.5; idle: the endpoint's cpu, target 0); %%: cpu over wall time\n\n");
+}
+
+// --- Unpaced floods ---
 
 struct Result {
     int sent = 0;
@@ -106,34 +240,20 @@ struct Result {
     double sendMs = 0;
     // From the first datagram sent to the last one taken.
     double receiveMs = 0;
+    std::optional<double> cpuMs;
 };
 
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-enum class Receives {
-    OneAtATime,
-    InBatches,
-};
-
-// The limit: a socket that only counts, receiving on a thread of its own without ever sleeping, one
-// datagram per call as a plain socket does, or in the endpoint's batches.
-Result plainSocket(int senders, Receives receives)
+// The limit: a socket that only counts, receiving in the endpoint's batches on a thread of its own that never
+// sleeps.
+Result spinningSocket(int senders)
 {
     net::UdpSocket socket(0);
     std::atomic<bool> stop = false;
     std::atomic<int> received = 0;
     Clock::time_point last;
-    const auto receiveSome = [&]() -> int {
-        if (receives == Receives::InBatches)
-            return static_cast<int>(socket.receiveBatch().size());
-        return socket.receive().status == net::UdpSocket::ReceiveStatus::Received ? 1 : 0;
-    };
     std::thread counter([&] {
         while (!stop) {
-            if (const int count = receiveSome(); count > 0) {
+            if (const auto count = static_cast<int>(socket.receiveBatch().size()); count > 0) {
                 received += count;
                 last = Clock::now();
             } else {
@@ -143,7 +263,7 @@ Result plainSocket(int senders, Receives receives)
     });
     Result result;
     {
-        Senders flood(socket.localPort(), senders);
+        const LoopbackFlood flood(socket.localPort(), { senders, UnpacedDatagrams / senders });
         while (!flood.done())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         int before = -1;
@@ -161,46 +281,35 @@ Result plainSocket(int senders, Receives receives)
     return result;
 }
 
-// The endpoint as the window uses it: every datagram comes as a datagramReceived on this thread.
+// The baseline: the plain thread that sleeps in the system, as the endpoint's receiving thread does.
+Result sleepingSocket(int senders)
+{
+    bench::PlainReceiver plain;
+    const std::optional<double> cpuAtOpen = plain.cpuMilliseconds();
+    const LoopbackFlood flood(plain.port(), { senders, UnpacedDatagrams / senders });
+    runUntilQuiet(flood, [&] { return plain.received(); });
+    Result result;
+    result.sent = flood.sent();
+    result.received = plain.received();
+    result.sendMs = millisecondsBetween(flood.start(), flood.end());
+    result.receiveMs = millisecondsBetween(flood.start(), plain.lastArrival());
+    result.cpuMs = since(cpuAtOpen, plain.cpuMilliseconds());
+    return result;
+}
+
 Result endpoint(int senders)
 {
-    net::UdpEndpoint endpoint;
-    endpoint.setDefaultPort(0);
-    endpoint.setActive(true);
+    CountingEndpoint endpoint(senders);
+    const std::optional<double> cpuAtOpen = endpoint.receivingThreadCpuMilliseconds();
+    const LoopbackFlood flood(endpoint.port(), { senders, UnpacedDatagrams / senders });
+    runUntilQuiet(flood, [&] { return endpoint.received(); });
     Result result;
-    std::vector<long long> lastNumber(static_cast<std::size_t>(senders), -1);
-    Clock::time_point last;
-    QObject::connect(
-        &endpoint, &net::UdpEndpoint::datagramReceived, &endpoint, [&](const net::ReceivedDatagram& datagram) {
-            const auto byte = [&](int i) { return static_cast<std::uint8_t>(datagram.data[i]); };
-            long long number = 0;
-            for (int b = 1; b <= 4; ++b)
-                number = number * 256 + byte(b);
-            long long& previous = lastNumber.at(byte(0));
-            result.inOrder = result.inOrder && number > previous;
-            previous = number;
-            ++result.received;
-            last = Clock::now();
-        });
-
-    Senders flood(endpoint.localPort(), senders);
-    QEventLoop loop;
-    QTimer poll;
-    int before = -1;
-    Clock::time_point lastChange = Clock::now();
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (result.received != before) {
-            before = result.received;
-            lastChange = Clock::now();
-        }
-        if (flood.done() && Clock::now() - lastChange > QuietAfterSenders)
-            loop.quit();
-    });
-    poll.start(20);
-    loop.exec();
     result.sent = flood.sent();
+    result.received = endpoint.received();
+    result.inOrder = endpoint.inOrder();
     result.sendMs = millisecondsBetween(flood.start(), flood.end());
-    result.receiveMs = millisecondsBetween(flood.start(), last);
+    result.receiveMs = millisecondsBetween(flood.start(), endpoint.lastArrival());
+    result.cpuMs = since(cpuAtOpen, endpoint.receivingThreadCpuMilliseconds());
     return result;
 }
 
@@ -210,44 +319,61 @@ double ratio(const Result& taken, const Result& plain)
 }
 
 struct Run {
+    Result spinning;
     Result plain;
-    Result plainBatches;
     Result endpoint;
 };
 
 void printRow(const char* scenario, const char* run, const Run& r)
 {
-    std::printf("%-10s %-6s %8d %8d %8d %8d %7.3f %7.3f %8s %8.0f %8.0f %8.0f %8.0f\n", scenario, run, r.endpoint.sent,
-        r.plain.received, r.plainBatches.received, r.endpoint.received, ratio(r.endpoint, r.plain),
-        ratio(r.endpoint, r.plainBatches), r.endpoint.inOrder ? "yes" : "NO", r.endpoint.sendMs, r.plain.receiveMs,
-        r.plainBatches.receiveMs, r.endpoint.receiveMs);
+    std::printf("%-10s %-6s %8d %8d %8d %8d %7.3f %7.3f %8s %8.0f %8.0f %8.0f %8.0f %9s %9s\n", scenario, run,
+        r.endpoint.sent, r.spinning.received, r.plain.received, r.endpoint.received, ratio(r.endpoint, r.plain),
+        ratio(r.endpoint, r.spinning), r.endpoint.inOrder ? "yes" : "NO", r.endpoint.sendMs, r.spinning.receiveMs,
+        r.plain.receiveMs, r.endpoint.receiveMs, figure(r.plain.cpuMs, "%.0f").c_str(),
+        figure(r.endpoint.cpuMs, "%.0f").c_str());
+}
+
+void unpacedTable()
+{
+    struct Scenario {
+        const char* name;
+        int senders;
+    };
+    const Scenario scenarios[] = { { "1 sender", 1 }, { "4 senders", 4 } };
+
+    std::printf("%d datagrams of %zu bytes over loopback, unpaced; %d runs per scenario, the median by ratio\n\n",
+        UnpacedDatagrams, LoopbackFlood::DatagramSize, UnpacedRuns);
+    std::printf("%-10s %-6s %8s %8s %8s %8s %7s %7s %8s %8s %8s %8s %8s %9s %9s\n", "scenario", "run", "sent", "limit",
+        "plain", "endpoint", "ratio", "/limit", "in order", "send ms", "limit ms", "plain ms", "endp. ms", "plain cpu",
+        "endp. cpu");
+    for (const Scenario& scenario : scenarios) {
+        std::vector<Run> runs;
+        for (int run = 1; run <= UnpacedRuns; ++run) {
+            const Run r { spinningSocket(scenario.senders), sleepingSocket(scenario.senders),
+                endpoint(scenario.senders) };
+            printRow(scenario.name, std::to_string(run).c_str(), r);
+            runs.push_back(r);
+        }
+        std::nth_element(runs.begin(), runs.begin() + UnpacedRuns / 2, runs.end(),
+            [](const Run& a, const Run& b) { return ratio(a.endpoint, a.plain) < ratio(b.endpoint, b.plain); });
+        printRow(scenario.name, "median", runs[UnpacedRuns / 2]);
+    }
+    std::printf("\nlimit: a socket that takes batches on a thread that never sleeps; plain: the same on a thread that\n"
+                "sleeps in the system; ratio: endpoint / plain (target 1.000 with one sender, >= 0.95 with four);\n"
+                "/limit: endpoint / limit; ms: from the first datagram sent to the last taken; cpu: ms of CPU time\n"
+                "of the receiving thread\n");
 }
 
 } // namespace
 
+// Prints both tables, or the one named: endpoint_drain [paced|unpaced].
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const Scenario scenarios[] = { { "1 sender", 1 }, { "4 senders", 4 } };
-
-    std::printf("%d datagrams of %zu bytes over loopback, unpaced; %d runs per scenario, the median by ratio\n\n",
-        Datagrams, DatagramSize, Runs);
-    std::printf("%-10s %-6s %8s %8s %8s %8s %7s %7s %8s %8s %8s %8s %8s\n", "scenario", "run", "sent", "plain",
-        "batches", "endpoint", "ratio", "/batch", "in order", "send ms", "plain ms", "batch ms", "endp. ms");
-    for (const Scenario& scenario : scenarios) {
-        std::vector<Run> runs;
-        for (int run = 1; run <= Runs; ++run) {
-            const Run r { plainSocket(scenario.senders, Receives::OneAtATime),
-                plainSocket(scenario.senders, Receives::InBatches), endpoint(scenario.senders) };
-            printRow(scenario.name, std::to_string(run).c_str(), r);
-            runs.push_back(r);
-        }
-        std::nth_element(runs.begin(), runs.begin() + Runs / 2, runs.end(),
-            [](const Run& a, const Run& b) { return ratio(a.endpoint, a.plain) < ratio(b.endpoint, b.plain); });
-        printRow(scenario.name, "median", runs[Runs / 2]);
-    }
-    std::printf(
-        "\nplain: a socket that receives one datagram per call; batches: the same in the endpoint's batches;\n");
-    std::printf("ratio: endpoint / plain (target >= 0.95, with four senders too); /batch: endpoint / batches\n");
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only != "unpaced")
+        pacedTable();
+    if (only != "paced")
+        unpacedTable();
     return 0;
 }

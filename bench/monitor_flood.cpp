@@ -1,9 +1,13 @@
-// Measures the test page's receive monitor in the real window, offscreen, each figure next to its baseline in the
-// same run: the UI thread's busy share while listing paced floods (next to a plain socket's receiving thread),
-// unpaced floods from one and from four senders (next to a plain socket), the export of the list (next to a plain
-// fwrite of the same bytes) and clearing it (next to clearing a bare document).
+// Measures the test page's receive monitor in the real window, each figure next to its baseline in the same run:
+// the busy share of the UI thread and of the endpoint's receiving thread while listing paced floods (next to a plain
+// socket's receiving thread), offscreen and on the X server of DISPLAY; unpaced floods from one and from four
+// senders (next to a plain socket); the export of the list (next to a plain fwrite of the same bytes, with the cost
+// of its first and its last 100,000 lines) and clearing it (next to clearing a bare document).
 
-#include "net/UdpSocket.h"
+#include "bench/FileSync.h"
+#include "bench/LoopbackFlood.h"
+#include "bench/PlainReceiver.h"
+#include "bench/ProcessMeters.h"
 #include "tests/support/FakeEchoProbe.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"
@@ -16,9 +20,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -26,11 +32,10 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -39,67 +44,59 @@
 #include <thread>
 #include <vector>
 
-#ifdef __linux__
-#include <ctime>
-#include <unistd.h>
-#endif
-
 namespace
 {
 
+using bench::LoopbackFlood;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t DatagramSize = 53;
 // A listing cost is given per this many lines, measured over a span of CostSpanLines.
 constexpr int LinesPerCost = 10'000;
 constexpr int CostSpanLines = 50'000;
+// The export's cost is compared over its first and its last this many lines.
+constexpr int ExportSpanLines = 100'000;
 // Receiving is over when nothing has arrived for this long after the senders stopped.
 constexpr auto QuietAfterSender = std::chrono::milliseconds(300);
 // The stall probe: a timer of this period whose longest gap is the longest time the event loop was away.
 constexpr int StallProbeMilliseconds = 5;
+// Given to the bench run on another platform: it prints the paced listing table only.
+constexpr const char* PacedOnlyArgument = "--paced-only";
 
 struct Scenario {
     const char* name;
-    int datagrams; // per sender
-    int ratePerSecond; // per sender; 0: unpaced
-    int senders = 1;
+    LoopbackFlood::Plan plan;
 };
 
-double threadCpuMilliseconds()
+double cpuOrZero(const std::optional<bench::ThreadId>& thread)
 {
-#ifdef __linux__
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-#else
-    return -1;
-#endif
+    return thread ? bench::ThreadCpuMilliseconds(*thread).value_or(0) : 0;
 }
 
-// Resident and peak resident bytes from /proc/self/status; the peak can be reset.
-double statusBytes(const char* key)
-{
-#ifdef __linux__
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word)
-        if (word == key) {
-            double kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-#else
-    (void)key;
-#endif
-    return -1;
-}
+// A progress step of the export: how many blocks were done when.
+struct ProgressSample {
+    int done;
+    Clock::time_point at;
+};
 
-void resetPeakResident()
+// The real progress box, with the time of every step kept.
+class RecordingProgress final : public gui::Progress
 {
-#ifdef __linux__
-    std::ofstream("/proc/self/clear_refs") << "5";
-#endif
-}
+public:
+    RecordingProgress(const QString& text, int steps, QWidget* parent, std::vector<ProgressSample>& samples)
+        : m_box(text, steps, parent)
+        , m_samples(samples)
+    {
+    }
+    bool advance(int done) override
+    {
+        m_samples.push_back({ done, Clock::now() });
+        return m_box.advance(done);
+    }
+
+private:
+    gui::ProgressBox m_box;
+    std::vector<ProgressSample>& m_samples;
+};
 
 // Answers every box at once, the save dialog with a path set beforehand; progress boxes are the real ones.
 class BenchDialogs final : public gui::Dialogs
@@ -115,101 +112,16 @@ public:
     QString askSaveFileName(const QString&) override { return saveAs; }
     std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
     {
-        return std::make_unique<gui::ProgressBox>(text, steps, parent);
+        progress.clear();
+        return std::make_unique<RecordingProgress>(text, steps, parent, progress);
     }
 
     QString saveAs;
     QWidget* parent = nullptr;
+    std::vector<ProgressSample> progress;
 
 private:
     static void report(const QString& text) { std::fprintf(stderr, "box: %s\n", qPrintable(text)); }
-};
-
-// Sends datagrams of 53 bytes to 127.0.0.1 on its own thread, paced or as fast as it can. Each carries the
-// sender's number in its first byte and its sequence number in the next three.
-class Sender
-{
-public:
-    Sender(std::uint16_t port, const Scenario& scenario, int number)
-        : m_thread([this, port, scenario, number] { run(port, scenario, number); })
-    {
-    }
-    ~Sender() { m_thread.join(); }
-
-    bool done() const { return m_done; }
-    int sent() const { return m_sent; }
-    double seconds() const { return m_seconds; }
-
-private:
-    void run(std::uint16_t port, const Scenario& scenario, int number)
-    {
-        net::UdpSocket socket(0);
-        std::array<std::uint8_t, DatagramSize> payload {};
-        for (std::size_t i = 4; i < payload.size(); ++i)
-            payload[i] = static_cast<std::uint8_t>(i);
-        payload[0] = static_cast<std::uint8_t>(number);
-        const auto start = Clock::now();
-        const double plannedSeconds
-            = scenario.ratePerSecond > 0 ? double(scenario.datagrams) / scenario.ratePerSecond : 1.0;
-        const auto deadline = start + std::chrono::duration<double>(plannedSeconds * 2 + 5);
-        int sent = 0;
-        while (sent < scenario.datagrams && Clock::now() < deadline) {
-            int due = scenario.datagrams;
-            if (scenario.ratePerSecond > 0) {
-                const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-                due = std::min(scenario.datagrams, static_cast<int>(elapsed * scenario.ratePerSecond));
-                if (sent >= due) {
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-                    continue;
-                }
-            }
-            while (sent < due) {
-                for (int b = 1; b < 4; ++b)
-                    payload[b] = static_cast<std::uint8_t>(sent >> (24 - 8 * b));
-                socket.sendTo({ net::LoopbackAddress, port }, payload);
-                m_sent = ++sent;
-            }
-        }
-        m_seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        m_done = true;
-    }
-
-    std::atomic<int> m_sent = 0;
-    std::atomic<bool> m_done = false;
-    std::atomic<double> m_seconds = 0;
-    std::thread m_thread;
-};
-
-// The scenario's senders, started together.
-class Senders
-{
-public:
-    Senders(std::uint16_t port, const Scenario& scenario)
-    {
-        for (int i = 0; i < scenario.senders; ++i)
-            m_senders.push_back(std::make_unique<Sender>(port, scenario, i));
-    }
-    bool done() const
-    {
-        return std::all_of(m_senders.begin(), m_senders.end(), [](const auto& s) { return s->done(); });
-    }
-    int sent() const
-    {
-        int sum = 0;
-        for (const auto& s : m_senders)
-            sum += s->sent();
-        return sum;
-    }
-    double seconds() const
-    {
-        double longest = 0;
-        for (const auto& s : m_senders)
-            longest = std::max(longest, s->seconds());
-        return longest;
-    }
-
-private:
-    std::vector<std::unique_ptr<Sender>> m_senders;
 };
 
 struct Result {
@@ -217,10 +129,13 @@ struct Result {
     int listed = 0;
     int memoLines = 0;
     bool inOrder = true;
-    double busyShare = -1; // CPU time of the receiving thread (the window: its UI thread) over wall time
+    // CPU time over wall time: of the UI thread (the plain socket: of its receiving thread), and of the endpoint's
+    // receiving thread.
+    double busyShare = -1;
+    double receiverShare = -1;
     double longestStallMs = 0;
     double bytesPerLine = -1;
-    double senderSeconds = 0;
+    double offeredPerSecond = 0;
     // From the senders' last datagram to the last line listed: how far listing lagged behind.
     double catchUpMs = 0;
     // UI thread CPU ms per 10,000 lines from 10k lines on, and from 900k lines on.
@@ -265,10 +180,15 @@ public:
     Monitor()
         : m_window(
             std::make_unique<TfrmMain>(m_dialogs, m_interfaces, m_probe, QCoreApplication::applicationFilePath()))
+        , m_uiThread(bench::CurrentThread())
     {
         m_dialogs.parent = m_window.get();
         m_window->show();
+        const std::vector<bench::ThreadId> before = bench::ProcessThreads();
         connectOn();
+        const std::vector<bench::ThreadId> started = bench::ThreadsStarted(before, bench::ProcessThreads());
+        if (started.size() == 1)
+            m_receivingThread = started.front();
         showTestPage();
         control<QTabWidget>("PageControl1")->setCurrentIndex(gui::TestPageIndex);
         click("ChOK");
@@ -285,27 +205,29 @@ public:
         clear();
         Result result;
         m_samples.clear();
-        const double residentBefore = statusBytes("VmRSS:");
+        const std::optional<double> residentBefore = bench::ResidentBytes();
         m_recording = true;
         m_stalls.start();
-        const double cpuStart = threadCpuMilliseconds();
+        const double cpuStart = cpuOrZero(m_uiThread);
+        const double receiverStart = cpuOrZero(m_receivingThread);
         const auto wallStart = Clock::now();
         {
-            Senders senders(port(), scenario);
-            const Quiet quiet = waitUntilQuiet([&] { return senders.done(); });
+            const LoopbackFlood flood(port(), scenario.plan);
+            const Quiet quiet = waitUntilQuiet([&] { return flood.done(); });
+            const double wallMs = std::chrono::duration<double, std::milli>(quiet.lastLine - wallStart).count();
             result.catchUpMs = quiet.catchUpMs;
-            result.busyShare = (quiet.cpuAtLastLine - cpuStart)
-                / std::chrono::duration<double, std::milli>(quiet.lastLine - wallStart).count();
-            result.sent = senders.sent();
-            result.senderSeconds = senders.seconds();
+            result.busyShare = (quiet.cpuAtLastLine - cpuStart) / wallMs;
+            result.receiverShare = m_receivingThread ? (quiet.receiverAtLastLine - receiverStart) / wallMs : -1;
+            result.sent = flood.sent();
+            result.offeredPerSecond = flood.offeredPerSecond();
         }
         result.longestStallMs = m_stalls.stop();
         m_recording = false;
         result.listed = m_window->receivedCount();
-        result.memoLines = m_memo->document()->blockCount() - 1;
+        result.memoLines = memoLines();
         result.inOrder = linesInOrder();
-        if (residentBefore >= 0 && result.listed > 0)
-            result.bytesPerLine = (statusBytes("VmRSS:") - residentBefore) / result.listed;
+        if (residentBefore && result.listed > 0)
+            result.bytesPerLine = (bench::ResidentBytes().value_or(0) - *residentBefore) / result.listed;
         result.startCost = cost(LinesPerCost);
         result.lateCost = cost(900'000);
         return result;
@@ -325,7 +247,9 @@ public:
     struct Export {
         double ms = 0;
         double longestStallMs = 0;
-        double peakExtraBytes = -1;
+        std::optional<double> peakExtraBytes;
+        // The time its first and its last ExportSpanLines lines took, from the progress box's steps.
+        std::optional<double> firstSpanMs, lastSpanMs;
     };
 
     // "导出成文件" to path, timed, with the real progress box.
@@ -334,18 +258,25 @@ public:
         m_dialogs.saveAs = path;
         Export result;
         QCoreApplication::processEvents();
-        resetPeakResident();
-        const double residentBefore = statusBytes("VmRSS:");
+        bench::ResetPeakResident();
+        const std::optional<double> residentBefore = bench::ResidentBytes();
         m_stalls.start();
         QElapsedTimer timer;
         timer.start();
         control<QAction>("N2")->trigger();
         result.ms = timer.nsecsElapsed() / 1e6;
         result.longestStallMs = m_stalls.stop();
-        if (residentBefore >= 0)
-            result.peakExtraBytes = statusBytes("VmHWM:") - residentBefore;
+        if (const std::optional<double> peak = bench::PeakResidentBytes(); peak && residentBefore)
+            result.peakExtraBytes = *peak - *residentBefore;
+        const std::vector<int> linesBefore = linesBeforeBlocks();
+        const int lines = linesBefore.back();
+        result.firstSpanMs = progressMs(linesBefore, 0, ExportSpanLines);
+        result.lastSpanMs = progressMs(linesBefore, lines - ExportSpanLines, lines);
         return result;
     }
+
+    // The lines Memo1 lists: its lines share blocks, ended by line separators, and the empty last block holds none.
+    int memoLines() const { return linesBeforeBlocks().back(); }
 
 private:
     QWidget& drivenWindow() const override { return *m_window; }
@@ -354,7 +285,45 @@ private:
     void afterDrain()
     {
         if (m_recording)
-            m_samples.push_back({ m_window->receivedCount(), threadCpuMilliseconds() });
+            m_samples.push_back({ m_window->receivedCount(), cpuOrZero(m_uiThread) });
+    }
+
+    // For each block of Memo1, how many lines come before it, and last the lines of all of them.
+    std::vector<int> linesBeforeBlocks() const
+    {
+        std::vector<int> before { 0 };
+        for (QTextBlock block = m_memo->document()->begin(); block.isValid(); block = block.next()) {
+            const bool emptyLast = !block.next().isValid() && block.length() == 1;
+            before.push_back(before.back() + (emptyLast ? 0 : 1 + block.text().count(QChar::LineSeparator)));
+        }
+        return before;
+    }
+
+    // When the export's progress, counted in blocks, reached lines, interpolated between its steps.
+    std::optional<Clock::time_point> progressReached(const std::vector<int>& linesBefore, int lines) const
+    {
+        const std::vector<ProgressSample>& steps = m_dialogs.progress;
+        const auto linesDone = [&](const ProgressSample& step) {
+            return linesBefore[std::min<std::size_t>(step.done, linesBefore.size() - 1)];
+        };
+        const auto after = std::find_if(
+            steps.begin(), steps.end(), [&](const ProgressSample& step) { return linesDone(step) >= lines; });
+        if (after == steps.end())
+            return std::nullopt;
+        if (after == steps.begin() || linesDone(*after) == lines)
+            return after->at;
+        const auto before = std::prev(after);
+        const double share = double(lines - linesDone(*before)) / (linesDone(*after) - linesDone(*before));
+        return before->at + std::chrono::duration_cast<Clock::duration>((after->at - before->at) * share);
+    }
+
+    std::optional<double> progressMs(const std::vector<int>& linesBefore, int from, int to) const
+    {
+        const auto start = progressReached(linesBefore, from);
+        const auto end = progressReached(linesBefore, to);
+        if (!start || !end)
+            return std::nullopt;
+        return std::chrono::duration<double, std::milli>(*end - *start).count();
     }
 
     // UI thread CPU ms per 10,000 lines over the drains that take the count from `from` lines to 50,000 more. Memo1
@@ -368,7 +337,7 @@ private:
         };
         const auto a = reached(from);
         const auto b = reached(from + CostSpanLines);
-        if (b == m_samples.end() || a->cpuMs < 0)
+        if (b == m_samples.end() || !m_uiThread)
             return std::nullopt;
         return (b->cpuMs - a->cpuMs) * LinesPerCost / (b->lines - a->lines);
     }
@@ -377,6 +346,7 @@ private:
         double catchUpMs = 0;
         Clock::time_point lastLine;
         double cpuAtLastLine = 0;
+        double receiverAtLastLine = 0;
     };
 
     // Runs the event loop until the senders have stopped and listing has gone quiet.
@@ -387,14 +357,16 @@ private:
         QString lastCount;
         Quiet quiet;
         quiet.lastLine = Clock::now();
-        quiet.cpuAtLastLine = threadCpuMilliseconds();
+        quiet.cpuAtLastLine = cpuOrZero(m_uiThread);
+        quiet.receiverAtLastLine = cpuOrZero(m_receivingThread);
         std::optional<Clock::time_point> sendersStopped;
         QLabel* count = control<QLabel>("LbNum");
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
             if (count->text() != lastCount) {
                 lastCount = count->text();
                 quiet.lastLine = Clock::now();
-                quiet.cpuAtLastLine = threadCpuMilliseconds();
+                quiet.cpuAtLastLine = cpuOrZero(m_uiThread);
+                quiet.receiverAtLastLine = cpuOrZero(m_receivingThread);
             }
             if (!sendersStopped && sendersDone())
                 sendersStopped = Clock::now();
@@ -408,23 +380,24 @@ private:
         return quiet;
     }
 
-    // Every line starts with its sender's number and a sequence number; each sender's lines must come rising.
+    // Every line starts with its sender's number and four bytes of its sequence number; each sender's lines must
+    // come rising.
     bool linesInOrder() const
     {
-        std::map<int, int> previous;
-        for (QTextBlock block = m_memo->document()->begin(); block.isValid(); block = block.next()) {
-            const QString text = block.text();
-            if (text.isEmpty())
-                continue;
-            const QStringList values = text.section(QLatin1Char(','), 0, 3).split(QLatin1Char(','));
-            int sequence = 0;
-            for (int i = 1; i < 4; ++i)
-                sequence = sequence * 256 + values[i].toInt();
-            const auto [last, first] = previous.try_emplace(values[0].toInt(), sequence);
-            if (!first && sequence <= last->second)
-                return false;
-            last->second = sequence;
-        }
+        std::map<int, long long> previous;
+        for (QTextBlock block = m_memo->document()->begin(); block.isValid(); block = block.next())
+            for (const QString& line : block.text().split(QChar::LineSeparator)) {
+                if (line.isEmpty())
+                    continue;
+                const QStringList values = line.section(QLatin1Char(','), 0, 4).split(QLatin1Char(','));
+                long long sequence = 0;
+                for (int i = 1; i <= 4; ++i)
+                    sequence = sequence * 256 + values[i].toInt();
+                const auto [last, first] = previous.try_emplace(values[0].toInt(), sequence);
+                if (!first && sequence <= last->second)
+                    return false;
+                last->second = sequence;
+            }
         return true;
     }
 
@@ -434,6 +407,8 @@ private:
     FakeEchoProbe m_probe;
     std::unique_ptr<TfrmMain> m_window;
     QPlainTextEdit* m_memo = nullptr;
+    std::optional<bench::ThreadId> m_uiThread;
+    std::optional<bench::ThreadId> m_receivingThread;
     StallProbe m_stalls;
     bool m_recording = false;
     struct Sample {
@@ -444,61 +419,48 @@ private:
 };
 
 // The baseline: the same senders against a socket that only counts, on a receiving thread of its own that sleeps
-// in the system until datagrams are there, as the window's does.
+// in the system until datagrams are there, as the endpoint's does.
 Result plainSocket(const Scenario& scenario)
 {
-    net::UdpSocket socket(0);
-    std::atomic<int> received = 0;
-    std::atomic<double> cpuMs = 0;
-    std::thread counter([&] {
-        const double start = threadCpuMilliseconds();
-        while (socket.waitForDatagram()) {
-            while (socket.receive().status == net::UdpSocket::ReceiveStatus::Received)
-                ++received;
-            cpuMs = threadCpuMilliseconds() - start;
-        }
-    });
+    bench::PlainReceiver plain;
     Result result;
     const auto wallStart = Clock::now();
     auto lastChange = wallStart;
     double cpuAtLastChange = 0;
     {
-        Senders senders(socket.localPort(), scenario);
+        const LoopbackFlood flood(plain.port(), scenario.plan);
         int last = -1;
-        while (!senders.done() || Clock::now() - lastChange < QuietAfterSender) {
+        while (!flood.done() || Clock::now() - lastChange < QuietAfterSender) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (received != last) {
-                last = received;
+            if (plain.received() != last) {
+                last = plain.received();
                 lastChange = Clock::now();
-                cpuAtLastChange = cpuMs;
+                cpuAtLastChange = plain.cpuMilliseconds().value_or(0);
             }
         }
-        result.sent = senders.sent();
-        result.senderSeconds = senders.seconds();
+        result.sent = flood.sent();
+        result.offeredPerSecond = flood.offeredPerSecond();
     }
-    socket.interruptWait();
-    counter.join();
-    result.listed = received;
-    result.memoLines = received;
+    result.listed = plain.received();
+    result.memoLines = plain.received();
     result.busyShare = cpuAtLastChange / std::chrono::duration<double, std::milli>(lastChange - wallStart).count();
     return result;
 }
 
 void printHeader()
 {
-    std::printf("%-24s %-12s %10s %8s %8s %8s %6s %6s %7s %8s %7s %7s\n", "scenario", "receiver", "offered/s", "sent",
-        "listed", "memo", "lost", "order", "busy %", "stall ms", "B/line", "lag ms");
+    std::printf("%-30s %-12s %10s %8s %8s %8s %6s %6s %7s %7s %8s %7s %7s\n", "scenario", "receiver", "offered/s",
+        "sent", "listed", "memo", "lost", "order", "busy %", "recv %", "stall ms", "B/line", "lag ms");
 }
 
 void printRow(const Scenario& scenario, const char* receiver, const Result& r, bool window)
 {
-    const double offered = r.senderSeconds > 0 ? r.sent / r.senderSeconds : 0;
-    std::printf("%-24s %-12s %10.0f %8d %8d %8d %6d %6s %7.1f", scenario.name, receiver, offered, r.sent, r.listed,
-        r.memoLines, r.sent - r.listed, window ? (r.inOrder ? "yes" : "NO") : "-", r.busyShare * 100);
+    std::printf("%-30s %-12s %10.0f %8d %8d %8d %6d %6s %7.1f", scenario.name, receiver, r.offeredPerSecond, r.sent,
+        r.listed, r.memoLines, r.sent - r.listed, window ? (r.inOrder ? "yes" : "NO") : "-", r.busyShare * 100);
     if (window)
-        std::printf(" %8.1f %7.0f %7.0f\n", r.longestStallMs, r.bytesPerLine, r.catchUpMs);
+        std::printf(" %7.1f %8.1f %7.0f %7.0f\n", r.receiverShare * 100, r.longestStallMs, r.bytesPerLine, r.catchUpMs);
     else
-        std::printf(" %8s %7s %7s\n", "-", "-", "-");
+        std::printf(" %7s %8s %7s %7s\n", "-", "-", "-", "-");
 }
 
 void printCost(const char* label, const std::optional<double>& ms)
@@ -507,6 +469,43 @@ void printCost(const char* label, const std::optional<double>& ms)
         std::printf("  %-44s %8.1f ms UI-thread CPU\n", label, *ms);
     else
         std::printf("  %-44s %8s\n", label, "not reached");
+}
+
+// The listing of paced floods on this process's platform, the window next to the plain socket.
+void pacedTable(Monitor& monitor)
+{
+    const Scenario paced[] = {
+        { "5,000/s for 4 s", { 1, 20'000, 5'000 } },
+        { "20,000/s for 4 s", { 1, 80'000, 20'000 } },
+        { "100,000/s for 5 s", { 1, 500'000, 100'000 } },
+    };
+    std::printf("Listing on the platform \"%s\" (busy %%: CPU time of the UI thread, or of the plain socket's "
+                "receiving thread, over wall time; recv %%: of the endpoint's receiving thread)\n",
+        qPrintable(QGuiApplication::platformName()));
+    printHeader();
+    for (const Scenario& scenario : paced) {
+        printRow(scenario, "window", monitor.run(scenario), true);
+        printRow(scenario, "plain socket", plainSocket(scenario), false);
+    }
+    std::printf("  targets: the window's busy %% at most 10 at 5,000/s under X, at most 50 at 100,000/s\n\n");
+    std::fflush(stdout);
+}
+
+// The same table on the X server of DISPLAY, from this bench run anew on the xcb platform.
+void pacedTableOnX()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("Listing on the platform \"xcb\": not measured, DISPLAY is not set (e.g. Xvfb :99 -screen 0 "
+                    "1280x1024x24 & and DISPLAY=:99)\n\n");
+        return;
+    }
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("-platform"), QStringLiteral("xcb"), QString::fromLatin1(PacedOnlyArgument) });
+    run.waitForFinished(-1);
+    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        std::printf("Listing on the platform \"xcb\": the run failed\n\n");
 }
 
 // The same bytes written with fwrite, as the baseline of the export.
@@ -519,12 +518,8 @@ double plainFwriteMs(const std::vector<char>& bytes, const std::string& path, bo
         return -1;
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fflush(file);
-#ifdef __linux__
     if (sync)
-        fsync(fileno(file));
-#else
-    (void)sync;
-#endif
+        bench::SyncToDisk(file);
     std::fclose(file);
     return timer.nsecsElapsed() / 1e6;
 }
@@ -547,30 +542,30 @@ double bareDocumentClearMs(const QString& text)
     return timer.nsecsElapsed() / 1e6;
 }
 
+std::string milliseconds(const std::optional<double>& ms)
+{
+    return ms ? std::to_string(static_cast<long long>(*ms + 0.5)) : std::string("-");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool pacedOnly = argc > 1 && std::strcmp(argv[argc - 1], PacedOnlyArgument) == 0;
+    if (!pacedOnly && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const std::vector<Scenario> paced = {
-        { "5,000/s for 4 s", 20'000, 5'000 },
-        { "20,000/s for 4 s", 80'000, 20'000 },
-        { "100,000/s for 5 s", 500'000, 100'000 },
-    };
-    const Scenario oneSender { "1,000,000 unpaced, 1 sender", 1'000'000, 0, 1 };
-    const Scenario fourSenders { "1,000,000 unpaced, 4 senders", 250'000, 0, 4 };
-
     Monitor monitor;
-    std::printf("Listing (busy %%: CPU time of the UI thread, or of the plain socket's receiving thread, over wall "
-                "time)\n");
+    pacedTable(monitor);
+    if (pacedOnly)
+        return 0;
+    pacedTableOnX();
+
+    const Scenario oneSender { "1,000,000 unpaced, 1 sender", { 1, 1'000'000 } };
+    const Scenario fourSenders { "1,000,000 unpaced, 4 senders", { 4, 250'000 } };
+    std::printf("Unpaced floods on the platform \"%s\"\n", qPrintable(QGuiApplication::platformName()));
     printHeader();
-    for (const Scenario& scenario : paced) {
-        printRow(scenario, "window", monitor.run(scenario), true);
-        printRow(scenario, "plain socket", plainSocket(scenario), false);
-    }
     const Result four = monitor.run(fourSenders);
     const Result fourPlain = plainSocket(fourSenders);
     printRow(fourSenders, "window", four, true);
@@ -579,7 +574,7 @@ int main(int argc, char* argv[])
     const Result one = monitor.run(oneSender);
     printRow(oneSender, "window", one, true);
     printRow(oneSender, "plain socket", plainOne, false);
-    std::printf("  listed / plain socket: 1 sender %.3f, 4 senders %.3f\n",
+    std::printf("  listed / plain socket: 1 sender %.3f (target 1.000), 4 senders %.3f (target >= 0.95)\n",
         plainOne.listed ? double(one.listed) / plainOne.listed : 0.0,
         fourPlain.listed ? double(four.listed) / fourPlain.listed : 0.0);
 
@@ -592,7 +587,7 @@ int main(int argc, char* argv[])
     // The list now holds the 1,000,000 lines of the last run.
     QTemporaryDir folder;
     const QString exported = folder.filePath(QStringLiteral("list.txt"));
-    const int lines = monitor.memo().document()->blockCount() - 1;
+    const int lines = monitor.memoLines();
     const Monitor::Export run = monitor.exportTo(exported);
     const std::vector<char> bytes = fileBytes(exported);
     const std::string plainPath = folder.filePath(QStringLiteral("plain.txt")).toStdString();
@@ -601,12 +596,22 @@ int main(int argc, char* argv[])
     const double megabytes = static_cast<double>(bytes.size()) / 1e6;
     std::printf("\nExport of %d lines (%.1f MB)       %10s %12s %16s\n", lines, megabytes, "time ms", "stall ms",
         "peak extra MB");
-    std::printf("  %-36s %10.0f %12.1f %10.1f (%.2f x file)\n", "导出成文件 (fsync, rename)", run.ms,
-        run.longestStallMs, run.peakExtraBytes / 1e6, run.peakExtraBytes / static_cast<double>(bytes.size()));
+    std::printf("  %-36s %10.0f %12.1f", "导出成文件 (fsync, rename)", run.ms, run.longestStallMs);
+    if (run.peakExtraBytes)
+        std::printf(" %10.1f (%.2f x file)\n", *run.peakExtraBytes / 1e6,
+            *run.peakExtraBytes / static_cast<double>(bytes.size()));
+    else
+        std::printf(" %16s\n", "-");
     std::printf("  %-36s %10.0f %12s %16s\n", "plain fwrite of the same bytes", fwriteMs, "-", "-");
     std::printf("  %-36s %10.0f %12s %16s\n", "plain fwrite + fsync", fwriteSyncMs, "-", "-");
-    std::printf("  time / plain fwrite: %.2f (target <= 4), / fwrite + fsync: %.2f\n", run.ms / fwriteMs,
-        run.ms / fwriteSyncMs);
+    std::printf("  time / fwrite + fsync: %.2f (target <= 2), / plain fwrite: %.2f; longest stall target <= 50 ms\n",
+        run.ms / fwriteSyncMs, run.ms / fwriteMs);
+    std::printf("  first %d lines %s ms, last %d lines %s ms", ExportSpanLines, milliseconds(run.firstSpanMs).c_str(),
+        ExportSpanLines, milliseconds(run.lastSpanMs).c_str());
+    if (run.firstSpanMs && run.lastSpanMs && *run.firstSpanMs > 0)
+        std::printf(": last / first %.2f (target <= 1.15)\n", *run.lastSpanMs / *run.firstSpanMs);
+    else
+        std::printf("\n");
 
     const QString text = QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()))
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -39,11 +38,6 @@ constexpr int MinMillisecondsBetweenDeliveries = 8;
 constexpr std::size_t MaxQueuedBytes = 64 * 1024 * 1024;
 constexpr std::size_t QueuedBytesPerDatagram = 64;
 
-// While datagrams crowd in, the receiving thread keeps asking for more this long before it sleeps in a
-// wait: under a flood a sleep costs a wake-up each time, and the system drops what overflows its buffer
-// meanwhile. A steady trickle that finds one datagram at a time sleeps as before.
-constexpr std::chrono::microseconds StayAwakeAfterCrowding { 1000 };
-
 quint16 low16Bits(int value)
 {
     return static_cast<quint16>(value & 0xFFFF);
@@ -72,9 +66,16 @@ public:
     {
     }
 
-    // Returns once the receiving thread has ended; what it queued is dropped.
-    ~Receiver()
+    ~Receiver() { stop(); }
+
+    Receiver(const Receiver&) = delete;
+    Receiver& operator=(const Receiver&) = delete;
+
+    // Returns once the receiving thread has ended; what it queued can still be taken.
+    void stop()
     {
+        if (!m_thread.joinable())
+            return;
         {
             const std::lock_guard lock(m_mutex);
             m_stopping = true;
@@ -84,8 +85,12 @@ public:
         m_thread.join();
     }
 
-    Receiver(const Receiver&) = delete;
-    Receiver& operator=(const Receiver&) = delete;
+    // The datagrams queued and not yet taken.
+    std::size_t waiting()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_queuedDatagrams + (m_taken.datagrams.size() - m_nextTaken);
+    }
 
     std::optional<Datagram> take()
     {
@@ -111,8 +116,6 @@ public:
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     // The datagrams of one receive, their bytes one after another in one block.
     struct Batch {
         struct Datagram {
@@ -131,22 +134,15 @@ private:
 
     void run()
     {
-        // The last time one receive found more than one datagram: they come faster than a wait for each.
-        std::optional<Clock::time_point> lastCrowded;
         // Checked on every turn: a flood of datagrams that are all dropped would keep a wait from blocking.
         while (!m_stopping) {
             const std::span<const UdpSocket::Datagram> batch = m_socket.receiveBatch();
-            if (!batch.empty()) {
-                if (!queue(batch))
-                    return;
-                if (batch.size() > 1)
-                    lastCrowded = Clock::now();
-            } else if (lastCrowded && Clock::now() - *lastCrowded < StayAwakeAfterCrowding) {
-                // A wait would sleep in the system and wake late, while the system's buffer overflows.
-                std::this_thread::yield();
-            } else if (!m_socket.waitForDatagram()) {
+            if (!batch.empty() && !queue(batch))
                 return;
-            }
+            // A batch short of full found the socket empty: the thread sleeps in the system until the next
+            // datagram, and a wait that finds one pending returns at once.
+            if (batch.size() < UdpSocket::MaxBatchSize && !m_socket.waitForDatagram())
+                return;
         }
     }
 
@@ -156,6 +152,10 @@ private:
         // Copied before the lock is taken, so the owner never waits for the copy.
         Batch arrived;
         arrived.datagrams.reserve(batch.size());
+        std::size_t size = 0;
+        for (const UdpSocket::Datagram& datagram : batch)
+            size += datagram.bytes.size();
+        arrived.bytes.reserve(size);
         for (const UdpSocket::Datagram& datagram : batch) {
             arrived.datagrams.push_back({ arrived.bytes.size(), datagram.bytes.size(), datagram.sender });
             arrived.bytes.insert(arrived.bytes.end(), datagram.bytes.begin(), datagram.bytes.end());
@@ -169,6 +169,7 @@ private:
         if (m_stopping)
             return false;
         m_queuedBytes += cost(arrived);
+        m_queuedDatagrams += arrived.datagrams.size();
         m_queue.push_back(std::move(arrived));
         const bool wake = !std::exchange(m_ownerWoken, true);
         lock.unlock();
@@ -187,6 +188,7 @@ private:
         m_queue.pop_front();
         m_nextTaken = 0;
         m_queuedBytes -= cost(m_taken);
+        m_queuedDatagrams -= m_taken.datagrams.size();
         if (m_paused && m_queuedBytes <= MaxQueuedBytes / 2) {
             m_paused = false;
             m_roomFreed.notify_one();
@@ -200,6 +202,7 @@ private:
     std::condition_variable m_roomFreed;
     std::deque<Batch> m_queue;
     std::size_t m_queuedBytes = 0;
+    std::size_t m_queuedDatagrams = 0;
     bool m_paused = false;
     // From a wake-up until a batch finds the queue empty.
     bool m_ownerWoken = false;
@@ -218,7 +221,8 @@ UdpEndpoint::UdpEndpoint(QObject* parent)
 
 UdpEndpoint::~UdpEndpoint()
 {
-    close();
+    // Nothing is delivered from here: the handlers' objects may be half destroyed already.
+    m_receiver.reset();
 }
 
 void UdpEndpoint::setDefaultPort(int port)
@@ -258,10 +262,25 @@ void UdpEndpoint::close()
 {
     if (!m_socket)
         return;
-    // First the thread that reads the socket, then the socket; a wake-up already posted finds the
-    // endpoint closed, or reopened, and delivers nothing.
-    m_receiver.reset();
+    // First the thread that reads the socket, then the socket, which frees the port; a wake-up already posted
+    // finds the endpoint closed, or reopened, and delivers nothing.
+    m_receiver->stop();
+    const std::unique_ptr<Receiver> receiver = std::move(m_receiver);
+    const quint16 port = m_socket->localPort();
     m_socket.reset();
+    // What the thread had handed over is delivered now; inside a read handler it would overtake the datagram
+    // being handled, and is dropped.
+    if (!m_delivering)
+        deliverWaiting(*receiver, port, [] { return true; });
+}
+
+void UdpEndpoint::deliverQueued()
+{
+    if (!m_socket || m_delivering)
+        return;
+    // A handler may close the endpoint meanwhile, which ends its receiver.
+    deliverWaiting(*m_receiver, m_socket->localPort(),
+        [this, openCount = m_openCount] { return m_socket && m_openCount == openCount; });
 }
 
 quint16 UdpEndpoint::localPort() const
@@ -312,28 +331,52 @@ void UdpEndpoint::deliver(quint64 openCount)
     QElapsedTimer clock;
     clock.start();
     int delivered = 0;
-    while (delivered < MaxDatagramsPerDelivery && clock.nsecsElapsed() < MaxDeliveryNanoseconds) {
-        std::optional<Receiver::Datagram> datagram = m_receiver->take();
-        if (!datagram)
-            break;
-        Q_EMIT datagramReceived({ std::move(datagram->data), senderText(datagram->sender.address),
-            datagram->sender.port, m_socket->localPort() });
+    while (delivered < MaxDatagramsPerDelivery && clock.nsecsElapsed() < MaxDeliveryNanoseconds && stillOpen()
+        && deliverNext(*m_receiver, m_socket->localPort()))
         ++delivered;
-        if (!stillOpen())
-            break;
-    }
     if (delivered > 0)
         Q_EMIT drainFinished();
 
     m_delivering = false;
     const bool wakeUpDeferred = std::exchange(m_deferredOpen, 0) == m_openCount;
-    if (m_socket && (stillOpen() || wakeUpDeferred)) {
-        // Datagrams left behind are taken at once; a quiet spell starts when the queue is empty.
-        if (m_receiver->batchTaken())
-            m_sinceQueueEmptied.invalidate();
-        else
-            m_sinceQueueEmptied.start();
-    }
+    if (m_socket && (stillOpen() || wakeUpDeferred))
+        wakeUpTaken();
+}
+
+void UdpEndpoint::deliverWaiting(Receiver& receiver, quint16 localPort, const std::function<bool()>& receiverKept)
+{
+    m_delivering = true;
+    // Only these: under a flood the thread goes on queueing meanwhile.
+    std::size_t waiting = receiver.waiting();
+    bool delivered = false;
+    for (; waiting > 0 && receiverKept() && deliverNext(receiver, localPort); --waiting)
+        delivered = true;
+    if (delivered)
+        Q_EMIT drainFinished();
+    m_delivering = false;
+    // The queue's own wake-up is still under way and finds it emptied; one that a handler's nested loop deferred
+    // is taken up here.
+    if (std::exchange(m_deferredOpen, 0) == m_openCount && m_socket)
+        wakeUpTaken();
+}
+
+bool UdpEndpoint::deliverNext(Receiver& receiver, quint16 localPort)
+{
+    std::optional<Receiver::Datagram> datagram = receiver.take();
+    if (!datagram)
+        return false;
+    Q_EMIT datagramReceived(
+        { std::move(datagram->data), senderText(datagram->sender.address), datagram->sender.port, localPort });
+    return true;
+}
+
+void UdpEndpoint::wakeUpTaken()
+{
+    // Datagrams left behind are taken at once; a quiet spell starts when the queue is empty.
+    if (m_receiver->batchTaken())
+        m_sinceQueueEmptied.invalidate();
+    else
+        m_sinceQueueEmptied.start();
 }
 
 const QString& UdpEndpoint::senderText(std::uint32_t address)

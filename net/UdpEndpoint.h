@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace net
@@ -40,7 +41,8 @@ public:
     void setDefaultPort(int port);
     int defaultPort() const { return m_defaultPort; }
 
-    // false closes (never fails, nothing is delivered after it returns); true opens when closed.
+    // false closes: the receiving thread ends, the port is free, and what the thread had queued is delivered
+    // before it returns (dropped when a read handler closes), none after. Never fails. true opens when closed.
     void setActive(bool active);
     bool active() const;
 
@@ -62,6 +64,11 @@ public:
     // resolve.
     static Ipv4Address resolve(const QString& host);
 
+    // Delivers at once what the receiving thread has queued until now, ahead of the spacing of deliveries, so that
+    // an operator's action comes after every datagram that reached the endpoint before it. Does nothing while a
+    // read handler runs: no datagram overtakes the one it handles.
+    void deliverQueued();
+
 Q_SIGNALS:
     void datagramReceived(const ReceivedDatagram& datagram);
     // After each batch of datagrams delivered in one turn of the event loop, when it delivered any (also
@@ -72,7 +79,14 @@ private:
     class Receiver;
 
     void close();
+    // The posted wake-up of the receiver of one open.
     void deliver(quint64 openCount);
+    // Every datagram the receiver holds now, however long it takes, while receiverKept holds.
+    void deliverWaiting(Receiver& receiver, quint16 localPort, const std::function<bool()>& receiverKept);
+    // One datagram's read event; false when none is waiting.
+    bool deliverNext(Receiver& receiver, quint16 localPort);
+    // After a delivery that took the queue's wake-up: it goes on while datagrams remain.
+    void wakeUpTaken();
     const QString& senderText(std::uint32_t address);
 
     // The port the window's form gave its endpoint; a connect always sets its own before the first open.

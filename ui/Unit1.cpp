@@ -25,8 +25,10 @@ constexpr int MulticastTimeToLive = 32;
 // The count of bytes a listed line shows until the test page sends with a count of its own; it matches
 // edtNum's initial text, so the page shows what it will use.
 constexpr int InitialDisplayByteCount = 53;
-// Memo1 takes the received lines once per display frame, whatever the pace they come at.
-constexpr std::chrono::milliseconds MemoFrame(16);
+// Memo1 takes the received lines at most ten times a second, whatever the pace they come at: each edit lays out
+// and paints the lines it brings into view anew, which under a flood costs more than the lines themselves, and
+// a list scrolling faster than that cannot be read anyway.
+constexpr std::chrono::milliseconds MemoFrame(100);
 
 } // namespace
 
@@ -56,7 +58,7 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     connectServerPage();
     connectTestPage();
 
-    // Key preview: the window sees every key before the focused control.
+    // Key preview: the window sees every key before the focused control, and every press before its target.
     qApp->installEventFilter(this);
 }
 
@@ -94,6 +96,19 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Every datagram that reached the PC before an operator's press or key is handled before it, also one
+        // that would wait for the endpoint's next delivery: a button or a check box acts on what it already saw.
+        UDPServer.deliverQueued();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == this && FormKeyPress(widget, static_cast<QKeyEvent*>(event)->key()))

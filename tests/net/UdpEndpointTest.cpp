@@ -143,11 +143,12 @@ struct Backlog {
     const char* name;
     int count;
     std::size_t size;
+    bool allQueued;
 };
 
 const Backlog backlogs[] = {
-    { "AFewDatagrams", 5, 53 },
-    { "MoreThanTheQueueHolds", 16384, net::UdpSocket::MaxDatagramSize },
+    { "AFewDatagrams", 5, 53, true },
+    { "MoreThanTheQueueHolds", 16384, net::UdpSocket::MaxDatagramSize, false },
 };
 
 TEST_F(UdpEndpointTest, OnPortZeroReportsTheChosenPortAndDeliversWithSenderAndLocalPort)
@@ -309,20 +310,71 @@ TEST_F(UdpEndpointTest, ReceivingGoesOnAfterASendToAClosedPort)
     EXPECT_EQ(bytesOf(received.datagrams[0].data), Bytes { 2 });
 }
 
-TEST_F(UdpEndpointTest, AfterCloseNothingIsDeliveredAndThePortIsFreeAtOnce)
+TEST_F(UdpEndpointTest, ClosingDeliversWhatTheThreadHandedOverThenNothingAndFreesThePortAtOnce)
 {
     openOnSystemPort();
     const std::uint16_t port = endpoint.localPort();
+    std::vector<bool> activeWhenDelivered;
+    QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &received,
+        [&] { activeWhenDelivered.push_back(endpoint.active()); });
     for (int i = 0; i < 5; ++i)
         sendFromPeer(numbered(i));
+    // Holding the UI thread: the receiving thread has queued them and posted its wake-up.
+    std::this_thread::sleep_for(100ms);
 
     endpoint.setActive(false);
+    ASSERT_EQ(received.datagrams.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(numberOf(received.datagrams[i].data), i);
+    EXPECT_EQ(received.datagrams[0].localPort, port);
+    EXPECT_EQ(activeWhenDelivered, std::vector<bool>(5, false));
+    EXPECT_EQ(received.datagramsAtLastFinish, 5u);
     EXPECT_FALSE(endpoint.active());
     EXPECT_EQ(endpoint.localPort(), 0);
     EXPECT_NO_THROW(LoopbackPeer { port });
     EXPECT_NO_THROW(endpoint.setActive(false));
     QTest::qWait(100);
-    EXPECT_TRUE(received.datagrams.empty());
+    EXPECT_EQ(received.datagrams.size(), 5u);
+}
+
+TEST_F(UdpEndpointTest, DeliverQueuedHandsOverAtOnceWhatTheThreadQueuedAndDeliveryGoesOn)
+{
+    openOnSystemPort();
+    sendFromPeer(numbered(1));
+    ASSERT_TRUE(waitForDatagrams(1));
+    // Within the spacing of deliveries: it would wait for the next one.
+    sendFromPeer(numbered(2));
+    std::this_thread::sleep_for(50ms);
+
+    endpoint.deliverQueued();
+    ASSERT_EQ(received.datagrams.size(), 2u);
+    EXPECT_EQ(numberOf(received.datagrams[1].data), 2);
+    EXPECT_EQ(received.datagramsAtLastFinish, 2u);
+    endpoint.deliverQueued();
+    QTest::qWait(100);
+    EXPECT_EQ(received.datagrams.size(), 2u);
+
+    sendFromPeer(numbered(3));
+    ASSERT_TRUE(waitForDatagrams(3));
+    EXPECT_EQ(numberOf(received.datagrams[2].data), 3);
+}
+
+TEST_F(UdpEndpointTest, DeliverQueuedInsideAReadHandlerLetsNothingOvertakeIt)
+{
+    openOnSystemPort();
+    std::size_t deliveredInsideHandler = 0;
+    QObject::connect(&endpoint, &UdpEndpoint::datagramReceived, &received, [&] {
+        if (received.datagrams.size() != 1)
+            return;
+        sendFromPeer(numbered(2));
+        std::this_thread::sleep_for(50ms);
+        endpoint.deliverQueued();
+        deliveredInsideHandler = received.datagrams.size();
+    });
+    sendFromPeer(numbered(1));
+    ASSERT_TRUE(waitForDatagrams(2));
+    EXPECT_EQ(deliveredInsideHandler, 1u);
+    EXPECT_EQ(numberOf(received.datagrams[1].data), 2);
 }
 
 // A flood the receiving thread delivers, and one it drops whole for being too long.
@@ -497,7 +549,7 @@ class UdpEndpointBacklogTest : public UdpEndpointTest, public testing::WithParam
 {
 };
 
-TEST_P(UdpEndpointBacklogTest, ClosingDropsWhatTheReceivingThreadQueuedAlsoAcrossAReopenOnTheSamePort)
+TEST_P(UdpEndpointBacklogTest, ClosingDeliversWhatTheThreadQueuedInOrderAndNothingCrossesAReopenOnTheSamePort)
 {
     openOnSystemPort();
     const std::uint16_t port = endpoint.localPort();
@@ -509,13 +561,22 @@ TEST_P(UdpEndpointBacklogTest, ClosingDropsWhatTheReceivingThreadQueuedAlsoAcros
     closing.start();
     endpoint.setActive(false);
     EXPECT_LT(closing.elapsed(), 1000);
+    const std::size_t delivered = received.datagrams.size();
+    ASSERT_GT(delivered, 0u);
+    if (GetParam().allQueued)
+        EXPECT_EQ(delivered, static_cast<std::size_t>(GetParam().count));
+    else
+        EXPECT_LT(delivered, static_cast<std::size_t>(GetParam().count));
+    for (std::size_t i = 1; i < delivered; ++i)
+        ASSERT_LT(numberOf(received.datagrams[i - 1].data), numberOf(received.datagrams[i].data)) << i;
+
     endpoint.setDefaultPort(port);
     endpoint.setActive(true);
     sendFromPeer(numbered(0xFFFF));
-    ASSERT_TRUE(waitForDatagrams(1));
+    ASSERT_TRUE(waitForDatagrams(delivered + 1));
     QTest::qWait(100);
-    ASSERT_EQ(received.datagrams.size(), 1u);
-    EXPECT_EQ(numberOf(received.datagrams[0].data), 0xFFFF);
+    ASSERT_EQ(received.datagrams.size(), delivered + 1);
+    EXPECT_EQ(numberOf(received.datagrams[delivered].data), 0xFFFF);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backlogs, UdpEndpointBacklogTest, testing::ValuesIn(backlogs), rows::rowName);

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -282,8 +283,8 @@ TEST_P(TestPageBurstWhenLate, ListsEveryLineInArrivalOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(UiThread, TestPageBurstWhenLate,
-    testing::Values(Lateness { "OnTime", 0 }, Lateness { "WithinAFrame", 3 }, Lateness { "OverAFrame", 20 },
-        Lateness { "OverTwoFrames", 45 }),
+    testing::Values(Lateness { "OnTime", 0 }, Lateness { "WithinAFrame", 30 }, Lateness { "OverAFrame", 120 },
+        Lateness { "OverTwoFrames", 210 }),
     rows::rowName);
 
 TEST_F(TestPageBurst, AHandlerRunningAmidTheBurstSeesEveryCountedLineListed)
@@ -296,7 +297,7 @@ TEST_F(TestPageBurst, AHandlerRunningAmidTheBurstSeesEveryCountedLineListed)
     dialogs.whileShown = [&] {
         ++looks;
         const int count = window->receivedCount();
-        if (memo->document()->blockCount() - 1 != count || lbNum() != QString::number(count))
+        if (listedLines().size() != count || lbNum() != QString::number(count))
             ++mismatches;
     };
     QTimer presser;
@@ -330,6 +331,59 @@ TEST_F(TestPage, ADatagramArrivingWhileTheMemoIsFilledIsListedAfterTheEarlierOne
         (QStringList { QStringLiteral("1,"), QStringLiteral("2,"), QStringLiteral("3,"), QStringLiteral("99,") }));
     EXPECT_EQ(lbNum(), QStringLiteral("4"));
 }
+
+// An operator's press or key comes after every datagram that reached the PC before it, also the one that
+// arrives within the spacing of the endpoint's deliveries, just after a listed one.
+class TestPageActionAfterDatagrams;
+
+struct PressCase {
+    const char* name;
+    void (*act)(TestPageActionAfterDatagrams& page);
+    int count; // ReceivedCount afterwards
+    QStringList lines;
+};
+
+class TestPageActionAfterDatagrams : public TestPage, public testing::WithParamInterface<PressCase>
+{
+public:
+    void closeWindow() { window->close(); }
+};
+
+TEST_P(TestPageActionAfterDatagrams, HandlesThemFirst)
+{
+    takeDisplayByteCount(1);
+    deliverAndWait({ 1 });
+    deliver({ 2 });
+    // Holding the UI thread, as a busy window does: the endpoint's receiving thread queues the datagram.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+    GetParam().act(*this);
+    // Nothing is left to come afterwards.
+    processEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(window->receivedCount(), GetParam().count);
+    EXPECT_EQ(listedLines(), GetParam().lines);
+}
+
+const QStringList bothLines { QStringLiteral("1,"), QStringLiteral("2,") };
+
+INSTANTIATE_TEST_SUITE_P(Presses, TestPageActionAfterDatagrams,
+    testing::Values(
+        PressCase { "ClearZeroClicked", [](TestPageActionAfterDatagrams& page) { page.click("Button1"); }, 0, {} },
+        PressCase { "ClearZeroBySpaceKey",
+            [](TestPageActionAfterDatagrams& page) {
+                auto* button = page.control<QPushButton>("Button1");
+                button->setFocus();
+                QTest::keyClick(button, Qt::Key_Space);
+            },
+            0, {} },
+        PressCase {
+            "ReceivingSwitchedOff", [](TestPageActionAfterDatagrams& page) { page.click("ChOK"); }, 2, bothLines },
+        PressCase {
+            "DataOnlySwitchedOff", [](TestPageActionAfterDatagrams& page) { page.click("ch1"); }, 2, bothLines },
+        PressCase { "Disconnected", [](TestPageActionAfterDatagrams& page) { page.click("BitBtn2"); }, 2, bothLines },
+        // Not a press: the window's close box. The close delivers what the endpoint had handed over.
+        PressCase { "WindowClosed", [](TestPageActionAfterDatagrams& page) { page.closeWindow(); }, 2, bothLines }),
+    rows::rowName);
 
 // --- The list ---
 
