@@ -2,6 +2,7 @@
 
 #include "core/GbkText.h"
 #include "core/IniFile.h"
+#include "core/WriteProbe.h"
 #include "protocol/AddressEncoding.h"
 #include "protocol/ServerAddressCommand.h"
 #include "ui/Dialogs.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -165,6 +167,8 @@ void TfrmMain::sbUpdateIPClick()
 
     const protocol::ServerAddressCommand command = protocol::BuildServerAddressCommand(
         OctetValues(fields.address), OctetValues(fields.mask), OctetValues(fields.gateway));
+    if (!logFileWritable())
+        return;
     // A send that fails must not look like a moved server: say so and leave the page as it was.
     try {
         const int port = gui::TextToInt(ui->edtServicePort->text());
@@ -182,4 +186,13 @@ void TfrmMain::sbUpdateIPClick()
         + texts.addresses());
     core::IniFile ini(ExeDirectory + QStringLiteral("IPSet.Ini"));
     ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), texts.log());
+}
+
+// The server moves on the command alone, so the log of the move must be writable before it is sent.
+bool TfrmMain::logFileWritable()
+{
+    const std::optional<QString> failure = core::FileWriteFailure(ExeDirectory + QStringLiteral("IPSet.Ini"));
+    if (failure)
+        dialogs.notice(QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(*failure));
+    return !failure;
 }
