@@ -2,6 +2,7 @@
 #include "ui/MessageBoxDialogs.h"
 #include "ui/SystemInterfaces.h"
 #include "ui/Unit1.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFont>
@@ -19,8 +20,8 @@ int main(int argc, char* argv[])
     gui::SystemInterfaces interfaces;
     TfrmMain frmMain(dialogs, interfaces, QApplication::applicationFilePath());
     dialogs.setParent(&frmMain);
-    // Where the tool's window has always opened, so installers find it where they expect it.
-    frmMain.move(214, 138);
-    frmMain.show();
+    // Where the tool's window has always opened, so installers find it where they expect it, unless the screen
+    // is too small for that.
+    gui::ShowPlaced(frmMain, QPoint(214, 138));
     return app.exec();
 }
