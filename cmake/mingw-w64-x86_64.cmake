@@ -39,7 +39,12 @@ endif()
 # the emulator passes on while it runs and until it ends, with its exit code.
 # Windows programs end lines with CR LF; GoogleTest's discovery reads the test list line by line and would keep
 # the CR in every name, so the emulator strips it.
-set(CMAKE_CROSSCOMPILING_EMULATOR bash -c "out=\$(mktemp) err=\$(mktemp); \
-${WINE_LAUNCH} \"$0\" \"$@\" > \"\$out\" 2> \"\$err\" & program=\$!; \
-tail -s 0.1 -n +1 --pid=\$program -f \"\$out\" | tr -d '\\r'; wait \$program; status=\$?; \
-tr -d '\\r' < \"\$err\" >&2; rm -f \"\$out\" \"\$err\"; exit \$status")
+# The script has no semicolon: CMake would split it there, as it splits a list.
+set(CMAKE_CROSSCOMPILING_EMULATOR bash -c "out=\$(mktemp) err=\$(mktemp)
+${WINE_LAUNCH} \"$0\" \"$@\" > \"\$out\" 2> \"\$err\" & program=\$!
+tail -s 0.1 -n +1 --pid=\$program -f \"\$out\" | tr -d '\\r'
+wait \$program
+status=\$?
+tr -d '\\r' < \"\$err\" >&2
+rm -f \"\$out\" \"\$err\"
+exit \$status")
