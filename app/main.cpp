@@ -1,5 +1,6 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/MessageBoxDialogs.h"
+#include "ui/QtChineseTexts.h"
 #include "ui/SystemInterfaces.h"
 #include "ui/Unit1.h"
 #include "ui/WindowPlacement.h"
@@ -11,6 +12,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(gui::ApplicationTitle);
+    const std::unique_ptr<QTranslator> qtTexts = gui::QtChineseTexts();
+    if (qtTexts)
+        QApplication::installTranslator(qtTexts.get());
     // Where SimSun is missing (Linux), a CJK font of the system stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"),
         { QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Zen Hei Mono"),
