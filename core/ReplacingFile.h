@@ -2,9 +2,11 @@
 
 #include "core/SystemFile.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 
 namespace core
@@ -34,6 +36,8 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     void write(const char* data, std::size_t size);
+    // Takes back what was written: the bytes so far, with the file begun again empty under the same name.
+    QByteArray beginAgain();
     // Waits until the bytes written are on the disk.
     void sync();
     // Closes the file and renames it over the target.
@@ -44,7 +48,7 @@ private:
 
     const QString m_target;
     const QString m_temporary;
-    SystemFile m_file;
+    std::optional<SystemFile> m_file;
     bool m_committed = false;
 };
 
