@@ -29,12 +29,12 @@ import socket, sys
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1], flush=True)
-s.settimeout(60)
+s.settimeout(120)
 data, _ = s.recvfrom(65536)
 print(data.hex(), flush=True)
 ' > "$work/peer.out" &
   peer_pid=$!
-  for _ in $(seq 50); do [ -s "$work/peer.out" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -s "$work/peer.out" ] && break; sleep 0.1; done
   peer_port=$(head -1 "$work/peer.out")
 
   (cd "$work/pc"/*/ && exec "${no_aslr[@]}" wine terminal-config-tool.exe > "$work/tool.log" 2>&1) &
@@ -49,7 +49,8 @@ print(data.hex(), flush=True)
     done
     echo "$found"
   }
-  window=$(visible_window "IP网络广播系统终端设备IP地址配置工具软件" 300)
+  # A fresh prefix and the Qt DLLs make the first start slow on a loaded machine: the waits allow for it.
+  window=$(visible_window "IP网络广播系统终端设备IP地址配置工具软件" 1200)
   [ -n "$window" ] || { echo "FAIL: no window with the tool's caption appeared"; cat "$work/tool.log"; exit 1; }
   sleep 1
   xdotool windowfocus --sync "$window"
@@ -65,11 +66,11 @@ print(data.hex(), flush=True)
   retype 691 147 "$peer_port" # 当前设备命令端口
   click 246 395 # 下载配置参数
 
-  for _ in $(seq 100); do [ "$(wc -l < "$work/peer.out")" -ge 2 ] && break; sleep 0.1; done
+  for _ in $(seq 600); do [ "$(wc -l < "$work/peer.out")" -ge 2 ] && break; sleep 0.1; done
   received=$(sed -n 2p "$work/peer.out")
   [ ${#received} -eq 82 ] || { echo "FAIL: the peer got '${received:-nothing}', not a 41-byte command"; exit 1; }
   [ "${received:0:2}" = 48 ] || { echo "FAIL: the command starts with ${received:0:2}, not 48"; exit 1; }
-  [ -n "$(visible_window "信息提示：" 50)" ] || { echo "FAIL: no notice after the download"; exit 1; }
+  [ -n "$(visible_window "信息提示：" 600)" ] || { echo "FAIL: no notice after the download"; exit 1; }
   echo "PASS: the window appeared, unlocked, and sent $received to 127.0.0.1:$peer_port"
   exit 0
 fi
