@@ -1,5 +1,6 @@
 #include "core/FramePacer.h"
 #include "core/SystemFrameClock.h"
+#include "tests/support/RowNames.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +20,7 @@ namespace
 {
 
 using namespace std::chrono_literals;
+using rows::PrintTo;
 using std::chrono::milliseconds;
 
 // Time that moves only when the test says, a millisecond at a time, waking what waits when its time comes.
@@ -90,6 +91,7 @@ TEST(FramePacer, RunsAtOnceAfterAQuietFrameAndOnceAtTheEndOfABusyOne)
 }
 
 struct StreamCase {
+    const char* name;
     int frame;
     std::size_t runs;
     long lastRun;
@@ -115,9 +117,9 @@ TEST_P(FramePacerStream, RunsOncePerFrameAndServesTheLastRequest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, FramePacerStream,
-    testing::Values(
-        StreamCase { 1, 150, 149 }, StreamCase { 5, 31, 150 }, StreamCase { 16, 11, 160 }, StreamCase { 40, 5, 160 }),
-    [](const testing::TestParamInfo<StreamCase>& info) { return std::to_string(info.param.frame) + "ms"; });
+    testing::Values(StreamCase { "1ms", 1, 150, 149 }, StreamCase { "5ms", 5, 31, 150 },
+        StreamCase { "16ms", 16, 11, 160 }, StreamCase { "40ms", 40, 5, 160 }),
+    rows::rowName);
 
 // The tool's clock: the one place where the pacer meets real time.
 TEST(SystemFrameClock, WakesOnceAndNeverBeforeTheTimeAsked)
