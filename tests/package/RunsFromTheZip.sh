@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows zip, unpacked into an empty folder and a fresh Wine prefix, runs on the real windows platform
-# under a virtual display: the window with the tool's caption appears, the password unlocks it, and the device
-# page's download reaches a peer on 127.0.0.1 as one 41-byte command, followed by the completion notice.
+# under a virtual display, in a network namespace with loopback only where the system allows one: the window with
+# the tool's caption appears, the password unlocks it, and the device page's download reaches a peer on 127.0.0.1
+# as one 41-byte command, followed by the completion notice.
 # Usage: RunsFromTheZip.sh <zip> <password> [picture.png]   (the picture: the device page after unlocking)
 set -euo pipefail
 
@@ -60,6 +61,11 @@ print(data.hex(), flush=True)
   retype() { click "$1" "$2"; xdotool key ctrl+a; xdotool type --delay 10 "$3"; }
   xdotool type --delay 10 "$password"
   click 74 37 # 连接设备
+  # The device page is on view once 当前设备命令端口 shows its money green; typing before that would miss its fields.
+  for _ in $(seq 600); do
+    [ "$(import -window "$window" -crop 1x1+691+147 -depth 8 txt:- | grep -o '#C0DCC0')" ] && break
+    sleep 0.1
+  done
   sleep 1
   [ -z "$picture" ] || import -window "$window" "$picture"
   retype 416 147 127.0.0.1    # 当前设备IP
@@ -75,8 +81,19 @@ print(data.hex(), flush=True)
   exit 0
 fi
 
-[ $# -ge 2 ] || { echo "usage: $0 <zip> <password> [picture.png]" >&2; exit 2; }
-[ -f "$1" ] || { echo "FAIL: no zip at $1: build the package target first" >&2; exit 1; }
+if [ "${1:-}" = "--own-network" ]; then
+  shift
+  ip link set lo up
+else
+  [ $# -ge 2 ] || { echo "usage: $0 <zip> <password> [picture.png]" >&2; exit 2; }
+  [ -f "$1" ] || { echo "FAIL: no zip at $1: build the package target first" >&2; exit 1; }
+  # In a network namespace of its own that has only loopback, where the system allows one: should a click miss
+  # its field, the form's own addresses could not be reached from there, and the tool's default port is free there
+  # whatever else runs on the machine.
+  if [ "$(id -u)" -eq 0 ] && unshare --net true 2> /dev/null; then
+    exec unshare --net "$(realpath "$0")" --own-network "$(realpath "$1")" "$2" ${3:+"$(realpath -m "$3")"}
+  fi
+fi
 picture=""
 [ -z "${3:-}" ] || picture=$(realpath -m "$3")
 exec xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
