@@ -1,8 +1,10 @@
 #include "net/SystemEchoProbe.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/MessageBoxDialogs.h"
+#include "ui/QtChineseTexts.h"
 #include "ui/SystemInterfaces.h"
 #include "ui/Unit1.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,6 +13,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(gui::ApplicationTitle);
+    const std::unique_ptr<QTranslator> qtTexts = gui::QtChineseTexts();
+    if (qtTexts)
+        QApplication::installTranslator(qtTexts.get());
     // Where SimSun is missing (Linux), a CJK font of the system stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"),
         { QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Zen Hei Mono"),
@@ -21,8 +26,8 @@ int main(int argc, char* argv[])
     net::SystemEchoProbe echoProbe;
     TfrmMain frmMain(dialogs, interfaces, echoProbe, QApplication::applicationFilePath());
     dialogs.setParent(&frmMain);
-    // Where the tool's window has always opened, so installers find it where they expect it.
-    frmMain.move(214, 138);
-    frmMain.show();
+    // Where the tool's window has always opened, so installers find it where they expect it, unless the screen
+    // is too small for that.
+    gui::ShowPlaced(frmMain, QPoint(214, 138));
     return app.exec();
 }

@@ -1,7 +1,8 @@
 # One test program of GoogleTest cases, each case a test of its own for ctest:
-#   tct_add_test_program(<name> MAIN plain|core|widgets SOURCES <files...> LIBRARIES <targets...> [SERIAL])
-# MAIN says what the cases need around them: nothing (GoogleTest's own main), a QCoreApplication, or a
-# QApplication on the offscreen platform. SERIAL runs each case alone, for cases that load the whole machine.
+#   tct_add_test_program(<name> MAIN plain|core|widgets|own SOURCES <files...> LIBRARIES <targets...> [SERIAL])
+# MAIN says what the cases need around them: nothing (GoogleTest's own main), a QCoreApplication, a QApplication
+# on the offscreen platform, or a main of the program's own. SERIAL runs each case alone, for cases that load the
+# whole machine.
 function(tct_add_test_program name)
   cmake_parse_arguments(PARSE_ARGV 1 TEST "SERIAL" "MAIN" "SOURCES;LIBRARIES")
   if(TEST_MAIN STREQUAL "plain")
@@ -12,8 +13,8 @@ function(tct_add_test_program name)
   elseif(TEST_MAIN STREQUAL "widgets")
     set(main_source ${PROJECT_SOURCE_DIR}/tests/support/WidgetApplicationMain.cpp)
     set(main_library Qt6::Widgets)
-  else()
-    message(FATAL_ERROR "tct_add_test_program(${name}): MAIN must be plain, core or widgets")
+  elseif(NOT TEST_MAIN STREQUAL "own")
+    message(FATAL_ERROR "tct_add_test_program(${name}): MAIN must be plain, core, widgets or own")
   endif()
   add_executable(${name} ${main_source} ${TEST_SOURCES})
   target_link_libraries(${name} PRIVATE ${TEST_LIBRARIES} ${main_library} test_support project_options GTest::gtest)

@@ -1,5 +1,5 @@
-# The zip that runs on a Windows PC without Qt: the tool, the Qt DLLs it links, the platform plugin and the
-# native style. The MinGW build links the compiler's runtime statically, so nothing else goes with it.
+# The zip that runs on a Windows PC without Qt: the tool, the Qt DLLs it links, the platform plugin, the native
+# style and Qt's Chinese texts. The MinGW build links the compiler's runtime statically, so nothing else goes with it.
 #   cmake --build <build> --target package    ->  <build>/terminal-config-tool-<version>-windows-x86_64.zip
 set(TOOL_QT_MODULES Core Gui Widgets Network)
 set(TOOL_QT_PLUGINS platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin)
@@ -16,8 +16,24 @@ foreach(entry IN LISTS TOOL_QT_PLUGINS)
   install(FILES $<TARGET_FILE:Qt6::${plugin}> DESTINATION ${folder})
 endforeach()
 
+# CPack strips what install(TARGETS) puts in; the Qt DLLs and plugins come in as files and are stripped here:
+# their debug sections were most of the zip.
+install(CODE "
+  file(GLOB_RECURSE libraries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\")
+  foreach(library IN LISTS libraries)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all \"\${library}\" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()")
+
+# Qt's Chinese texts hold no code, so Debian's qt6-translations-l10n serves the cross build as well as a Qt
+# installed on Windows does. The tool looks for them beside itself, and so do the tests in the build tree.
+find_file(QTBASE_ZH_CN_QM qtbase_zh_CN.qm
+  HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations
+  NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+configure_file(${QTBASE_ZH_CN_QM} ${PROJECT_BINARY_DIR}/translations/qtbase_zh_CN.qm COPYONLY)
+install(FILES ${QTBASE_ZH_CN_QM} DESTINATION translations)
+
 set(CPACK_GENERATOR ZIP)
-# Debug sections are most of the size of an unstripped Qt; the PC needs none of them.
+# The tool itself; the PC needs no debug sections.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_NAME terminal-config-tool)
 set(CPACK_PACKAGE_FILE_NAME terminal-config-tool-${PROJECT_VERSION}-windows-x86_64)

@@ -34,6 +34,17 @@ if(SETARCH_PROGRAM)
   endif()
 endif()
 
+# Wine's own processes that a program starts (its desktop, its services) inherit the program's output and can
+# outlive it by minutes; had they ctest's pipe, ctest would wait for them. So the program writes into files, which
+# the emulator passes on while it runs and until it ends, with its exit code.
 # Windows programs end lines with CR LF; GoogleTest's discovery reads the test list line by line and would keep
-# the CR in every name, so the emulator strips it while passing on the program's exit code.
-set(CMAKE_CROSSCOMPILING_EMULATOR bash -c "${WINE_LAUNCH} \"$0\" \"$@\" | tr -d '\\r' && exit \${PIPESTATUS[0]}")
+# the CR in every name, so the emulator strips it.
+# The script has no semicolon: CMake would split it there, as it splits a list.
+set(CMAKE_CROSSCOMPILING_EMULATOR bash -c "out=\$(mktemp) err=\$(mktemp)
+${WINE_LAUNCH} \"$0\" \"$@\" > \"\$out\" 2> \"\$err\" & program=\$!
+tail -s 0.1 -n +1 --pid=\$program -f \"\$out\" | tr -d '\\r'
+wait \$program
+status=\$?
+tr -d '\\r' < \"\$err\" >&2
+rm -f \"\$out\" \"\$err\"
+exit \$status")

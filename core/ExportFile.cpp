@@ -88,10 +88,19 @@ void ExportFile::writeChunk()
 {
     waitForWrite();
     m_writing = std::async(std::launch::async, [this, chunk = std::exchange(m_chunk, QString())] {
-        const QByteArray bytes = chunk.toLocal8Bit();
-        m_file->write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        std::optional<QByteArray> bytes = m_encoder.encode(chunk);
+        if (!bytes) {
+            write(m_encoder.inUtf8From(m_file->beginAgain()));
+            bytes = m_encoder.encode(chunk);
+        }
+        write(*bytes);
     });
     m_chunk.reserve(ChunkCharacters);
+}
+
+void ExportFile::write(const QByteArray& bytes)
+{
+    m_file->write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 // Hands on the failure of the chunk written meanwhile, if any.

@@ -5,30 +5,27 @@
 namespace core
 {
 
-FramePacer::FramePacer(std::chrono::milliseconds frame, std::function<void()> action)
+FramePacer::FramePacer(std::chrono::milliseconds frame, std::function<void()> action, std::unique_ptr<FrameClock> clock)
     : m_frame(frame)
     , m_action(std::move(action))
+    , m_clock(std::move(clock))
 {
-    // Never early: a run comes a whole frame after the last one.
-    m_frameEnd.setTimerType(Qt::PreciseTimer);
-    m_frameEnd.setSingleShot(true);
-    QObject::connect(&m_frameEnd, &QTimer::timeout, &m_frameEnd, [this] { run(); });
 }
 
+// Never early: a run comes a whole frame after the last one.
 void FramePacer::request()
 {
-    if (m_frameEnd.isActive())
+    if (m_clock->waiting())
         return;
-    const std::chrono::milliseconds sinceRun(m_sinceRun.isValid() ? m_sinceRun.elapsed() : m_frame.count());
-    if (sinceRun >= m_frame)
-        run();
+    if (m_lastRun && m_clock->now() - *m_lastRun < m_frame)
+        m_clock->wakeAt(*m_lastRun + m_frame, [this] { run(); });
     else
-        m_frameEnd.start(m_frame - sinceRun);
+        run();
 }
 
 void FramePacer::run()
 {
-    m_sinceRun.start();
+    m_lastRun = m_clock->now();
     m_action();
 }
 

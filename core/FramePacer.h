@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QTimer>
+#include "core/FrameClock.h"
+#include "core/SystemFrameClock.h"
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace core
 {
@@ -14,7 +16,8 @@ namespace core
 class FramePacer
 {
 public:
-    FramePacer(std::chrono::milliseconds frame, std::function<void()> action);
+    FramePacer(std::chrono::milliseconds frame, std::function<void()> action,
+        std::unique_ptr<FrameClock> clock = std::make_unique<SystemFrameClock>());
 
     void request();
 
@@ -23,8 +26,8 @@ private:
 
     const std::chrono::milliseconds m_frame;
     const std::function<void()> m_action;
-    QTimer m_frameEnd;
-    QElapsedTimer m_sinceRun;
+    const std::unique_ptr<FrameClock> m_clock;
+    std::optional<FrameClock::TimePoint> m_lastRun;
 };
 
 } // namespace core

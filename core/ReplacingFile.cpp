@@ -73,6 +73,23 @@ void ReplacingFile::write(const char* data, std::size_t size)
         fail();
 }
 
+// The file is open to no one else, itself included, so it is read back once closed.
+QByteArray ReplacingFile::beginAgain()
+{
+    if (!m_file->close())
+        fail();
+    QFile written(m_temporary);
+    if (!written.open(QIODevice::ReadOnly))
+        throw Failure(written.errorString().toStdString(), false);
+    const QByteArray bytes = written.readAll();
+    written.close();
+    // The same file, cut to nothing: its name stays this writer's, and so does its lock.
+    m_file.emplace(m_temporary, SystemFile::Opening::Existing);
+    if (!m_file->isOpen() || !m_file->resize(0))
+        fail();
+    return bytes;
+}
+
 void ReplacingFile::sync()
 {
     if (!m_file->flushToDisk())

@@ -3,6 +3,7 @@
 #include "core/FileLock.h"
 #include "core/SystemFile.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -48,6 +49,8 @@ public:
     const QString& temporaryPath() const { return m_temporary; }
 
     void write(const char* data, std::size_t size);
+    // Takes back what was written: the bytes so far, with the file begun again empty under the same name.
+    QByteArray beginAgain();
     // Waits until the bytes written are on the disk.
     void sync();
     // Closes the file, so that it can be read back before it is committed.

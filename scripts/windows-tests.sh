@@ -12,7 +12,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
 
 packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest fonts-wqy-zenhei
-          xvfb xauth xdotool x11-utils imagemagick unzip python3)
+          qt6-translations-l10n xvfb xauth xdotool x11-utils imagemagick unzip python3 iproute2)
 "$root/scripts/install-packages.sh" "${packages[@]}"
 qt_prefix=$("$root/scripts/windows-qt.sh" | tail -1)
 
@@ -41,12 +41,21 @@ export WINEQT_QPA_FONTDIR="Z:\\usr\\share\\fonts\\truetype\\wqy"
 # Wine starts as the tests do (see the toolchain file): without address space randomisation where allowed.
 no_aslr=()
 setarch x86_64 -R true 2> /dev/null && no_aslr=(setarch x86_64 -R)
+# Run by root, Wine would write past every permission bit, and no test could try a folder without write access:
+# Wine and the tests run without that power (root still owns all it made).
+as_operator=()
+if [ "$(id -u)" -eq 0 ] && setpriv --bounding-set=-dac_override true 2> /dev/null; then
+  as_operator=(setpriv --bounding-set=-dac_override)
+fi
 # One wineserver for the whole run instead of one per test program (status 2: one is running already).
 mkdir -p "$WINEPREFIX"
-wineserver --persistent || [ $? -eq 2 ]
+"${as_operator[@]}" wineserver --persistent || [ $? -eq 2 ]
 trap 'wineserver --kill 2> /dev/null || true' EXIT
-# Creates the prefix on the first run, and starts Wine's background services now: started by the first test
-# instead, they would inherit its output and hold it open after the test ends.
-"${no_aslr[@]}" wineboot --init > "$build_dir/wineboot.log" 2>&1 < /dev/null || { cat "$build_dir/wineboot.log"; exit 1; }
+# The first program of a new server has Wine create or update the prefix and start its services, and waits until
+# that is done. (wineboot --init as the first program would have it done twice, with two service managers.)
+"${as_operator[@]}" "${no_aslr[@]}" wine cmd.exe /c exit > "$build_dir/wine-start.log" 2>&1 < /dev/null ||
+  { cat "$build_dir/wine-start.log"; exit 1; }
+# The desktop for the whole run: without it each test program starts one of its own and ends it again.
+"${as_operator[@]}" "${no_aslr[@]}" wine explorer.exe /desktop >> "$build_dir/wine-start.log" 2>&1 < /dev/null &
 
-ctest --test-dir "$build_dir/project" --output-on-failure --parallel "$jobs" --timeout 300
+"${as_operator[@]}" ctest --test-dir "$build_dir/project" --output-on-failure --parallel "$jobs" --timeout 300

@@ -3,6 +3,7 @@
 #include "ui/ApplicationTitle.h"
 #include "ui/ProgressBox.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -22,6 +23,15 @@ void SetPlainText(QMessageBox& box, const QString& text)
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
 }
 
+// Whatever language the system speaks: the tool's boxes have always said these.
+void SetButtonTexts(QMessageBox& box)
+{
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setText(QStringLiteral("确定"));
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+        cancel->setText(QStringLiteral("取消"));
+}
+
 } // namespace
 
 MessageBoxDialogs::MessageBoxDialogs(QWidget* parent)
@@ -33,6 +43,7 @@ void MessageBoxDialogs::notice(const QString& text)
 {
     QMessageBox box(QMessageBox::Information, NoticeCaption, QString(), QMessageBox::Ok, m_parent);
     SetPlainText(box, text);
+    SetButtonTexts(box);
     box.exec();
 }
 
@@ -40,6 +51,7 @@ bool MessageBoxDialogs::confirm(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, NoticeCaption, QString(), QMessageBox::Ok | QMessageBox::Cancel, m_parent);
     SetPlainText(box, text);
+    SetButtonTexts(box);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
@@ -49,6 +61,7 @@ void MessageBoxDialogs::showError(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle, QString(), QMessageBox::Ok, m_parent);
     SetPlainText(box, text);
+    SetButtonTexts(box);
     box.exec();
 }
 

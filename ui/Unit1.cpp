@@ -2,6 +2,7 @@
 
 #include "core/DefaultErrorText.h"
 #include "core/SecretDigest.h"
+#include "core/WriteProbe.h"
 #include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/TextToIntOfField.h"
@@ -163,6 +164,21 @@ void TfrmMain::BitBtn1Click()
     DisplayByteCount = InitialDisplayByteCount;
     ReceivedCount = 0;
     ui->SpeedButton1->show();
+    tryExeFolder();
+}
+
+// Unpacked where programs usually go, the tool cannot keep IPSet.Ini and 配置记录.csv beside itself: say so
+// before the first change is sent, once a run.
+void TfrmMain::tryExeFolder()
+{
+    if (exeFolderTried)
+        return;
+    exeFolderTried = true;
+    const QString folder = QFileInfo(executablePath).absolutePath();
+    if (core::FolderWriteFailure(folder))
+        dialogs.notice(QStringLiteral("程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。"
+                                      "请把程序解压到可写入的文件夹（如桌面）后再运行。")
+                           .arg(QDir::toNativeSeparators(folder)));
 }
 
 void TfrmMain::BitBtn2Click()

@@ -65,6 +65,7 @@ private:
     void BitBtn2Click();
     void Label4DblClick();
     void Label3DblClick();
+    void tryExeFolder();
 
     // Device parameters page.
     void connectDevicePage();
@@ -84,6 +85,7 @@ private:
     // Server address page.
     void connectServerPage();
     void sbUpdateIPClick();
+    bool logFileWritable();
 
     // Test page.
     void connectTestPage();
@@ -112,6 +114,8 @@ private:
     int DisplayByteCount = 0;
     int ReceivedCount = 0;
     QString ExeDirectory;
+    // Whether this run has tried to write beside the program.
+    bool exeFolderTried = false;
 
     // What edtGroupIP held before the zone switch type put its "0" there.
     QString groupIpBeforeZoneSwitch;

@@ -2,6 +2,7 @@
 
 #include "core/GbkText.h"
 #include "core/IniFile.h"
+#include "core/WriteProbe.h"
 #include "protocol/AddressEncoding.h"
 #include "protocol/ServerAddressCommand.h"
 #include "ui/Dialogs.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -179,7 +181,7 @@ void TfrmMain::sbUpdateIPClick()
     const protocol::ServerAddressCommand command = protocol::BuildServerAddressCommand(
         OctetValues(fields.address), OctetValues(fields.mask), OctetValues(fields.gateway));
     core::IniFile ini(ExeDirectory + QStringLiteral("IPSet.Ini"));
-    if (!LockedForTheLog(ini, dialogs))
+    if (!logFileWritable() || !LockedForTheLog(ini, dialogs))
         return;
     // A send that fails must not look like a moved server: say so and leave the page as it was.
     try {
@@ -200,4 +202,13 @@ void TfrmMain::sbUpdateIPClick()
     if (ini.restoredUnfinishedWrite())
         dialogs.notice(QStringLiteral("上次写入 %1 未完成，已恢复原内容。")
                            .arg(QDir::toNativeSeparators(QFileInfo(ini.path()).absoluteFilePath())));
+}
+
+// The server moves on the command alone, so the log of the move must be writable before it is sent.
+bool TfrmMain::logFileWritable()
+{
+    const std::optional<QString> failure = core::FileWriteFailure(ExeDirectory + QStringLiteral("IPSet.Ini"));
+    if (failure)
+        dialogs.notice(QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(*failure));
+    return !failure;
 }

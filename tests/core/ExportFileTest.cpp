@@ -14,6 +14,7 @@
 #include <windows.h>
 #endif
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,42 @@ namespace core
 
 namespace
 {
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+// A text that the system's code page holds, its bytes there, and one it cannot hold (none: UTF-8 holds them all).
+struct CodePageText {
+    QString held;
+    std::string heldBytes;
+    std::optional<QString> unheld;
+};
+
+#ifdef _WIN32
+// Chinese Windows (GBK) and Western Windows; Wine takes the one of the locale it runs in.
+const std::map<unsigned, CodePageText> CodePageTexts = {
+    { 936, { QStringLiteral("接收"), "\xBD\xD3\xCA\xD5", QStringLiteral("接收\U0001F600") } },
+    { 1252,
+        { QStringLiteral("Grüße"),
+            "Gr\xFC\xDF"
+            "e",
+            QStringLiteral("接收") } },
+};
+
+unsigned SystemCodePage()
+{
+    return GetACP();
+}
+#else
+// Qt takes UTF-8 as the 8-bit code page on every Unix system.
+const std::map<unsigned, CodePageText> CodePageTexts = {
+    { 65001, { QStringLiteral("接收"), "\xE6\x8E\xA5\xE6\x94\xB6", std::nullopt } },
+};
+
+unsigned SystemCodePage()
+{
+    return 65001;
+}
+#endif
 
 class ExportFileTest : public testing::Test
 {
@@ -70,22 +107,51 @@ TEST_F(ExportFileTest, EndsEveryLineInCrLfWhereverThePiecesBreak)
 
 TEST_F(ExportFileTest, WritesALongListInTheSystemCodePageChunkAfterChunk)
 {
-#ifdef _WIN32
-    if (GetACP() != 936)
-        GTEST_SKIP() << "the bytes are known for code page 936 (GBK) only, not " << GetACP();
-    const std::string received = "\xBD\xD3\xCA\xD5"; // 接收 in GBK
-#else
-    // Qt takes UTF-8 as the 8-bit code page on every Unix system.
-    const std::string received = "\xE6\x8E\xA5\xE6\x94\xB6"; // 接收 in UTF-8
-#endif
-    // Far more than one chunk of 64 Ki characters.
+    const auto row = CodePageTexts.find(SystemCodePage());
+    if (row == CodePageTexts.end())
+        GTEST_SKIP() << "the bytes are known for code pages 936 and 1252 only, not " << SystemCodePage();
+    // More than one chunk of 1 Mi characters.
     QStringList pieces;
     std::string expected;
-    for (int i = 0; i < 20'000; ++i) {
-        pieces << QStringLiteral("接收 %1,").arg(i) << QStringLiteral("\n");
-        expected += received + " " + std::to_string(i) + ",\r\n";
+    for (int i = 0; i < 120'000; ++i) {
+        pieces << row->second.held + QStringLiteral(" %1,").arg(i) << QStringLiteral("\n");
+        expected += row->second.heldBytes + " " + std::to_string(i) + ",\r\n";
     }
     EXPECT_EQ(exported(pieces), expected);
+    EXPECT_EQ(entries(), QStringList { QStringLiteral("list.txt") });
+}
+
+// Where the code page cannot hold the text, Qt's encoder would write "?" for it: the file is UTF-8 instead, begun
+// again when the first such character comes only after chunks were written.
+TEST_F(ExportFileTest, BeginsAgainInUtf8WithAMarkAtTheFirstCharacterTheCodePageCannotHold)
+{
+    const auto row = CodePageTexts.find(SystemCodePage());
+    if (row == CodePageTexts.end() || !row->second.unheld)
+        GTEST_SKIP() << "code page " << SystemCodePage() << " holds every character, or its texts are not known";
+    const QString held = row->second.held;
+    const QString unheld = *row->second.unheld;
+    QStringList manyLines;
+    for (int i = 0; i < 120'000; ++i)
+        manyLines << held + QStringLiteral(" %1,\n").arg(i);
+    const std::string manyLinesInUtf8
+        = manyLines.join(QString()).replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString();
+    struct Case {
+        const char* name;
+        QStringList pieces;
+        std::string expected;
+    };
+    const Case table[] = {
+        { "first", { unheld, QStringLiteral("\n"), held },
+            Bom + (unheld + QStringLiteral("\r\n") + held + QStringLiteral("\r\n")).toStdString() },
+        { "after more than a chunk", manyLines + QStringList { unheld + QStringLiteral("\n") },
+            Bom + manyLinesInUtf8 + (unheld + QStringLiteral("\r\n")).toStdString() },
+        { "in a last line typed without a break", { held + QStringLiteral("\n"), unheld },
+            Bom + (held + QStringLiteral("\r\n") + unheld + QStringLiteral("\r\n")).toStdString() },
+    };
+    for (const Case& test : table) {
+        EXPECT_EQ(exported(test.pieces), test.expected) << test.name;
+        EXPECT_EQ(entries(), QStringList { QStringLiteral("list.txt") }) << test.name;
+    }
 }
 
 TEST_F(ExportFileTest, TakesTheTargetsPlaceOnlyOnCommit)

@@ -1,4 +1,6 @@
 #include "core/FramePacer.h"
+#include "core/SystemFrameClock.h"
+#include "tests/support/RowNames.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -7,8 +9,8 @@
 
 #include <chrono>
 #include <functional>
-#include <string>
-#include <thread>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace core
@@ -17,75 +19,128 @@ namespace core
 namespace
 {
 
+using namespace std::chrono_literals;
+using rows::PrintTo;
 using std::chrono::milliseconds;
 
-// A pacer whose runs are the milliseconds at which they came.
-struct RecordedPacer {
-    explicit RecordedPacer(milliseconds frame)
-        : pacer(frame, [this] { runs.push_back(clock.elapsed()); })
+// Time that moves only when the test says, a millisecond at a time, waking what waits when its time comes.
+class DrivenClock final : public FrameClock
+{
+public:
+    TimePoint now() const override { return m_now; }
+    void wakeAt(TimePoint when, std::function<void()> wake) override
     {
-        clock.start();
+        m_when = when;
+        m_wake = std::move(wake);
     }
+    bool waiting() const override { return static_cast<bool>(m_wake); }
 
-    void processEventsFor(
-        milliseconds duration, const std::function<void()>& eachTurn = [] {})
+    // Calls eachMillisecond after every step, once the wake-up due by then has run.
+    void advance(
+        milliseconds by, const std::function<void()>& eachMillisecond = [] {})
     {
-        QElapsedTimer spent;
-        spent.start();
-        while (spent.elapsed() < duration.count()) {
-            eachTurn();
-            QCoreApplication::processEvents();
+        for (milliseconds step(0); step < by; ++step) {
+            m_now += 1ms;
+            if (m_wake && m_now >= m_when)
+                std::exchange(m_wake, {})();
+            eachMillisecond();
         }
     }
 
-    QElapsedTimer clock;
-    std::vector<qint64> runs;
+private:
+    TimePoint m_now;
+    TimePoint m_when;
+    std::function<void()> m_wake;
+};
+
+// A pacer on a driven clock whose runs are the milliseconds at which they came.
+struct RecordedPacer {
+    explicit RecordedPacer(milliseconds frame)
+        : clock(new DrivenClock)
+        , pacer(
+              frame, [this] { runs.push_back(elapsed()); }, std::unique_ptr<FrameClock>(clock))
+    {
+    }
+
+    long elapsed() const { return static_cast<long>((clock->now() - FrameClock::TimePoint()) / 1ms); }
+
+    DrivenClock* clock;
+    std::vector<long> runs;
     FramePacer pacer;
 };
 
 TEST(FramePacer, RunsAtOnceAfterAQuietFrameAndOnceAtTheEndOfABusyOne)
 {
-    RecordedPacer paced(milliseconds(40));
+    RecordedPacer paced(40ms);
     paced.pacer.request();
-    ASSERT_EQ(paced.runs.size(), 1u) << "the first request runs at once";
+    EXPECT_EQ(paced.runs, (std::vector<long> { 0 })) << "the first request runs at once";
 
     paced.pacer.request();
+    paced.clock->advance(10ms);
     paced.pacer.request();
-    EXPECT_EQ(paced.runs.size(), 1u) << "requests within the frame wait for its end";
-    paced.processEventsFor(milliseconds(100));
-    ASSERT_EQ(paced.runs.size(), 2u) << "both served by one run";
-    EXPECT_GE(paced.runs[1] - paced.runs[0], 39);
+    paced.clock->advance(29ms);
+    EXPECT_EQ(paced.runs, (std::vector<long> { 0 })) << "requests within the frame wait for its end";
+    paced.clock->advance(1ms);
+    EXPECT_EQ(paced.runs, (std::vector<long> { 0, 40 })) << "both served by one run at the frame's end";
 
-    std::this_thread::sleep_for(milliseconds(50));
+    paced.clock->advance(50ms);
     paced.pacer.request();
-    EXPECT_EQ(paced.runs.size(), 3u) << "a frame after the last run, a request runs at once";
-    paced.processEventsFor(milliseconds(100));
+    EXPECT_EQ(paced.runs, (std::vector<long> { 0, 40, 90 })) << "a frame after the last run, a request runs at once";
+    paced.clock->advance(100ms);
     EXPECT_EQ(paced.runs.size(), 3u) << "nothing was requested since";
 }
 
-class FramePacerStream : public testing::TestWithParam<int>
+struct StreamCase {
+    const char* name;
+    int frame;
+    std::size_t runs;
+    long lastRun;
+};
+
+class FramePacerStream : public testing::TestWithParam<StreamCase>
 {
 };
 
-TEST_P(FramePacerStream, RunsAtMostOncePerFrameAndServesTheLastRequest)
+// A request every millisecond for 150 ms: one run at the end of every frame, the last one after the last request.
+TEST_P(FramePacerStream, RunsOncePerFrameAndServesTheLastRequest)
 {
-    const milliseconds frame(GetParam());
+    const milliseconds frame(GetParam().frame);
     RecordedPacer paced(frame);
-    qint64 lastRequest = 0;
-    paced.processEventsFor(milliseconds(150), [&] {
-        paced.pacer.request();
-        lastRequest = paced.clock.elapsed();
-    });
-    paced.processEventsFor(frame * 3);
+    paced.pacer.request();
+    paced.clock->advance(149ms, [&] { paced.pacer.request(); });
+    paced.clock->advance(frame * 3);
 
-    ASSERT_GE(paced.runs.size(), 2u);
+    ASSERT_EQ(paced.runs.size(), GetParam().runs);
     for (std::size_t i = 1; i < paced.runs.size(); ++i)
-        EXPECT_GE(paced.runs[i] - paced.runs[i - 1], frame.count() - 1) << "run " << i;
-    EXPECT_GE(paced.runs.back(), lastRequest);
+        EXPECT_EQ(paced.runs[i] - paced.runs[i - 1], frame.count()) << "run " << i;
+    EXPECT_EQ(paced.runs.back(), GetParam().lastRun);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, FramePacerStream, testing::Values(1, 5, 16, 40),
-    [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "ms"; });
+INSTANTIATE_TEST_SUITE_P(Frames, FramePacerStream,
+    testing::Values(StreamCase { "1ms", 1, 150, 149 }, StreamCase { "5ms", 5, 31, 150 },
+        StreamCase { "16ms", 16, 11, 160 }, StreamCase { "40ms", 40, 5, 160 }),
+    rows::rowName);
+
+// The tool's clock: the one place where the pacer meets real time.
+TEST(SystemFrameClock, WakesOnceAndNeverBeforeTheTimeAsked)
+{
+    SystemFrameClock clock;
+    int wakes = 0;
+    FrameClock::TimePoint wokenAt;
+    const FrameClock::TimePoint when = clock.now() + 30ms;
+    clock.wakeAt(when, [&] {
+        ++wakes;
+        wokenAt = clock.now();
+    });
+    EXPECT_TRUE(clock.waiting());
+    QElapsedTimer patience;
+    patience.start();
+    while (wakes == 0 && !patience.hasExpired(10'000))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ASSERT_EQ(wakes, 1);
+    EXPECT_GE(wokenAt, when);
+    EXPECT_FALSE(clock.waiting());
+}
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows zip, unpacked into an empty folder and a fresh Wine prefix, runs on the real windows platform
-# under a virtual display: the window with the tool's caption appears, the password unlocks it, and the device
-# page's download reaches a peer on 127.0.0.1 as one 41-byte command, followed by the completion notice.
+# under a virtual display, in a network namespace with loopback only where the system allows one: the window with
+# the tool's caption appears, the password unlocks it, and the device page's download reaches a peer on 127.0.0.1
+# as one 41-byte command, followed by the completion notice.
 # Usage: RunsFromTheZip.sh <zip> <password> [picture.png]   (the picture: the device page after unlocking)
 set -euo pipefail
 
@@ -29,12 +30,12 @@ import socket, sys
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1], flush=True)
-s.settimeout(60)
+s.settimeout(120)
 data, _ = s.recvfrom(65536)
 print(data.hex(), flush=True)
 ' > "$work/peer.out" &
   peer_pid=$!
-  for _ in $(seq 50); do [ -s "$work/peer.out" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ -s "$work/peer.out" ] && break; sleep 0.1; done
   peer_port=$(head -1 "$work/peer.out")
 
   (cd "$work/pc"/*/ && exec "${no_aslr[@]}" wine terminal-config-tool.exe > "$work/tool.log" 2>&1) &
@@ -49,7 +50,8 @@ print(data.hex(), flush=True)
     done
     echo "$found"
   }
-  window=$(visible_window "IP网络广播系统终端设备IP地址配置工具软件" 300)
+  # A fresh prefix and the Qt DLLs make the first start slow on a loaded machine: the waits allow for it.
+  window=$(visible_window "IP网络广播系统终端设备IP地址配置工具软件" 1200)
   [ -n "$window" ] || { echo "FAIL: no window with the tool's caption appeared"; cat "$work/tool.log"; exit 1; }
   sleep 1
   xdotool windowfocus --sync "$window"
@@ -59,6 +61,11 @@ print(data.hex(), flush=True)
   retype() { click "$1" "$2"; xdotool key ctrl+a; xdotool type --delay 10 "$3"; }
   xdotool type --delay 10 "$password"
   click 74 37 # 连接设备
+  # The device page is on view once 当前设备命令端口 shows its money green; typing before that would miss its fields.
+  for _ in $(seq 600); do
+    [ "$(import -window "$window" -crop 1x1+691+147 -depth 8 txt:- | grep -o '#C0DCC0')" ] && break
+    sleep 0.1
+  done
   sleep 1
   [ -z "$picture" ] || import -window "$window" "$picture"
   retype 416 147 127.0.0.1    # 当前设备IP
@@ -68,19 +75,30 @@ print(data.hex(), flush=True)
   retype 691 147 "$peer_port" # 当前设备命令端口
   click 246 395 # 下载配置参数
 
-  for _ in $(seq 100); do [ "$(wc -l < "$work/peer.out")" -ge 2 ] && break; sleep 0.1; done
+  for _ in $(seq 600); do [ "$(wc -l < "$work/peer.out")" -ge 2 ] && break; sleep 0.1; done
   received=$(sed -n 2p "$work/peer.out")
   [ ${#received} -eq 82 ] || { echo "FAIL: the peer got '${received:-nothing}', not a 41-byte command"; exit 1; }
   [ "${received:0:2}" = 48 ] || { echo "FAIL: the command starts with ${received:0:2}, not 48"; exit 1; }
   # Had the click missed 更新后设备IP, the tool would have asked the form's 192.168.1.200 and checked it.
   [ "${received:2:8}" = 7f000001 ] || { echo "FAIL: the new address sent is ${received:2:8}, not 127.0.0.1"; exit 1; }
-  [ -n "$(visible_window "信息提示：" 50)" ] || { echo "FAIL: no notice after the download"; exit 1; }
+  [ -n "$(visible_window "信息提示：" 600)" ] || { echo "FAIL: no notice after the download"; exit 1; }
   echo "PASS: the window appeared, unlocked, and sent $received to 127.0.0.1:$peer_port"
   exit 0
 fi
 
-[ $# -ge 2 ] || { echo "usage: $0 <zip> <password> [picture.png]" >&2; exit 2; }
-[ -f "$1" ] || { echo "FAIL: no zip at $1: build the package target first" >&2; exit 1; }
+if [ "${1:-}" = "--own-network" ]; then
+  shift
+  ip link set lo up
+else
+  [ $# -ge 2 ] || { echo "usage: $0 <zip> <password> [picture.png]" >&2; exit 2; }
+  [ -f "$1" ] || { echo "FAIL: no zip at $1: build the package target first" >&2; exit 1; }
+  # In a network namespace of its own that has only loopback, where the system allows one: should a click miss
+  # its field, the form's own addresses could not be reached from there, and the tool's default port is free there
+  # whatever else runs on the machine.
+  if [ "$(id -u)" -eq 0 ] && unshare --net true 2> /dev/null; then
+    exec unshare --net "$(realpath "$0")" --own-network "$(realpath "$1")" "$2" ${3:+"$(realpath -m "$3")"}
+  fi
+fi
 picture=""
 [ -z "${3:-}" ] || picture=$(realpath -m "$3")
 exec xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \

@@ -2,11 +2,13 @@
 #include "tests/support/FreePort.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/QStringPrinting.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/ui/WindowTest.h"
 #include "ui/PageIndex.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -301,6 +303,44 @@ TEST_F(MainWindow, ServiceGesturesNeedTheExactCodeAndTheirOrder)
     doubleClick("Label3");
     EXPECT_FALSE(control<QWidget>("LbName")->isHidden());
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST_F(MainWindow, AWritableProgramFolderIsTriedAtConnectAndKeepsNothingOfTheTry)
+{
+    connectOn();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(entriesOf(exeDir.path()), QStringList {});
+}
+
+TEST_F(MainWindow, AProgramFolderWithoutWriteAccessIsToldOnceARunAfterUnlocking)
+{
+    const ReadOnlyFolder readOnly(exeDir.path());
+    if (!readOnly.refuses())
+        GTEST_SKIP() << "this system lets the test write into a read-only folder (as Wine run as root does)";
+    setText("edtMM", QStringLiteral("wrong"));
+    click("BitBtn1");
+    EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("请输入正确的密码！") }) << "tried before the password";
+
+    dialogs.clear();
+    int shownUnlocked = 0;
+    dialogs.whileShown = [&] { shownUnlocked += control<QTabWidget>("PageControl1")->isEnabled(); };
+    connectOn();
+    EXPECT_EQ(dialogs.notices(),
+        QStringList { QStringLiteral("程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。"
+                                     "请把程序解压到可写入的文件夹（如桌面）后再运行。")
+                          .arg(QDir::toNativeSeparators(exeDir.path())) });
+    EXPECT_EQ(shownUnlocked, 1);
+    EXPECT_TRUE(window->udpServer().active()) << "the tool goes on";
+
+    dialogs.clear();
+    click("BitBtn2");
+    connectOn();
+    EXPECT_TRUE(dialogs.shown.empty()) << "told again in the same run";
 }
 
 TEST_F(MainWindow, CloseFreesTheLocalPort)

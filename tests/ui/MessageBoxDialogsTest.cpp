@@ -2,6 +2,7 @@
 #include "tests/support/QStringPrinting.h"
 #include "tests/support/RowNames.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,6 +25,7 @@ struct SeenBox {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     Qt::TextFormat format = Qt::AutoText;
+    QStringList buttonTexts;
 };
 
 // Runs show while a timer looks at the modal box it opens and answers it with Enter, as an operator
@@ -34,9 +36,13 @@ SeenBox answerWithEnter(const std::function<void()>& show)
     QTimer::singleShot(0, [&seen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
+        QStringList buttonTexts;
+        for (const QMessageBox::StandardButton button : { QMessageBox::Ok, QMessageBox::Cancel })
+            if (const QAbstractButton* shown = box->button(button))
+                buttonTexts << shown->text();
         seen = { box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-            box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton,
-            box->textFormat() };
+            box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton, box->textFormat(),
+            buttonTexts };
         QTest::keyClick(box, Qt::Key_Return);
     });
     show();
@@ -52,6 +58,7 @@ TEST(MessageBoxDialogs, NoticesConfirmationsAndErrorsLookAsTheToolsBoxesDo)
     EXPECT_EQ(notice.text, QStringLiteral("一\n二"));
     EXPECT_EQ(notice.icon, QMessageBox::Information);
     EXPECT_EQ(notice.buttons, QMessageBox::Ok);
+    EXPECT_EQ(notice.buttonTexts, QStringList { QStringLiteral("确定") });
 
     bool answer = true;
     const SeenBox confirmation = answerWithEnter([&] { answer = dialogs.confirm(QStringLiteral("确定？")); });
@@ -60,6 +67,7 @@ TEST(MessageBoxDialogs, NoticesConfirmationsAndErrorsLookAsTheToolsBoxesDo)
     EXPECT_EQ(confirmation.icon, QMessageBox::Question);
     EXPECT_EQ(confirmation.buttons, QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(confirmation.defaultButton, QMessageBox::Cancel);
+    EXPECT_EQ(confirmation.buttonTexts, (QStringList { QStringLiteral("确定"), QStringLiteral("取消") }));
 
     const SeenBox error
         = answerWithEnter([&] { dialogs.showError(QStringLiteral("'abc' is not a valid integer value.")); });
@@ -67,6 +75,7 @@ TEST(MessageBoxDialogs, NoticesConfirmationsAndErrorsLookAsTheToolsBoxesDo)
     EXPECT_EQ(error.text, QStringLiteral("'abc' is not a valid integer value."));
     EXPECT_EQ(error.icon, QMessageBox::Critical);
     EXPECT_EQ(error.buttons, QMessageBox::Ok);
+    EXPECT_EQ(error.buttonTexts, QStringList { QStringLiteral("确定") });
 }
 
 using rows::PrintTo;

@@ -33,6 +33,7 @@ TEST(ProgressBox, ShowsOnlyWhenTheTaskRunsLongerThanAMomentAndTellsOfACancel)
 
     QPushButton* cancel = box->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_FALSE(progress->advance(30));
 }

@@ -10,9 +10,12 @@
 #include "tests/ui/RigWindowTest.h"
 #endif
 #include "protocol/ServerCommandTrailer.h"
+#include "tests/support/FilePermissionsApply.h"
 #include "tests/support/QStringPrinting.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedMount.h"
+#include "tests/ui/SystemErrorText.h"
 #include "tests/ui/WindowTest.h"
 
 #include <QComboBox>
@@ -25,8 +28,10 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -73,6 +78,15 @@ std::vector<std::string> shownBoxes(const RecordingDialogs& dialogs)
         boxes.push_back(box(shown.kind, shown.text));
     return boxes;
 }
+
+#ifdef _WIN32
+constexpr int AccessDenied = ERROR_ACCESS_DENIED;
+// Windows opens no folder as a file and says so as of any denied access.
+constexpr int AFolder = ERROR_ACCESS_DENIED;
+#else
+constexpr int AccessDenied = EACCES;
+constexpr int AFolder = EISDIR;
+#endif
 
 const QString FirstConfirmation = QStringLiteral("确实需要立即更新服务器IP吗？请谨慎使用该功能！");
 const QString SendFailedNotice = QStringLiteral("更新服务器IP错误！");
@@ -472,15 +486,75 @@ TEST_F(ServerPage, ALogWriteInPlaceCutShortIsUndoneAndSaidAtTheNextUpdate)
 }
 #endif
 
-TEST_F(ServerPage, UnwritableLogShowsTheWriteErrorAfterTheCompletionNotice)
+class ServerPageLogFile;
+
+// The log of the move must be writable before the server moves.
+struct UnwritableLogCase {
+    const char* name;
+    // Puts the obstacle in place; false where the system lets the test write all the same.
+    std::function<bool(ServerPageLogFile&)> arrange;
+    int reason;
+};
+
+class ServerPageLogFile : public ServerPage, public testing::WithParamInterface<UnwritableLogCase>
 {
-    ASSERT_TRUE(QDir().mkdir(iniPath()));
+public:
+    bool makeLogReadOnly()
+    {
+        writeBytes(iniPath(), "[UpdateLog]\r\nLog=earlier\r\n");
+        QFile::setPermissions(iniPath(), QFile::ReadOwner);
+        QFile probe(iniPath());
+        return !probe.open(QIODevice::Append);
+    }
+    bool makeFolderReadOnly()
+    {
+        readOnlyFolder.emplace(exeDir.path());
+        return readOnlyFolder->refuses();
+    }
+    bool makeFolderAtTheLogsName() { return QDir().mkdir(iniPath()); }
+
+    const FilePermissionsApply asAnOperator;
+    std::optional<ReadOnlyFolder> readOnlyFolder;
+};
+
+TEST_P(ServerPageLogFile, ThatCannotBeWrittenStopsTheUpdateBeforeTheSend)
+{
+    if (!GetParam().arrange(*this))
+        GTEST_SKIP() << "this system lets the test write where it may not (as Wine run as root does)";
+    const QStringList before = QDir(exeDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const std::string bytes = readBytes(iniPath());
+    press();
+    EXPECT_EQ(shownBoxes(dialogs),
+        (std::vector<std::string> { box(Kind::Confirm, FirstConfirmation),
+            box(Kind::Confirm, utf8(InitialTexts.secondConfirmation)),
+            box(Kind::Notice,
+                QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(SystemErrorText(GetParam().reason))) }));
+    EXPECT_FALSE(received(50ms)) << "the command went out";
+    EXPECT_EQ(status(), "");
+    EXPECT_TRUE(buttonEnabled());
+    EXPECT_EQ(readBytes(iniPath()), bytes);
+    EXPECT_EQ(QDir(exeDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+}
+
+const std::vector<UnwritableLogCase> UnwritableLogCases = {
+    { "ReadOnlyLog", [](ServerPageLogFile& test) { return test.makeLogReadOnly(); }, AccessDenied },
+    { "MissingLogInAReadOnlyFolder", [](ServerPageLogFile& test) { return test.makeFolderReadOnly(); }, AccessDenied },
+    { "FolderAtTheLogsName", [](ServerPageLogFile& test) { return test.makeFolderAtTheLogsName(); }, AFolder },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerPageLogFile, testing::ValuesIn(UnwritableLogCases), rows::rowName);
+
+// A folder that takes no new file still has an existing log written in place.
+TEST_F(ServerPage, ExistingLogInAReadOnlyFolderIsWrittenInPlace)
+{
+    writeBytes(iniPath(), "[UpdateLog]\r\nLog=earlier\r\n");
+    const ReadOnlyFolder readOnly(exeDir.path());
+    if (!readOnly.refuses())
+        GTEST_SKIP() << "this system lets the test write into a read-only folder (as Wine run as root does)";
     press();
     EXPECT_EQ(received(), withTrailer(InitialHead));
-    EXPECT_EQ(shownBoxes(dialogs), initialBoxesThenWriteError());
-    EXPECT_EQ(status(), InitialTexts.status);
-    EXPECT_FALSE(buttonEnabled());
-    EXPECT_TRUE(QFileInfo(iniPath()).isDir());
+    EXPECT_EQ(shownBoxes(dialogs), InitialTexts.boxes());
+    EXPECT_EQ(readBytes(iniPath()), "[UpdateLog]\r\nLog=" + core::ToGbk(utf8(InitialTexts.log)).toStdString() + "\r\n");
 }
 
 TEST_F(ServerPage, FullDiskKeepsTheOldLogAndShowsTheWriteError)

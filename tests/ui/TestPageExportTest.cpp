@@ -45,6 +45,12 @@ protected:
     }
 };
 
+#ifdef _WIN32
+const bool CodePageHoldsChinese = GetACP() == 936;
+#else
+const bool CodePageHoldsChinese = true;
+#endif
+
 TEST_F(TestPageExport, WritesTheListAsTheOperatorEditedItWithCrLfInTheSystemCodePage)
 {
     takeDisplayByteCount(3);
@@ -72,14 +78,15 @@ TEST_F(TestPageExport, WritesTheListAsTheOperatorEditedItWithCrLfInTheSystemCode
 
     EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Save), QStringList { QStringLiteral("123") });
     EXPECT_TRUE(dialogs.errors().isEmpty());
-    const QByteArray expected = QStringLiteral("IP: 127.0.0.1 SPort:%1 TPort:%2  Data: 72,1,255, ok\r\n"
-                                               "\r\n"
-                                               "3,0,0,\r\n"
-                                               "备注\r\n"
-                                               "二 A\r\n")
-                                    .arg(QString::number(peer.port()), localPortText())
-                                    .toLocal8Bit();
-    EXPECT_EQ(readBytes(inExeDir("list.txt")), expected.toStdString());
+    const QString expected = QStringLiteral("IP: 127.0.0.1 SPort:%1 TPort:%2  Data: 72,1,255, ok\r\n"
+                                            "\r\n"
+                                            "3,0,0,\r\n"
+                                            "备注\r\n"
+                                            "二 A\r\n")
+                                 .arg(QString::number(peer.port()), localPortText());
+    // In the code page where it holds the note (GBK, or UTF-8 as on Linux), else in UTF-8 with a byte-order mark.
+    EXPECT_EQ(readBytes(inExeDir("list.txt")),
+        CodePageHoldsChinese ? expected.toLocal8Bit().toStdString() : "\xEF\xBB\xBF" + expected.toStdString());
     EXPECT_EQ(exeDirEntries(), QStringList { QStringLiteral("list.txt") });
 }
 
