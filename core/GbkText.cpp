@@ -18,16 +18,39 @@ constexpr auto GbkName = "GBK";
 
 // One converter of each kind per thread, made once: building one looks the codec up, which costs more than
 // converting a line. Stateless, so a high surrogate at the end is an error, not kept for a next call.
-QStringEncoder& Encoder()
+// resetState() keeps the count of invalid characters of an ICU converter (Qt 6.4), so a converter that met one
+// would report an error for every later text: renew() makes it anew in its place (a converter moved into another
+// detects nothing).
+template <typename Converter> class KeptConverter
 {
-    thread_local QStringEncoder encoder(GbkName, QStringConverter::Flag::Stateless);
-    return encoder;
+public:
+    Converter& get()
+    {
+        if (!m_converter)
+            renew();
+        return *m_converter;
+    }
+    void renew() { m_converter.emplace(GbkName, QStringConverter::Flag::Stateless); }
+
+private:
+    std::optional<Converter> m_converter;
+};
+
+KeptConverter<QStringEncoder>& Encoders()
+{
+    thread_local KeptConverter<QStringEncoder> encoders;
+    return encoders;
 }
 
-QStringDecoder& Decoder()
+KeptConverter<QStringDecoder>& Decoders()
 {
-    thread_local QStringDecoder decoder(GbkName, QStringConverter::Flag::Stateless);
-    return decoder;
+    thread_local KeptConverter<QStringDecoder> decoders;
+    return decoders;
+}
+
+QStringEncoder& Encoder()
+{
+    return Encoders().get();
 }
 
 bool QtKnowsGbk()
@@ -42,8 +65,10 @@ std::optional<QByteArray> Encode(const QString& text)
     QStringEncoder& encoder = Encoder();
     encoder.resetState();
     QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
+    if (encoder.hasError()) {
+        Encoders().renew();
         return std::nullopt;
+    }
     return bytes;
 }
 
@@ -51,11 +76,14 @@ std::optional<QString> Decode(const QByteArray& bytes, Decoding decoding)
 {
     if (!QtKnowsGbk())
         return DecodeGbkWithSystem(bytes, decoding);
-    QStringDecoder& decoder = Decoder();
+    QStringDecoder& decoder = Decoders().get();
     decoder.resetState();
     QString text = decoder.decode(bytes);
-    if (decoding == Decoding::Strict && decoder.hasError())
-        return std::nullopt;
+    if (decoder.hasError()) {
+        Decoders().renew();
+        if (decoding == Decoding::Strict)
+            return std::nullopt;
+    }
     return text;
 }
 
