@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DeviceSettings.h"
 #include "core/FramePacer.h"
 #include "net/SubnetRule.h"
 #include "net/UdpEndpoint.h"
@@ -60,6 +61,8 @@ private:
 
     // Device parameters page.
     void connectDevicePage();
+    // The page's texts and type, as a download would send them.
+    core::DeviceSettings devicePageSettings() const;
     void cmbTypeChange();
     void SpeedButton1Click();
     void PageControl1Change();

@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/ConfigRecord.h"
+#include "core/DeviceSettings.h"
 #include "core/FieldFaults.h"
 #include "core/RecordColumns.h"
 #include "net/SubnetRule.h"
@@ -11,7 +12,6 @@
 #include "ui/TextToIntOfField.h"
 #include "ui_Unit1.h"
 
-#include <QByteArray>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
@@ -27,47 +27,6 @@ using enum protocol::DeviceType;
 constexpr int LookAtInterfacesEveryMs = 2000;
 constexpr int LastCountableOctet = 253;
 constexpr int LastCountableDeviceAddress = 65534;
-
-std::string textOf(const QLineEdit* edit)
-{
-    return edit->text().toStdString();
-}
-
-protocol::TerminalConfigFields terminalConfigFields(const Ui::TfrmMain& form, protocol::DeviceType deviceType)
-{
-    return {
-        .deviceType = deviceType,
-        .edtUpip = textOf(form.edtUpip),
-        .ectServerIP = textOf(form.ectServerIP),
-        .edtNetIP = textOf(form.edtNetIP),
-        .edtOrder = textOf(form.edtOrder),
-        .edtData = textOf(form.edtData),
-        .edtServerPort = textOf(form.edtServerPort),
-        .edtAddress = textOf(form.edtAddress),
-        .edtGPIP = textOf(form.edtGPIP),
-        .edtGroupIP = textOf(form.edtGroupIP),
-        .edtYM = textOf(form.edtYM),
-        .edtCallIp = textOf(form.edtCallIp),
-        .edtID1 = textOf(form.edtID1),
-        .edtID2 = textOf(form.edtID2),
-        .edtRadio = textOf(form.edtRadio),
-        .edtAux = textOf(form.edtAux),
-    };
-}
-
-QStringList RecordValues(const Ui::TfrmMain& form, const protocol::TerminalConfigFields& fields,
-    const protocol::TerminalConfigBuffer& command)
-{
-    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    const QByteArray sent(reinterpret_cast<const char*>(command.data()), protocol::TerminalConfigCommandLength);
-    return { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-        form.cmbType->itemText(static_cast<int>(fields.deviceType) - 1), form.edtCurrIP->text(),
-        form.edtCurrPort->text(), text(fields.edtUpip), text(fields.ectServerIP), text(fields.edtNetIP),
-        text(fields.edtOrder), text(fields.edtData), text(fields.edtServerPort), text(fields.edtAddress),
-        text(fields.edtGPIP), text(fields.edtGroupIP), text(fields.edtYM), text(fields.edtCallIp), text(fields.edtID1),
-        text(fields.edtID2), text(fields.edtRadio), text(fields.edtAux),
-        QString::fromLatin1(sent.toHex(' ').toUpper()) };
-}
 
 // Counts from what was sent, so the next press configures the next device whatever notation the
 // fields held. False, with the fields untouched, when either value is at its end.
@@ -188,9 +147,34 @@ void TfrmMain::cmbTypeChange()
     }
 }
 
+core::DeviceSettings TfrmMain::devicePageSettings() const
+{
+    return {
+        .deviceType = CurrentDeviceType,
+        .edtCurrIP = ui->edtCurrIP->text(),
+        .edtCurrPort = ui->edtCurrPort->text(),
+        .edtUpip = ui->edtUpip->text(),
+        .ectServerIP = ui->ectServerIP->text(),
+        .edtNetIP = ui->edtNetIP->text(),
+        .edtOrder = ui->edtOrder->text(),
+        .edtData = ui->edtData->text(),
+        .edtServerPort = ui->edtServerPort->text(),
+        .edtAddress = ui->edtAddress->text(),
+        .edtGPIP = ui->edtGPIP->text(),
+        .edtGroupIP = ui->edtGroupIP->text(),
+        .edtYM = ui->edtYM->text(),
+        .edtCallIp = ui->edtCallIp->text(),
+        .edtID1 = ui->edtID1->text(),
+        .edtID2 = ui->edtID2->text(),
+        .edtRadio = ui->edtRadio->text(),
+        .edtAux = ui->edtAux->text(),
+    };
+}
+
 void TfrmMain::SpeedButton1Click()
 {
-    const protocol::TerminalConfigFields fields = terminalConfigFields(*ui, CurrentDeviceType);
+    const core::DeviceSettings settings = devicePageSettings();
+    const protocol::TerminalConfigFields fields = core::CommandFields(settings);
     if (const auto fault
         = core::FirstFieldFault(ui->edtCurrIP->text(), fields, ui->Lbl_YM->text(), ui->Lbl_CallServerIP->text())) {
         dialogs.notice(fault->message);
@@ -212,7 +196,7 @@ void TfrmMain::SpeedButton1Click()
     QString recordFailure;
     try {
         core::ConfigRecord(ExeDirectory + QStringLiteral("配置记录.csv"), core::ConfigRecordHeader())
-            .append(RecordValues(*ui, fields, command));
+            .append(core::ConfigRecordValues(QDateTime::currentDateTime(), settings, command));
     } catch (const std::runtime_error& error) {
         recordFailure = QString::fromUtf8(error.what());
     }
