@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/DeviceSettings.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace core
+{
+
+// How far a row's command got.
+enum class RowDownload {
+    Pending, // not sent since the row was imported or last edited
+    Sent,
+    SendFailed,
+};
+
+// The last check of the row's device at its 更新后设备IP.
+struct RowCheck {
+    enum class State { None, Running, Answered, OtherDevice, Silent, CannotCheck };
+    State state = State::None;
+    // Answered after a download: the whole seconds from the send to the reply.
+    std::optional<int> seconds;
+    // CannotCheck: why.
+    QString reason;
+};
+
+// One line of a site plan with what became of it. The table shows these values and nothing else.
+struct PlanRow {
+    DeviceSettings settings;
+    // Why the row may not be sent, as its 下载 shows it; empty when it may.
+    QString fault;
+    RowDownload download = RowDownload::Pending;
+    // Sent: why the record line could not be written, empty when it was.
+    QString recordFailure;
+    RowCheck check;
+    // The MAC that answered the last check, as six hex pairs.
+    QString mac;
+    // When the device last answered.
+    QDateTime answeredAt;
+};
+
+// The texts of the row's 下载 and 核对, and whether they tell of a fault (shown in red).
+QString DownloadText(const PlanRow& row);
+bool DownloadFailed(const PlanRow& row);
+QString CheckText(const RowCheck& check);
+bool CheckFailed(const RowCheck& check);
+
+// Whether the row waits to be sent: it passes its tests and has not been sent since it was imported or edited.
+bool IsPending(const PlanRow& row);
+
+} // namespace core
