@@ -49,6 +49,7 @@ TfrmMain::TfrmMain(
     connectDevicePage();
     connectServerPage();
     connectTestPage();
+    connectPlanPage();
 
     // Key preview: the window sees every key before the focused control.
     qApp->installEventFilter(this);

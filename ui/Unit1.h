@@ -5,6 +5,7 @@
 #include "net/SubnetRule.h"
 #include "net/UdpEndpoint.h"
 #include "protocol/DeviceType.h"
+#include "ui/PlanModel.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -69,6 +70,15 @@ private:
     void lookAtLocalInterfaces();
     void updateReachHint();
 
+    // Site plan page.
+    void connectPlanPage();
+    void btnImportPlanClick();
+    void btnSaveTemplateClick();
+    void btnExportReportClick();
+    void fitPlanColumns();
+    void updateLbAnswered();
+    void selectPendingRowFrom(int first);
+
     // Server address page.
     void connectServerPage();
     void sbUpdateIPClick();
@@ -98,6 +108,9 @@ private:
     int DisplayByteCount = 0;
     int ReceivedCount = 0;
     QString ExeDirectory;
+
+    // The site plan on the plan page; the tool keeps none between runs.
+    gui::PlanModel planModel;
 
     // What edtGroupIP held before the zone switch type put its "0" there.
     QString groupIpBeforeZoneSwitch;
