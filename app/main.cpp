@@ -1,3 +1,4 @@
+#include "net/SystemEchoProbe.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/MessageBoxDialogs.h"
 #include "ui/SystemInterfaces.h"
@@ -17,7 +18,8 @@ int main(int argc, char* argv[])
 
     gui::MessageBoxDialogs dialogs;
     gui::SystemInterfaces interfaces;
-    TfrmMain frmMain(dialogs, interfaces, QApplication::applicationFilePath());
+    net::SystemEchoProbe echoProbe;
+    TfrmMain frmMain(dialogs, interfaces, echoProbe, QApplication::applicationFilePath());
     dialogs.setParent(&frmMain);
     // Where the tool's window has always opened, so installers find it where they expect it.
     frmMain.move(214, 138);

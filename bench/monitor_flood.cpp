@@ -4,6 +4,7 @@
 // fwrite of the same bytes) and clearing it (next to clearing a bare document).
 
 #include "net/UdpSocket.h"
+#include "tests/support/FakeEchoProbe.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
@@ -264,7 +265,8 @@ class Monitor : private WindowDriver
 {
 public:
     Monitor()
-        : m_window(std::make_unique<TfrmMain>(m_dialogs, m_interfaces, QCoreApplication::applicationFilePath()))
+        : m_window(
+            std::make_unique<TfrmMain>(m_dialogs, m_interfaces, m_probe, QCoreApplication::applicationFilePath()))
     {
         m_dialogs.parent = m_window.get();
         m_window->show();
@@ -430,6 +432,8 @@ private:
 
     BenchDialogs m_dialogs;
     gui::SystemInterfaces m_interfaces;
+    // The bench downloads nothing; a probe that sends nothing all the same.
+    FakeEchoProbe m_probe;
     std::unique_ptr<TfrmMain> m_window;
     QPlainTextEdit* m_memo = nullptr;
     StallProbe m_stalls;

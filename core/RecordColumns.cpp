@@ -47,15 +47,20 @@ QStringList DeviceTexts(const DeviceSettings& settings)
 
 QStringList ConfigRecordHeader()
 {
-    return QStringList { QStringLiteral("时间") } + DeviceColumns() + QStringList { QStringLiteral("命令") };
+    return QStringList { QStringLiteral("时间") } + DeviceColumns()
+        + QStringList { QStringLiteral("命令"), QStringLiteral("核对结果"), QStringLiteral("MAC") };
 }
 
-QStringList ConfigRecordValues(
-    const QDateTime& sentAt, const DeviceSettings& settings, const protocol::TerminalConfigBuffer& command)
+QStringList ConfigRecordFields(const DeviceSettings& settings, const protocol::TerminalConfigBuffer& command)
 {
     const QByteArray sent(reinterpret_cast<const char*>(command.data()), protocol::TerminalConfigCommandLength);
-    return QStringList { sentAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) } + DeviceTexts(settings)
-        + QStringList { QString::fromLatin1(sent.toHex(' ').toUpper()) };
+    return DeviceTexts(settings) + QStringList { QString::fromLatin1(sent.toHex(' ').toUpper()) };
+}
+
+QStringList ConfigRecordLine(const QStringList& fields, const QString& result, const QString& mac)
+{
+    return QStringList { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) } + fields
+        + QStringList { result, mac };
 }
 
 } // namespace core

@@ -27,11 +27,15 @@ QStringList DeviceColumns();
 // The columns' texts for one device, the type by its name.
 QStringList DeviceTexts(const DeviceSettings& settings);
 
-// 配置记录.csv's header: when, the device's columns, and the command sent.
+// 配置记录.csv's header: when, the device's columns, the command sent, and what the check after the download found
+// with the MAC that answered. Files with the older header, without the last two, are appended to as they are.
 QStringList ConfigRecordHeader();
 
-// One line of 配置记录.csv under that header: the time of the send, the settings and the command's 41 bytes in hex.
-QStringList ConfigRecordValues(
-    const QDateTime& sentAt, const DeviceSettings& settings, const protocol::TerminalConfigBuffer& command);
+// What every line of one download in 配置记录.csv holds between its time and its 核对结果: the settings the command
+// was built from, and its 41 bytes in hex.
+QStringList ConfigRecordFields(const DeviceSettings& settings, const protocol::TerminalConfigBuffer& command);
+
+// A line of 配置记录.csv, at the current time: the download's fields, what became of it and the MAC that answered.
+QStringList ConfigRecordLine(const QStringList& fields, const QString& result, const QString& mac);
 
 } // namespace core

@@ -22,6 +22,28 @@ bool IsLoopback(Ipv4Address address)
     return (address >> 24) == 0x7F;
 }
 
+bool IsThisNetwork(Ipv4Address address)
+{
+    return (address >> 24) == 0;
+}
+
+bool IsReserved(Ipv4Address address)
+{
+    return (address >> 28) == 0xF;
+}
+
+// Only subnets of /30 and wider keep their first and last address for the network and its broadcast.
+bool IsNetworkOrBroadcastOf(const LocalIpv4Address& local, Ipv4Address address)
+{
+    const Ipv4Address hostBits = ~local.netmask;
+    if (hostBits < 3)
+        return false;
+    if ((address & local.netmask) != (local.address & local.netmask))
+        return false;
+    const Ipv4Address host = address & hostBits;
+    return host == 0 || host == hostBits;
+}
+
 } // namespace
 
 bool OutsideLocalSubnets(std::string_view destination, std::span<const LocalIpv4Address> localAddresses)
@@ -32,6 +54,14 @@ bool OutsideLocalSubnets(std::string_view destination, std::span<const LocalIpv4
     return std::ranges::none_of(localAddresses, [&](const LocalIpv4Address& local) {
         return local.up && (local.address & local.netmask) == (*address & local.netmask);
     });
+}
+
+bool IsSingleDeviceAddress(Ipv4Address address, std::span<const LocalIpv4Address> localAddresses)
+{
+    if (IsThisNetwork(address) || IsLoopback(address) || IsMulticast(address) || IsReserved(address))
+        return false;
+    return std::ranges::none_of(
+        localAddresses, [&](const LocalIpv4Address& local) { return IsNetworkOrBroadcastOf(local, address); });
 }
 
 } // namespace net

@@ -282,6 +282,11 @@ void UdpEndpoint::send(const QString& host, int port, const std::uint8_t* data, 
     m_socket->sendTo({ address, low16Bits(port) }, { data, count });
 }
 
+Ipv4Address UdpEndpoint::resolve(const QString& host)
+{
+    return resolveHost(host.toStdString());
+}
+
 void UdpEndpoint::deliver(quint64 openCount)
 {
     const auto stillOpen = [&] { return m_socket && m_openCount == openCount; };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/Ipv4Address.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -55,6 +57,10 @@ public:
     // "LOCALHOST" in any case, a dotted quad, or a name resolved to its first IPv4 address; the
     // port is taken modulo 65536. A closed endpoint is first opened on the default port.
     void send(const QString& host, int port, const std::uint8_t* data, std::size_t count);
+
+    // The address send() sends a host text to; throws SocketError, as send() does, for a name that does not
+    // resolve.
+    static Ipv4Address resolve(const QString& host);
 
 Q_SIGNALS:
     void datagramReceived(const ReceivedDatagram& datagram);

@@ -29,13 +29,15 @@ constexpr std::chrono::milliseconds MemoFrame(16);
 
 } // namespace
 
-TfrmMain::TfrmMain(
-    gui::Dialogs& dialogs, const gui::LocalInterfaces& localInterfaces, const QString& executablePath, QWidget* parent)
+TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInterfaces, net::EchoProbe& echoProbe,
+    const QString& executablePath, QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfrmMain>())
     , dialogs(dialogs)
     , localInterfaces(localInterfaces)
+    , echoProbe(echoProbe)
     , executablePath(executablePath)
+    , checks(echoProbe)
     , memoFrames(MemoFrame, [this] { guarded(&TfrmMain::appendReceivedLines); })
 {
     ui->setupUi(this);
@@ -77,9 +79,12 @@ void TfrmMain::showEvent(QShowEvent* event)
         guarded(&TfrmMain::FormShow);
 }
 
-// Closing ends the program; the endpoint closes on the way and frees the local port.
+// Closing ends the program; the endpoint closes on the way and frees the local port. A download that waits
+// sends nothing, and every check still running leaves its line in the record.
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    abandonDownload();
+    checks.cancelAll();
     UDPServer.setActive(false);
     QWidget::closeEvent(event);
 }
@@ -144,6 +149,7 @@ void TfrmMain::BitBtn1Click()
 
 void TfrmMain::BitBtn2Click()
 {
+    abandonDownload();
     UDPServer.setActive(false);
     ui->Label4->setText(QStringLiteral("断开"));
     ui->PageControl1->setEnabled(false);

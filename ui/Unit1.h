@@ -2,16 +2,21 @@
 
 #include "core/DeviceSettings.h"
 #include "core/FramePacer.h"
+#include "net/AddressChecks.h"
+#include "net/EchoProbe.h"
 #include "net/SubnetRule.h"
 #include "net/UdpEndpoint.h"
 #include "protocol/DeviceType.h"
+#include "protocol/TerminalConfigCommand.h"
 #include "ui/PlanModel.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -34,9 +39,10 @@ class TfrmMain : public QWidget
     Q_OBJECT
 
 public:
-    // executablePath decides ExeDirectory; tests pass a folder of their own.
-    TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInterfaces, const QString& executablePath,
-        QWidget* parent = nullptr);
+    // executablePath decides ExeDirectory; tests pass a folder of their own. echoProbe asks whether an address
+    // answers, before and after a download; tests hand in one that sends nothing.
+    TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInterfaces, net::EchoProbe& echoProbe,
+        const QString& executablePath, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     protocol::DeviceType currentDeviceType() const { return CurrentDeviceType; }
@@ -44,6 +50,8 @@ public:
     int receivedCount() const { return ReceivedCount; }
     const QString& exeDirectory() const { return ExeDirectory; }
     const net::UdpEndpoint& udpServer() const { return UDPServer; }
+    // The checks after the downloads; tests shorten their timing here.
+    net::AddressChecks& addressChecks() { return checks; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,6 +74,13 @@ private:
     core::DeviceSettings devicePageSettings() const;
     void cmbTypeChange();
     void SpeedButton1Click();
+    void addressInUseAnswered();
+    void sendDownload();
+    void abandonDownload();
+    void startCheck(
+        net::Ipv4Address sentTo, net::Ipv4Address address, const QStringList& recordFields, const QString& recordPath);
+    void checkFinished(const net::AddressCheck& check, const QStringList& recordFields, const QString& recordPath,
+        const net::CheckResult& result);
     void PageControl1Change();
     void lookAtLocalInterfaces();
     void updateReachHint();
@@ -99,8 +114,10 @@ private:
     std::unique_ptr<Ui::TfrmMain> ui;
     gui::Dialogs& dialogs;
     const gui::LocalInterfaces& localInterfaces;
+    net::EchoProbe& echoProbe;
     const QString executablePath;
     net::UdpEndpoint UDPServer;
+    net::AddressChecks checks;
     QMenu* PopupMenu1 = nullptr;
 
     // Window-wide values.
@@ -124,4 +141,23 @@ private:
     core::FramePacer memoFrames;
     // The export reads Memo1: lines received meanwhile wait until it is done.
     bool exportReadsMemo = false;
+
+    // A download whose command is built and whose destination is taken, while the tool asks whether its new
+    // address is in use; what it sends after the wait is what it holds.
+    struct PendingDownload {
+        protocol::TerminalConfigBuffer command {};
+        QString host;
+        int port = 0;
+        net::Ipv4Address sentTo = 0;
+        net::Ipv4Address newAddress = 0;
+        bool singleDevice = false;
+        QStringList recordFields;
+        QString recordPath;
+        net::EchoOutcome inUse;
+    };
+    std::optional<PendingDownload> pendingDownload;
+    // Tells the answer of the wait that is still on from that of one that was ended.
+    quint64 downloadWaits = 0;
+    // The check LbVerify follows.
+    QPointer<net::AddressCheck> latestCheck;
 };

@@ -6,6 +6,7 @@
 #include "core/RecordColumns.h"
 #include "net/SubnetRule.h"
 #include "protocol/TerminalConfigCommand.h"
+#include "ui/CheckTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/LocalInterfaces.h"
 #include "ui/PageIndex.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace
@@ -25,8 +27,17 @@ namespace
 using enum protocol::DeviceType;
 
 constexpr int LookAtInterfacesEveryMs = 2000;
+// Whether the new address is in use: a few echoes, quick enough that the installer barely waits.
+constexpr int InUseEchoes = 3;
+constexpr std::chrono::milliseconds InUseWithin(1000);
 constexpr int LastCountableOctet = 253;
 constexpr int LastCountableDeviceAddress = 65534;
+
+net::Ipv4Address NewAddressOf(const protocol::TerminalConfigBuffer& command)
+{
+    const std::uint8_t* newIp = command.data() + protocol::TerminalConfigNewIpOffset;
+    return (net::Ipv4Address(newIp[0]) << 24) | (newIp[1] << 16) | (newIp[2] << 8) | newIp[3];
+}
 
 // Counts from what was sent, so the next press configures the next device whatever notation the
 // fields held. False, with the fields untouched, when either value is at its end.
@@ -85,6 +96,7 @@ void TfrmMain::connectDevicePage()
 
 void TfrmMain::cmbTypeChange()
 {
+    abandonDownload();
     const protocol::DeviceType previousType = CurrentDeviceType;
     ui->SpeedButton1->show();
     ui->gb1->hide();
@@ -171,8 +183,11 @@ core::DeviceSettings TfrmMain::devicePageSettings() const
     };
 }
 
+// A press while an earlier download waits for its answer does nothing: that download goes on as it was built.
 void TfrmMain::SpeedButton1Click()
 {
+    if (pendingDownload)
+        return;
     const core::DeviceSettings settings = devicePageSettings();
     const protocol::TerminalConfigFields fields = core::CommandFields(settings);
     if (const auto fault
@@ -182,12 +197,66 @@ void TfrmMain::SpeedButton1Click()
         return;
     }
 
-    const protocol::TerminalConfigBuffer command = protocol::BuildTerminalConfigCommand(fields);
-
+    PendingDownload download;
+    download.command = protocol::BuildTerminalConfigCommand(fields);
     try {
-        const int port = gui::TextToInt(ui->edtCurrPort->text());
-        UDPServer.send(ui->edtCurrIP->text(), port, command.data(), protocol::TerminalConfigCommandLength);
-    } catch (const std::runtime_error&) { // a port text that is no integer, or a socket or name failure
+        download.port = gui::TextToInt(ui->edtCurrPort->text());
+        download.host = ui->edtCurrIP->text();
+        download.sentTo = net::UdpEndpoint::resolve(download.host);
+    } catch (const std::runtime_error&) { // a port text that is no integer, or a name that does not resolve
+        dialogs.notice(QStringLiteral("下载配置参数错误！"));
+        return;
+    }
+    download.newAddress = NewAddressOf(download.command);
+    download.singleDevice = net::IsSingleDeviceAddress(download.newAddress, localAddresses);
+    download.recordFields = core::ConfigRecordFields(settings, download.command);
+    download.recordPath = ExeDirectory + QStringLiteral("配置记录.csv");
+    pendingDownload = std::move(download);
+
+    if (pendingDownload->newAddress == pendingDownload->sentTo || !pendingDownload->singleDevice) {
+        sendDownload();
+        return;
+    }
+    // The answer comes while the window goes on; only the wait it belongs to takes it.
+    const quint64 wait = ++downloadWaits;
+    echoProbe.probe(
+        pendingDownload->newAddress, InUseEchoes, InUseWithin, this, [this, wait](const net::EchoOutcome& outcome) {
+            if (!pendingDownload || wait != downloadWaits)
+                return;
+            pendingDownload->inUse = outcome;
+            guarded(&TfrmMain::addressInUseAnswered);
+        });
+}
+
+// In use when it answers, or when the neighbour table holds a MAC for it: a PC that drops echo still answers ARP.
+// A probe that cannot run warns of nothing.
+void TfrmMain::addressInUseAnswered()
+{
+    const net::EchoOutcome& inUse = pendingDownload->inUse;
+    const bool taken
+        = inUse.kind == net::EchoOutcome::Kind::Answered || (inUse.kind == net::EchoOutcome::Kind::Silent && inUse.mac);
+    if (taken) {
+        const QString address = gui::DottedText(pendingDownload->newAddress);
+        const QString question = inUse.mac
+            ? QStringLiteral("更新后设备IP %1 已有设备应答（MAC %2），下载后将发生地址冲突。仍要下载吗？")
+                  .arg(address, QString::fromStdString(net::MacText(*inUse.mac)))
+            : QStringLiteral("更新后设备IP %1 已有设备应答，下载后将发生地址冲突。仍要下载吗？").arg(address);
+        if (!dialogs.confirm(question)) {
+            pendingDownload.reset();
+            ui->edtUpip->setFocus();
+            return;
+        }
+    }
+    sendDownload();
+}
+
+void TfrmMain::sendDownload()
+{
+    const PendingDownload download = std::move(*pendingDownload);
+    pendingDownload.reset();
+    try {
+        UDPServer.send(download.host, download.port, download.command.data(), protocol::TerminalConfigCommandLength);
+    } catch (const std::runtime_error&) { // a socket failure
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }
@@ -195,16 +264,59 @@ void TfrmMain::SpeedButton1Click()
     // Recorded before any box is up, so a line is kept however the run goes on.
     QString recordFailure;
     try {
-        core::ConfigRecord(ExeDirectory + QStringLiteral("配置记录.csv"), core::ConfigRecordHeader())
-            .append(core::ConfigRecordValues(QDateTime::currentDateTime(), settings, command));
+        core::ConfigRecord(download.recordPath, core::ConfigRecordHeader())
+            .append(core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), QString()));
     } catch (const std::runtime_error& error) {
         recordFailure = QString::fromUtf8(error.what());
+    }
+    if (download.singleDevice) {
+        startCheck(download.sentTo, download.newAddress, download.recordFields, download.recordPath);
+    } else {
+        latestCheck.clear();
+        ui->LbVerify->setStatus(
+            QStringLiteral("%1 不是单个设备的地址，未核对").arg(gui::DottedText(download.newAddress)),
+            gui::StatusLabel::Tone::Usual);
     }
     dialogs.notice(QStringLiteral("下载配置参数完成！"));
     if (!recordFailure.isEmpty())
         dialogs.notice(QStringLiteral("配置记录写入失败：") + recordFailure);
-    if (ui->chCountUp->isChecked() && !CountUpAddresses(*ui, command))
+    if (ui->chCountUp->isChecked() && !CountUpAddresses(*ui, download.command))
         dialogs.notice(QStringLiteral("地址已到上限，未自动加1！"));
+}
+
+// A download that waits for its answer ends with nothing sent, recorded or counted.
+void TfrmMain::abandonDownload()
+{
+    pendingDownload.reset();
+}
+
+void TfrmMain::startCheck(
+    net::Ipv4Address sentTo, net::Ipv4Address address, const QStringList& recordFields, const QString& recordPath)
+{
+    net::AddressCheck* check = checks.start(sentTo, address);
+    latestCheck = check;
+    connect(check, &net::AddressCheck::finished, this,
+        [=, this](const net::CheckResult& result) { checkFinished(*check, recordFields, recordPath, result); });
+    ui->LbVerify->setStatus(
+        QStringLiteral("正在核对 %1 …").arg(gui::DottedText(address)), gui::StatusLabel::Tone::Usual);
+}
+
+// LbVerify follows the latest check; every check's end is one more line in the record.
+void TfrmMain::checkFinished(const net::AddressCheck& check, const QStringList& recordFields, const QString& recordPath,
+    const net::CheckResult& result)
+{
+    using Kind = net::CheckResult::Kind;
+    if (latestCheck.data() == &check && result.kind != Kind::Superseded && result.kind != Kind::Cancelled) {
+        ui->LbVerify->setStatus(gui::CheckStatusText(check.address(), result, check.timing().giveUpAfter),
+            result.kind == Kind::Answered ? gui::StatusLabel::Tone::Good : gui::StatusLabel::Tone::Bad);
+    }
+    try {
+        core::ConfigRecord(recordPath, core::ConfigRecordHeader())
+            .append(core::ConfigRecordLine(recordFields, gui::CheckRecordText(result), gui::CheckRecordMac(result)));
+    } catch (const std::runtime_error& error) {
+        ui->LbVerify->setStatus(
+            QStringLiteral("配置记录写入失败：") + QString::fromUtf8(error.what()), gui::StatusLabel::Tone::Bad);
+    }
 }
 
 // The device page looks at the PC's interfaces while it is on view, and only then.

@@ -63,4 +63,54 @@ INSTANTIATE_TEST_SUITE_P(Destinations, SubnetRule,
         SubnetCase { "Empty", "", { Office }, false }),
     [](const testing::TestParamInfo<SubnetCase>& info) { return info.param.name; });
 
+struct AddressCase {
+    std::string name;
+    net::Ipv4Address address;
+    std::vector<LocalIpv4Address> local;
+    bool singleDevice;
+};
+
+void PrintTo(const AddressCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SingleDeviceAddress : public testing::TestWithParam<AddressCase>
+{
+};
+
+TEST_P(SingleDeviceAddress, LeavesOutWhatNoOneDeviceCanHold)
+{
+    EXPECT_EQ(net::IsSingleDeviceAddress(GetParam().address, GetParam().local), GetParam().singleDevice);
+}
+
+const LocalIpv4Address OfficeDown { 0xC0A8010A, 0xFFFFFF00, false };
+
+INSTANTIATE_TEST_SUITE_P(Addresses, SingleDeviceAddress,
+    testing::Values(AddressCase { "DeviceOnTheOwnSubnet", 0xC0A801C8, { Loopback, Office }, true },
+        AddressCase { "DeviceBehindAGateway", 0x0A141E28, { Office }, true },
+        AddressCase { "NoInterfaceAtAll", 0xC0A801C8, {}, true },
+        AddressCase { "ThePcsOwnAddress", 0xC0A8010A, { Office }, true },
+        AddressCase { "ThisNetworkZero", 0x00000000, {}, false },
+        AddressCase { "ThisNetworkTopOfRange", 0x00FFFFFF, {}, false },
+        AddressCase { "JustAboveThisNetwork", 0x01000000, {}, true }, AddressCase { "Loopback", 0x7F000001, {}, false },
+        AddressCase { "LoopbackTopOfRange", 0x7FFFFFFF, {}, false },
+        AddressCase { "JustBelowLoopback", 0x7EFFFFFF, {}, true },
+        AddressCase { "MulticastStart", 0xE0000000, {}, false },
+        AddressCase { "MulticastOfTheForm", 0xE0000130, { Office }, false },
+        AddressCase { "JustBelowMulticast", 0xDFFFFFFF, {}, true }, AddressCase { "Reserved", 0xF0000000, {}, false },
+        AddressCase { "LimitedBroadcast", 0xFFFFFFFF, {}, false },
+        AddressCase { "NetworkOfTheOwnSubnet", 0xC0A80100, { Office }, false },
+        AddressCase { "BroadcastOfTheOwnSubnet", 0xC0A801FF, { Office }, false },
+        AddressCase { "BroadcastOfAnInterfaceThatIsDown", 0xC0A801FF, { OfficeDown }, false },
+        AddressCase { "BroadcastOfAnotherSubnet", 0xC0A802FF, { Office }, true },
+        AddressCase { "Slash16KeepsTheSlash24Broadcast", 0xC0A801FF, { Up(0xC0A8010A, 0xFFFF0000) }, true },
+        AddressCase { "Slash16Broadcast", 0xC0A8FFFF, { Up(0xC0A8010A, 0xFFFF0000) }, false },
+        AddressCase { "Slash30Broadcast", 0x0A000003, { Up(0x0A000001, 0xFFFFFFFC) }, false },
+        AddressCase { "Slash31HasNoBroadcast", 0x0A000001, { Up(0x0A000000, 0xFFFFFFFE) }, true },
+        AddressCase { "Slash31HasNoNetwork", 0x0A000000, { Up(0x0A000001, 0xFFFFFFFE) }, true },
+        AddressCase { "Slash32", 0x0A000001, { Up(0x0A000001, 0xFFFFFFFF) }, true },
+        AddressCase { "SecondInterfacesBroadcast", 0x0AFFFFFF, { Office, Up(0x0A000001, 0xFF000000) }, false }),
+    [](const testing::TestParamInfo<AddressCase>& info) { return info.param.name; });
+
 } // namespace

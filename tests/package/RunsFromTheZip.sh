@@ -62,6 +62,9 @@ print(data.hex(), flush=True)
   sleep 1
   [ -z "$picture" ] || import -window "$window" "$picture"
   retype 416 147 127.0.0.1    # 当前设备IP
+  # The new address too: the download asks whether it is in use and checks it afterwards, by echo, and a
+  # loopback address is neither asked nor checked, so no echo leaves the machine.
+  retype 195 203 127.0.0.1    # 更新后设备IP
   retype 691 147 "$peer_port" # 当前设备命令端口
   click 246 395 # 下载配置参数
 

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 std::unique_ptr<NamespaceRig> NamespaceRig::create(std::string& whyNot)
@@ -25,7 +26,8 @@ std::unique_ptr<NamespaceRig> NamespaceRig::create(std::string& whyNot)
     rig->m_tool = "tct-tool-" + id;
     rig->m_device = "tct-dev-" + id;
     const std::string toolLink = "tt" + id;
-    const std::string deviceLink = "td" + id;
+    rig->m_deviceLink = "td" + id;
+    const std::string& deviceLink = rig->m_deviceLink;
     const bool made = rig->run("ip netns add " + rig->m_tool) && rig->run("ip netns add " + rig->m_device)
         && rig->run("ip link add " + toolLink + " netns " + rig->m_tool + " type veth peer name " + deviceLink
             + " netns " + rig->m_device)
@@ -75,6 +77,31 @@ bool NamespaceRig::enter(int namespaceFd)
 bool NamespaceRig::run(const std::string& command)
 {
     return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::optional<std::string> NamespaceRig::output(const std::string& command)
+{
+    FILE* pipe = popen((command + " 2> /dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, read);
+    if (pclose(pipe) != 0)
+        return std::nullopt;
+    return text;
+}
+
+int NamespaceRig::openDeviceSocket(int type, int protocol)
+{
+    if (!enter(m_deviceFd))
+        return -1;
+    const int opened = socket(AF_INET, type | SOCK_CLOEXEC, protocol);
+    enter(m_toolFd);
+    if (opened >= 0)
+        m_peers.push_back(opened);
+    return opened;
 }
 
 int NamespaceRig::openDevicePeer(std::uint16_t port)

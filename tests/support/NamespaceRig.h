@@ -23,6 +23,19 @@ public:
 
     // A UDP socket in the device namespace bound to 0.0.0.0:port, so it gets unicast and broadcast.
     int openDevicePeer(std::uint16_t port);
+    // Any IPv4 socket in the device namespace (SOCK_RAW sees what reaches the device side); -1 on failure.
+    int openDeviceSocket(int type, int protocol);
+
+    // For commands run inside the rig: ip netns exec <namespace> ...
+    const std::string& toolNamespace() const { return m_tool; }
+    const std::string& deviceNamespace() const { return m_device; }
+    // The device side's end of the veth pair, in the device namespace.
+    const std::string& deviceLink() const { return m_deviceLink; }
+
+    // A shell command, its output thrown away: whether it succeeded.
+    static bool run(const std::string& command);
+    // A shell command's standard output, or nothing when it failed.
+    static std::optional<std::string> output(const std::string& command);
 
     struct Received {
         std::vector<std::uint8_t> bytes;
@@ -34,10 +47,10 @@ public:
 private:
     NamespaceRig() = default;
     bool enter(int namespaceFd);
-    bool run(const std::string& command);
 
     std::string m_tool;
     std::string m_device;
+    std::string m_deviceLink;
     int m_originalFd = -1;
     int m_toolFd = -1;
     int m_deviceFd = -1;

@@ -73,7 +73,7 @@ TEST_P(CountUp, AfterACompletedDownloadTheNextDeviceIsReady)
     countUp(true);
     setText("edtUpip", QString::fromUtf8(row.newIp));
     setText("edtAddress", QString::fromUtf8(row.deviceAddress));
-    click("SpeedButton1");
+    download();
 
     EXPECT_EQ(onlyDatagram().size(), 41u);
     if (row.nextIp) {
@@ -118,7 +118,7 @@ TEST_F(Commissioning, NothingIsCountedWhenTheDownloadDoesNotComplete)
         const QString before = text(row.field);
         dialogs.clear();
         setText(row.field, QString::fromUtf8(row.text));
-        click("SpeedButton1");
+        download();
         EXPECT_EQ(dialogs.shown.size(), 1u) << row.field;
         EXPECT_TRUE(dialogs.notices().contains(row.box) || dialogs.errors().contains(row.box)) << row.field;
         EXPECT_EQ(text("edtUpip"), QStringLiteral("192.168.1.200")) << row.field;
@@ -133,7 +133,7 @@ TEST_F(Commissioning, WithTheBoxClearTheFieldsStayAsTheyWere)
 {
     EXPECT_FALSE(control<QCheckBox>("chCountUp")->isChecked()) << "clear at start";
     for (int press = 0; press < 2; ++press) {
-        click("SpeedButton1");
+        download();
         EXPECT_EQ(onlyDatagram().size(), 41u);
     }
     EXPECT_EQ(dialogs.notices(), (QStringList { Completed, Completed }));
@@ -146,7 +146,7 @@ TEST_F(Commissioning, WithTheBoxClearTheFieldsStayAsTheyWere)
 const std::string Bom = "\xEF\xBB\xBF";
 const std::string Header = "时间,设备类型,当前设备IP,当前设备命令端口,更新后设备IP,服务器IP,网关地址,命令端口,"
                            "数据端口,服务器端口,设备地址,数据广播IP,组播IP,子网掩码,寻呼服务器IP,一键报警主机一地址,"
-                           "一键报警主机二地址,收音组播IP,线路组播IP,命令\r\n";
+                           "一键报警主机二地址,收音组播IP,线路组播IP,命令,核对结果,MAC\r\n";
 const std::string InitialHead = "48 C0 A8 01 C8 C0 A8 01 F8 C0 A8 01 01 1D 4C 1D 56 1D 60 C8 00 FF FF FF FF";
 
 // The record with each line's time replaced by T, after checking its form.
@@ -156,34 +156,38 @@ std::string withoutTimes(const std::string& bytes)
     return std::regex_replace(bytes, time, "$1T,");
 }
 
-TEST_F(Commissioning, EachCompletedDownloadAddsOneLineUnderOneHeader)
+// The second download gives the same new address, so its check takes over from the first one's, whose line says so.
+TEST_F(Commissioning, EachCompletedDownloadAddsItsLinesUnderOneHeader)
 {
     const std::string port = std::to_string(peer.port());
     setText("edtID1", QStringLiteral("1,\"2\"")); // not read by type 1, but recorded as typed
-    click("SpeedButton1");
+    download();
     onlyDatagram();
     chooseType(OneKeyAlarm);
     setText("edtID2", QStringLiteral("258"));
     setText("edtRadio", QStringLiteral("a\"b"));
-    click("SpeedButton1");
+    download();
     onlyDatagram();
 
     EXPECT_EQ(dialogs.notices(), (QStringList { Completed, Completed }));
+    const std::string first = "普通终端,127.0.0.1," + port
+        + ",192.168.1.200,192.168.1.248,192.168.1.1,7500,7510,7520,200,255.255.255.255,224.0.1.48,"
+          "255.255.255.0,192.168.1.248,\"1,\"\"2\"\"\",0,0.0.0.0,0.0.0.0,"
+        + InitialHead + " E0 00 01 30 00 00 00 00 00 00 00 00 00 00 00 00,";
+    const std::string second = "一键报警,127.0.0.1," + port
+        + ",192.168.1.200,192.168.1.248,192.168.1.1,7500,7510,7520,200,255.255.255.255,224.0.1.48,"
+          "255.255.255.0,192.168.1.248,0,258,\"a\"\"b\",0.0.0.0,"
+        + InitialHead + " E0 00 01 30 FF FF FF 00 C0 A8 01 F8 00 00 02 01,";
     EXPECT_EQ(withoutTimes(readBytes(recordPath())),
-        Bom + Header + "T,普通终端,127.0.0.1," + port
-            + ",192.168.1.200,192.168.1.248,192.168.1.1,7500,7510,7520,200,255.255.255.255,224.0.1.48,"
-              "255.255.255.0,192.168.1.248,\"1,\"\"2\"\"\",0,0.0.0.0,0.0.0.0,"
-            + InitialHead + " E0 00 01 30 00 00 00 00 00 00 00 00 00 00 00 00\r\n" + "T,一键报警,127.0.0.1," + port
-            + ",192.168.1.200,192.168.1.248,192.168.1.1,7500,7510,7520,200,255.255.255.255,224.0.1.48,"
-              "255.255.255.0,192.168.1.248,0,258,\"a\"\"b\",0.0.0.0,"
-            + InitialHead + " E0 00 01 30 FF FF FF 00 C0 A8 01 F8 00 00 02 01\r\n");
+        Bom + Header + "T," + first + "已发送,\r\n" + "T," + second + "已发送,\r\n" + "T," + first
+            + "核对被新的核对取代,\r\n");
 }
 
 TEST_F(Commissioning, AnExistingRecordIsAppendedToAndKeepsItsBytes)
 {
     const std::string before = Bom + Header + "earlier line,\"kept\"\r\n";
     writeBytes(recordPath(), before);
-    click("SpeedButton1");
+    download();
     onlyDatagram();
     const std::string after = readBytes(recordPath());
     ASSERT_EQ(after.substr(0, before.size()), before);
@@ -208,7 +212,7 @@ TEST_P(UnwritableRecord, IsReportedAfterTheCompletionAndTriedAgainNextTime)
         const FilePermissionsApply asAnOperator;
         if (const std::optional<std::string> whyNot = row.obstruct(exeDir.path()))
             GTEST_SKIP() << *whyNot;
-        click("SpeedButton1");
+        download();
         row.clear(exeDir.path());
     }
     EXPECT_EQ(onlyDatagram().size(), 41u) << "the command was sent all the same";
@@ -222,7 +226,7 @@ TEST_P(UnwritableRecord, IsReportedAfterTheCompletionAndTriedAgainNextTime)
     EXPECT_EQ(text("edtUpip"), QStringLiteral("192.168.1.201")) << "the device was configured";
 
     dialogs.clear();
-    click("SpeedButton1");
+    download();
     onlyDatagram();
     EXPECT_EQ(dialogs.notices(), QStringList { Completed });
     EXPECT_TRUE(readBytes(recordPath()).starts_with(Bom + Header));
@@ -316,7 +320,7 @@ TEST_F(Commissioning, TheNewControlsLieInFreeSpaceOfThePageAtTheInitialSize)
 {
     const auto* page = control<QWidget>("TabSheet1");
     ASSERT_TRUE(page->isVisible());
-    for (const char* name : { "chCountUp", "LbReachHint" }) {
+    for (const char* name : { "chCountUp", "LbReachHint", "LbVerify" }) {
         const auto* added = control<QWidget>(name);
         EXPECT_TRUE(page->rect().contains(added->geometry())) << name << " lies outside the page";
         EXPECT_GE(added->width(), added->sizeHint().width()) << name << " cuts its text";
@@ -361,7 +365,7 @@ TEST_F(CommissioningInNamespaces, ThreePressesConfigureThreeDevicesInARow)
     ASSERT_TRUE(control<QLabel>("LbReachHint")->isVisible());
 
     for (int unit = 200; unit <= 202; ++unit) {
-        click("SpeedButton1");
+        download();
         const auto received = NamespaceRig::receive(device, 2000);
         ASSERT_TRUE(received) << unit;
         EXPECT_EQ(received->destination, "192.168.1.200");

@@ -4,6 +4,7 @@
 #include "tests/ui/WindowTest.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -32,9 +33,11 @@ protected:
         items->setCurrentIndex(list->model()->index(item, 0));
         QTest::keyClick(items, Qt::Key_Return);
         ASSERT_EQ(list->currentIndex(), item);
+        // Once the list has closed, the offscreen platform leaves no window active; a window system gives the
+        // window back its activation, and with it its focus.
+        settle();
+        QApplication::setActiveWindow(window.get());
     }
-
-    void download() { click("SpeedButton1"); }
 
     // What one press delivered: exactly one datagram, from the window's own endpoint.
     std::vector<std::uint8_t> onlyDatagram()

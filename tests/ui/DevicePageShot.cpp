@@ -1,3 +1,4 @@
+#include "tests/support/FakeEchoProbe.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"
 #include "ui/LocalInterfaces.h"
@@ -54,7 +55,7 @@ class DevicePageShot final : public WindowDriver
 public:
     DevicePageShot()
         : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
+            m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
         m_window->show();
         // Unlocking binds a local port the system chooses; it sends nothing.
@@ -77,6 +78,7 @@ private:
 
     NoBoxes m_dialogs;
     OtherNetwork m_interfaces;
+    FakeEchoProbe m_probe;
     QTemporaryDir m_exeDir;
     std::unique_ptr<TfrmMain> m_window;
 };

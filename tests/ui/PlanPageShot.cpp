@@ -1,3 +1,4 @@
+#include "tests/support/FakeEchoProbe.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"
 #include "ui/LocalInterfaces.h"
@@ -72,7 +73,7 @@ class PlanPageShot final : public WindowDriver
 public:
     PlanPageShot()
         : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
+            m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
         m_dialogs.planPath = m_exeDir.filePath(QStringLiteral("清单.csv"));
         QFile plan(m_dialogs.planPath);
@@ -101,6 +102,7 @@ private:
 
     ShotDialogs m_dialogs;
     OnTheDevicesNetwork m_interfaces;
+    FakeEchoProbe m_probe;
     QTemporaryDir m_exeDir;
     std::unique_ptr<TfrmMain> m_window;
 };

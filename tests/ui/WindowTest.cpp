@@ -3,7 +3,8 @@
 #include <QApplication>
 
 WindowTest::WindowTest()
-    : window(std::make_unique<TfrmMain>(dialogs, interfaces, exeDir.filePath(QStringLiteral("terminal-config-tool"))))
+    : window(
+        std::make_unique<TfrmMain>(dialogs, interfaces, probe, exeDir.filePath(QStringLiteral("terminal-config-tool"))))
 {
     window->show();
     window->activateWindow();
@@ -21,4 +22,15 @@ QWidget* WindowTest::focused() const
 QString WindowTest::focusedName() const
 {
     return focused() ? focused()->objectName() : QString();
+}
+
+void WindowTest::download()
+{
+    click("SpeedButton1");
+    settle();
+}
+
+void WindowTest::settle()
+{
+    processEventsUntil([] { return false; }, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/FakeEchoProbe.h"
 #include "tests/support/WindowDriver.h"
 #include "tests/ui/FakeInterfaces.h"
 #include "tests/ui/RecordingDialogs.h"
@@ -13,7 +14,8 @@
 #include <memory>
 
 // A shown main window whose boxes are answered by a recorder, whose PC has the interfaces the test
-// gives it, with its executable placed in a folder of the test's own (so IPSet.Ini lands there).
+// gives it, whose echoes the fake probe answers, with its executable placed in a folder of the test's own
+// (so IPSet.Ini lands there).
 class WindowTest : public testing::Test, public WindowDriver
 {
 protected:
@@ -23,8 +25,15 @@ protected:
     QWidget* focused() const;
     QString focusedName() const;
 
+    // Presses "下载配置参数" and lets the probe's answer on whether the new address is in use arrive, so that
+    // the press runs to its end.
+    void download();
+    // Delivers what the fake probe has answered so far.
+    static void settle();
+
     RecordingDialogs dialogs;
     FakeInterfaces interfaces;
+    FakeEchoProbe probe;
     QTemporaryDir exeDir;
     std::unique_ptr<TfrmMain> window;
 

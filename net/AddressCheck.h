@@ -1,0 +1,86 @@
+#pragma once
+
+#include "net/EchoProbe.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace net
+{
+
+// When a check sends its echoes, counted from the send of the command.
+struct CheckTiming {
+    // A device restarts to take its new address; an echo before then only finds the old one gone.
+    std::chrono::milliseconds firstEcho { 2000 };
+    std::chrono::milliseconds echoEvery { 1000 };
+    // Long enough for the slowest terminals to come back up.
+    std::chrono::milliseconds giveUpAfter { 60000 };
+};
+
+// How a check ended.
+struct CheckResult {
+    enum class Kind {
+        Answered, // the address answered, from the configured device's MAC or one not known to differ
+        AnotherDevice, // the address answered from another MAC than the configured device's
+        Silent, // no answer until the check gave up
+        CannotCheck, // the echoes could not be sent: reason says why
+        Superseded, // a newer check of the same address took over
+        Cancelled, // its owner ended it
+    };
+    Kind kind = Kind::Silent;
+    // The MAC that answered; nothing for an address reached through a gateway.
+    std::optional<MacAddress> mac;
+    // What the neighbour table held for the address the command went to: the configured device's MAC.
+    std::optional<MacAddress> configuredMac;
+    // Whole seconds from the send to the reply, for an answer.
+    std::chrono::seconds afterSend { 0 };
+    // The system's words, UTF-8, for CannotCheck.
+    std::string reason;
+};
+
+// Whether a device took the address a command gave it: from firstEcho after the send, one echo every echoEvery,
+// until an answer or giveUpAfter. The MAC of the address the command went to is read from the neighbour table
+// when the echoes start, after the ARP exchange of the send itself; an answer from another MAC means that
+// another device holds the address. Runs on the thread that makes it, and starts at once.
+class AddressCheck : public QObject
+{
+    Q_OBJECT
+
+public:
+    AddressCheck(EchoProbe& probe, Ipv4Address sentTo, Ipv4Address address, const CheckTiming& timing,
+        QObject* parent = nullptr);
+
+    Ipv4Address address() const { return m_address; }
+    const CheckTiming& timing() const { return m_timing; }
+    bool running() const { return m_running; }
+
+    // Ends a running check with Superseded or Cancelled; finished follows at once. Nothing for one that ended.
+    void end(CheckResult::Kind why);
+
+Q_SIGNALS:
+    // Once, when the check ends.
+    void finished(const net::CheckResult& result);
+
+private:
+    void readConfiguredMac();
+    void sendEcho();
+    void echoDone(const EchoOutcome& outcome, std::chrono::milliseconds sentAt);
+    void finish(CheckResult result);
+
+    EchoProbe& m_probe;
+    const Ipv4Address m_sentTo;
+    const Ipv4Address m_address;
+    const CheckTiming m_timing;
+    QElapsedTimer m_sinceSend;
+    QTimer m_nextEcho;
+    int m_echoesSent = 0;
+    std::optional<MacAddress> m_configuredMac;
+    bool m_running = true;
+};
+
+} // namespace net

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "net/AddressCheck.h"
+
+#include <QObject>
+
+namespace net
+{
+
+// The checks a window runs, each after its own download, several at once. Every page that downloads starts its
+// checks here, so that a new check of an address ends the earlier one whichever page started it.
+class AddressChecks : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AddressChecks(EchoProbe& probe, QObject* parent = nullptr);
+
+    // For checks started from now on; tests shorten it.
+    void setTiming(const CheckTiming& timing) { m_timing = timing; }
+    const CheckTiming& timing() const { return m_timing; }
+
+    // A check of address after a command went to sentTo, just sent. A running check of the same address ends
+    // first, as Superseded. Connect to the check's finished at once; it is deleted later once it has finished.
+    AddressCheck* start(Ipv4Address sentTo, Ipv4Address address);
+
+    // Ends every running check as Cancelled, each with its finished.
+    void cancelAll();
+
+private:
+    EchoProbe& m_probe;
+    CheckTiming m_timing;
+};
+
+} // namespace net
