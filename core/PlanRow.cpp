@@ -30,32 +30,6 @@ bool DownloadFailed(const PlanRow& row)
     return false;
 }
 
-QString CheckText(const RowCheck& check)
-{
-    using enum RowCheck::State;
-    switch (check.state) {
-    case None:
-        return {};
-    case Running:
-        return QStringLiteral("正在核对 …");
-    case Answered:
-        return check.seconds ? QStringLiteral("已应答（%1 秒）").arg(*check.seconds) : QStringLiteral("已应答");
-    case OtherDevice:
-        return QStringLiteral("另一台设备应答");
-    case Silent:
-        return QStringLiteral("无应答");
-    case CannotCheck:
-        return QStringLiteral("无法核对：") + check.reason;
-    }
-    return {};
-}
-
-bool CheckFailed(const RowCheck& check)
-{
-    using enum RowCheck::State;
-    return check.state == OtherDevice || check.state == Silent || check.state == CannotCheck;
-}
-
 bool IsPending(const PlanRow& row)
 {
     return row.download == RowDownload::Pending && row.fault.isEmpty();

@@ -5,8 +5,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <optional>
-
 namespace core
 {
 
@@ -17,14 +15,16 @@ enum class RowDownload {
     SendFailed,
 };
 
-// The last check of the row's device at its 更新后设备IP.
+// The last check of the row's device at its 更新后设备IP, and what its 核对 says of it: the check's own words.
 struct RowCheck {
-    enum class State { None, Running, Answered, OtherDevice, Silent, CannotCheck };
+    enum class State {
+        None, // not checked, or a check that ended without an answer either way
+        Running,
+        Answered, // the device answered
+        NotAnswered, // silence, another device's answer, or no way to ask
+    };
     State state = State::None;
-    // Answered after a download: the whole seconds from the send to the reply.
-    std::optional<int> seconds;
-    // CannotCheck: why.
-    QString reason;
+    QString text;
 };
 
 // One line of a site plan with what became of it. The table shows these values and nothing else.
@@ -42,11 +42,9 @@ struct PlanRow {
     QDateTime answeredAt;
 };
 
-// The texts of the row's 下载 and 核对, and whether they tell of a fault (shown in red).
+// The text of the row's 下载, and whether it tells of a fault (shown in red).
 QString DownloadText(const PlanRow& row);
 bool DownloadFailed(const PlanRow& row);
-QString CheckText(const RowCheck& check);
-bool CheckFailed(const RowCheck& check);
 
 // Whether the row waits to be sent: it passes its tests and has not been sent since it was imported or edited.
 bool IsPending(const PlanRow& row);

@@ -27,7 +27,7 @@ QString PlanCellText(const PlanRow& row, int index, int column)
     case PlanDownloadColumn:
         return DownloadText(row);
     case PlanCheckColumn:
-        return CheckText(row.check);
+        return row.check.text;
     case PlanMacColumn:
         return row.mac;
     default:

@@ -67,7 +67,7 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         if (index.column() == core::PlanDownloadColumn && core::DownloadFailed(planRow))
             return FaultColour;
-        if (index.column() == core::PlanCheckColumn && core::CheckFailed(planRow.check))
+        if (index.column() == core::PlanCheckColumn && planRow.check.state == core::RowCheck::State::NotAnswered)
             return FaultColour;
         if (index.column() == core::PlanCheckColumn && planRow.check.state == core::RowCheck::State::Answered)
             return AnswerColour;

@@ -75,6 +75,11 @@ private:
     void cmbTypeChange();
     void SpeedButton1Click();
     void addressInUseAnswered();
+    struct PendingDownload;
+    PendingDownload prepareDownload(
+        const core::DeviceSettings& settings, const protocol::TerminalConfigBuffer& command) const;
+    bool sendCommand(const PendingDownload& download, QString& recordFailure);
+    QString appendToRecord(const QString& recordPath, const QStringList& line);
     void sendDownload();
     void abandonDownload();
     void startCheck(
@@ -154,6 +159,10 @@ private:
         QStringList recordFields;
         QString recordPath;
         net::EchoOutcome inUse;
+
+        // Whether the new address is asked before the send: only a device's address that is not the one the
+        // command goes to.
+        bool asksInUse() const { return newAddress != sentTo && singleDevice; }
     };
     std::optional<PendingDownload> pendingDownload;
     // Tells the answer of the wait that is still on from that of one that was ended.

@@ -6,6 +6,7 @@
 #include "core/RecordColumns.h"
 #include "net/SubnetRule.h"
 #include "protocol/TerminalConfigCommand.h"
+#include "ui/AddressInUse.h"
 #include "ui/CheckTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/LocalInterfaces.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include <chrono>
 #include <stdexcept>
 
 namespace
@@ -27,17 +27,8 @@ namespace
 using enum protocol::DeviceType;
 
 constexpr int LookAtInterfacesEveryMs = 2000;
-// Whether the new address is in use: a few echoes, quick enough that the installer barely waits.
-constexpr int InUseEchoes = 3;
-constexpr std::chrono::milliseconds InUseWithin(1000);
 constexpr int LastCountableOctet = 253;
 constexpr int LastCountableDeviceAddress = 65534;
-
-net::Ipv4Address NewAddressOf(const protocol::TerminalConfigBuffer& command)
-{
-    const std::uint8_t* newIp = command.data() + protocol::TerminalConfigNewIpOffset;
-    return (net::Ipv4Address(newIp[0]) << 24) | (newIp[1] << 16) | (newIp[2] << 8) | newIp[3];
-}
 
 // Counts from what was sent, so the next press configures the next device whatever notation the
 // fields held. False, with the fields untouched, when either value is at its end.
@@ -197,30 +188,22 @@ void TfrmMain::SpeedButton1Click()
         return;
     }
 
-    PendingDownload download;
-    download.command = protocol::BuildTerminalConfigCommand(fields);
+    const protocol::TerminalConfigBuffer command = protocol::BuildTerminalConfigCommand(fields);
     try {
-        download.port = gui::TextToInt(ui->edtCurrPort->text());
-        download.host = ui->edtCurrIP->text();
-        download.sentTo = net::UdpEndpoint::resolve(download.host);
+        pendingDownload = prepareDownload(settings, command);
     } catch (const std::runtime_error&) { // a port text that is no integer, or a name that does not resolve
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }
-    download.newAddress = NewAddressOf(download.command);
-    download.singleDevice = net::IsSingleDeviceAddress(download.newAddress, localAddresses);
-    download.recordFields = core::ConfigRecordFields(settings, download.command);
-    download.recordPath = ExeDirectory + QStringLiteral("配置记录.csv");
-    pendingDownload = std::move(download);
 
-    if (pendingDownload->newAddress == pendingDownload->sentTo || !pendingDownload->singleDevice) {
+    if (!pendingDownload->asksInUse()) {
         sendDownload();
         return;
     }
     // The answer comes while the window goes on; only the wait it belongs to takes it.
     const quint64 wait = ++downloadWaits;
-    echoProbe.probe(
-        pendingDownload->newAddress, InUseEchoes, InUseWithin, this, [this, wait](const net::EchoOutcome& outcome) {
+    echoProbe.probe(pendingDownload->newAddress, gui::InUseEchoes, gui::InUseWithin, this,
+        [this, wait](const net::EchoOutcome& outcome) {
             if (!pendingDownload || wait != downloadWaits)
                 return;
             pendingDownload->inUse = outcome;
@@ -228,46 +211,68 @@ void TfrmMain::SpeedButton1Click()
         });
 }
 
-// In use when it answers, or when the neighbour table holds a MAC for it: a PC that drops echo still answers ARP.
-// A probe that cannot run warns of nothing.
+// Asks before a download gives the device an address in use.
 void TfrmMain::addressInUseAnswered()
 {
-    const net::EchoOutcome& inUse = pendingDownload->inUse;
-    const bool taken
-        = inUse.kind == net::EchoOutcome::Kind::Answered || (inUse.kind == net::EchoOutcome::Kind::Silent && inUse.mac);
-    if (taken) {
-        const QString address = gui::DottedText(pendingDownload->newAddress);
-        const QString question = inUse.mac
-            ? QStringLiteral("更新后设备IP %1 已有设备应答（MAC %2），下载后将发生地址冲突。仍要下载吗？")
-                  .arg(address, QString::fromStdString(net::MacText(*inUse.mac)))
-            : QStringLiteral("更新后设备IP %1 已有设备应答，下载后将发生地址冲突。仍要下载吗？").arg(address);
-        if (!dialogs.confirm(question)) {
-            pendingDownload.reset();
-            ui->edtUpip->setFocus();
-            return;
-        }
+    if (gui::AddressInUse(pendingDownload->inUse)
+        && !dialogs.confirm(gui::AddressInUseQuestion(pendingDownload->newAddress, pendingDownload->inUse))) {
+        pendingDownload.reset();
+        ui->edtUpip->setFocus();
+        return;
     }
     sendDownload();
+}
+
+// The download's destination, and what its record and its check need, for settings whose command is built. Throws
+// std::runtime_error for a port text that does not convert and a host text that does not resolve.
+TfrmMain::PendingDownload TfrmMain::prepareDownload(
+    const core::DeviceSettings& settings, const protocol::TerminalConfigBuffer& command) const
+{
+    PendingDownload download;
+    download.command = command;
+    download.port = gui::TextToInt(settings.edtCurrPort);
+    download.host = settings.edtCurrIP;
+    download.sentTo = net::UdpEndpoint::resolve(download.host);
+    download.newAddress = gui::NewAddressOf(command);
+    download.singleDevice = net::IsSingleDeviceAddress(download.newAddress, localAddresses);
+    download.recordFields = core::ConfigRecordFields(settings, command);
+    download.recordPath = ExeDirectory + QStringLiteral("配置记录.csv");
+    return download;
+}
+
+// Sends the command and writes its line in the record, before any box is up, so a line is kept however the run
+// goes on. False when the send failed; recordFailure says why the line could not be written, if it could not.
+bool TfrmMain::sendCommand(const PendingDownload& download, QString& recordFailure)
+{
+    try {
+        UDPServer.send(download.host, download.port, download.command.data(), protocol::TerminalConfigCommandLength);
+    } catch (const std::runtime_error&) { // a socket failure
+        return false;
+    }
+    recordFailure = appendToRecord(
+        download.recordPath, core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), QString()));
+    return true;
+}
+
+// The reason, or nothing when the line was written.
+QString TfrmMain::appendToRecord(const QString& recordPath, const QStringList& line)
+{
+    try {
+        core::ConfigRecord(recordPath, core::ConfigRecordHeader()).append(line);
+    } catch (const std::runtime_error& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
 }
 
 void TfrmMain::sendDownload()
 {
     const PendingDownload download = std::move(*pendingDownload);
     pendingDownload.reset();
-    try {
-        UDPServer.send(download.host, download.port, download.command.data(), protocol::TerminalConfigCommandLength);
-    } catch (const std::runtime_error&) { // a socket failure
+    QString recordFailure;
+    if (!sendCommand(download, recordFailure)) {
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
-    }
-
-    // Recorded before any box is up, so a line is kept however the run goes on.
-    QString recordFailure;
-    try {
-        core::ConfigRecord(download.recordPath, core::ConfigRecordHeader())
-            .append(core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), QString()));
-    } catch (const std::runtime_error& error) {
-        recordFailure = QString::fromUtf8(error.what());
     }
     if (download.singleDevice) {
         startCheck(download.sentTo, download.newAddress, download.recordFields, download.recordPath);
@@ -310,13 +315,10 @@ void TfrmMain::checkFinished(const net::AddressCheck& check, const QStringList& 
         ui->LbVerify->setStatus(gui::CheckStatusText(check.address(), result, check.timing().giveUpAfter),
             result.kind == Kind::Answered ? gui::StatusLabel::Tone::Good : gui::StatusLabel::Tone::Bad);
     }
-    try {
-        core::ConfigRecord(recordPath, core::ConfigRecordHeader())
-            .append(core::ConfigRecordLine(recordFields, gui::CheckRecordText(result), gui::CheckRecordMac(result)));
-    } catch (const std::runtime_error& error) {
-        ui->LbVerify->setStatus(
-            QStringLiteral("配置记录写入失败：") + QString::fromUtf8(error.what()), gui::StatusLabel::Tone::Bad);
-    }
+    const QString recordFailure = appendToRecord(
+        recordPath, core::ConfigRecordLine(recordFields, gui::CheckRecordText(result), gui::CheckRecordMac(result)));
+    if (!recordFailure.isEmpty())
+        ui->LbVerify->setStatus(QStringLiteral("配置记录写入失败：") + recordFailure, gui::StatusLabel::Tone::Bad);
 }
 
 // The device page looks at the PC's interfaces while it is on view, and only then.

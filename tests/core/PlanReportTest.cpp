@@ -38,17 +38,17 @@ TEST_F(PlanFiles, TheReportHoldsTheTableAsShownAndWhenEachDeviceLastAnswered)
     std::vector<core::PlanRow> rows(5, initial);
     rows[0].settings.deviceType = Kr9OnDemandTerminal;
     rows[0].download = core::RowDownload::Sent;
-    rows[0].check = { core::RowCheck::State::Answered, 8, {} };
+    rows[0].check = { core::RowCheck::State::Answered, QStringLiteral("已应答（8 秒）") };
     rows[0].mac = QStringLiteral("02-1A-2B-3C-4D-5E");
     rows[0].answeredAt = QDateTime(QDate(2026, 5, 4), QTime(10, 0, 9));
     rows[1].fault = QStringLiteral("更新后设备IP与第 3 行相同");
     rows[2].download = core::RowDownload::Sent;
     rows[2].recordFailure = QStringLiteral("D:\\工具\\配置记录.csv (Permission denied)");
-    rows[2].check = { core::RowCheck::State::CannotCheck, {}, QStringLiteral("Operation not permitted") };
+    rows[2].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无法核对：Operation not permitted") };
     rows[3].download = core::RowDownload::SendFailed;
-    rows[3].check = { core::RowCheck::State::Running, {}, {} };
+    rows[3].check = { core::RowCheck::State::Running, QStringLiteral("正在核对 …") };
     // Silent now, seen earlier in the day.
-    rows[4].check = { core::RowCheck::State::Silent, {}, {} };
+    rows[4].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无应答") };
     rows[4].answeredAt = QDateTime(QDate(2026, 5, 4), QTime(9, 30, 0));
 
     core::WriteCsvFile(path, core::PlanReport(rows));
