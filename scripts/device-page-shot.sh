@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
-# Builds the tool and saves a picture of its device page, unlocked, with the count-up box checked and the
-# reach hint showing, on a virtual X display. Nothing is sent. Usage: scripts/device-page-shot.sh [output.png]
-# (default: docs/device-page.png)
+# Builds the tool's pictures of its device page, unlocked with the count-up box checked, on a virtual X display.
+# Without --verified: the PC on another network, so that the reach hint shows; nothing is sent.
+# With --verified: after a download whose device answered the check; the command goes to a socket of the
+# picture's own program on 127.0.0.1 and a fake probe answers for the device, so nothing leaves the machine.
+# Usage: scripts/device-page-shot.sh [--verified] [output.png]
+#        (default: docs/device-page.png, with --verified docs/device-page-verified.png)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
-output=$(realpath -m "${1:-$root/docs/device-page.png}")
+scene=()
+default_output=$root/docs/device-page.png
+if [ "${1:-}" = "--verified" ]; then
+  scene=(--verified)
+  default_output=$root/docs/device-page-verified.png
+  shift
+fi
+output=$(realpath -m "${1:-$default_output}")
 
 "$root/scripts/setup.sh" xvfb xauth
 mkdir -p "$(dirname "$output")"
 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
-    "$build_dir/tests/ui/device_page_shot" "$output"
+    "$build_dir/tests/ui/device_page_shot" "${scene[@]}" "$output"
 echo "Wrote $output"

@@ -15,7 +15,8 @@ QString DottedText(net::Ipv4Address address);
 QString CheckStatusText(
     net::Ipv4Address address, const net::CheckResult& result, std::chrono::milliseconds giveUpAfter);
 
-// The record's 核对结果 for the check's end, and its MAC: the one that answered, or nothing.
+// The record's 核对结果 for the check's end, and its MAC: the one that answered, or nothing. The window cancels its
+// checks only as it closes, so a cancelled check is one the closing program ended.
 QString CheckRecordText(const net::CheckResult& result);
 QString CheckRecordMac(const net::CheckResult& result);
 

@@ -2,6 +2,9 @@
 #include "tests/support/RowNames.h"
 #include "tests/ui/DevicePageFixture.h"
 #include "ui/PageIndex.h"
+#ifdef HAVE_NAMESPACE_RIG
+#include "tests/ui/RigWindowTest.h"
+#endif
 
 #include <QCheckBox>
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -470,5 +474,131 @@ TEST_F(DeviceCheck, LbVerifyStandsUnderTheDownloadButtonAndKeepsItsPlace)
     EXPECT_EQ(verify()->toolTip(), whole);
     EXPECT_EQ(verify()->geometry(), before);
 }
+
+// --- End to end, with the system's probe, inside namespaces made for the test ---
+
+#ifdef HAVE_NAMESPACE_RIG
+
+// The tool side at 192.168.1.10/24, the device side holding 192.168.1.200 and .248; nobody holds .201.
+class DeviceCheckInNamespaces : public RigWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        RigWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        useSystemProbe();
+        interfaces.addresses = { { 0xC0A8010A, 0xFFFFFF00, true } };
+        const auto address = NamespaceRig::output(
+            "ip netns exec " + rig->deviceNamespace() + " cat /sys/class/net/" + rig->deviceLink() + "/address");
+        ASSERT_TRUE(address);
+        deviceMac = QString::fromStdString(*address).trimmed().toUpper().replace(u':', u'-');
+        device = devicePeer(7500);
+        connectOn();
+    }
+
+    void TearDown() override
+    {
+        if (rig)
+            click("BitBtn2");
+    }
+
+    QLabel* verify() const { return control<QLabel>("LbVerify"); }
+    // Presses the button and runs until the press has ended in a box.
+    void downloadAndWait()
+    {
+        click("SpeedButton1");
+        ASSERT_TRUE(processEventsUntil([&] { return !dialogs.shown.empty(); }, 3000));
+    }
+    bool checkEnds(int timeoutMs)
+    {
+        return processEventsUntil([&] { return !verify()->text().startsWith(QStringLiteral("正在核对")); }, timeoutMs);
+    }
+    std::string record() const { return readBytes(exeDir.filePath(QStringLiteral("配置记录.csv"))); }
+
+    QString deviceMac;
+    int device = -1;
+};
+
+TEST_F(DeviceCheckInNamespaces, TheDeviceTakesItsNewAddressAndThePageShowsItGreen)
+{
+    window->addressChecks().setTiming({ .firstEcho = 2s, .echoEvery = 1s, .giveUpAfter = 20s });
+    setText("edtUpip", QStringLiteral("192.168.1.201"));
+    downloadAndWait();
+    EXPECT_EQ(dialogs.notices(), QStringList { Completed }) << "nobody held .201: no question";
+    const auto received = NamespaceRig::receive(device, 1000);
+    ASSERT_TRUE(received);
+    EXPECT_EQ(received->destination, "192.168.1.200");
+    ASSERT_EQ(received->bytes.size(), 41u);
+    EXPECT_EQ(std::vector<std::uint8_t>(received->bytes.begin() + 1, received->bytes.begin() + 5),
+        (std::vector<std::uint8_t> { 192, 168, 1, 201 }));
+    EXPECT_EQ(verify()->text(), QStringLiteral("正在核对 192.168.1.201 …"));
+
+    // The device restarts with its new address a few seconds later.
+    const std::string takeAddress
+        = "ip -n " + rig->deviceNamespace() + " addr add 192.168.1.201/24 dev " + rig->deviceLink();
+    QTimer::singleShot(3000, window.get(), [&] { EXPECT_TRUE(NamespaceRig::run(takeAddress)); });
+    ASSERT_TRUE(checkEnds(15000));
+
+    const QRegularExpression shown(QRegularExpression::anchoredPattern(
+        QStringLiteral("192\\.168\\.1\\.201 已应答（MAC %1，用时 ([3-9]|1\\d) 秒）").arg(deviceMac)));
+    EXPECT_TRUE(shown.match(verify()->text()).hasMatch()) << verify()->text().toStdString();
+    EXPECT_EQ(verify()->palette().color(QPalette::WindowText), DarkGreen);
+    const std::string lines = record();
+    EXPECT_TRUE(matches(lines.substr(lines.find("\r\n") + 2),
+        "(" + Time + ",[^\r\n]*,已发送,\r\n)" + Time + ",[^\r\n]*,已应答（\\d+ 秒）," + deviceMac.toStdString()
+            + "\r\n"))
+        << lines;
+}
+
+TEST_F(DeviceCheckInNamespaces, ADeviceThatNeverTakesItsAddressShowsRed)
+{
+    window->addressChecks().setTiming({ .firstEcho = 200ms, .echoEvery = 200ms, .giveUpAfter = 1500ms });
+    setText("edtUpip", QStringLiteral("192.168.1.201"));
+    downloadAndWait();
+    ASSERT_TRUE(NamespaceRig::receive(device, 1000));
+    ASSERT_TRUE(checkEnds(5000));
+    EXPECT_EQ(verify()->text(), QStringLiteral("192.168.1.201 在 1 秒内无应答，请检查设备电源和网线"));
+    EXPECT_EQ(verify()->palette().color(QPalette::WindowText), Red);
+    EXPECT_TRUE(record().ends_with(",无应答,\r\n"));
+}
+
+TEST_F(DeviceCheckInNamespaces, AnAddressHeldOnTheLanSideBringsTheWarning)
+{
+    setText("edtUpip", QStringLiteral("192.168.1.248"));
+    const QString question
+        = QStringLiteral("更新后设备IP 192.168.1.248 已有设备应答（MAC %1），下载后将发生地址冲突。仍要下载吗？")
+              .arg(deviceMac);
+
+    dialogs.confirmAnswers = { false };
+    downloadAndWait();
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Confirm), QStringList { question });
+    EXPECT_FALSE(NamespaceRig::receive(device, 200)) << "Cancel sends nothing";
+    EXPECT_EQ(focusedName(), QStringLiteral("edtUpip"));
+
+    dialogs.clear();
+    dialogs.confirmAnswers = { true };
+    downloadAndWait();
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Confirm), QStringList { question });
+    const auto received = NamespaceRig::receive(device, 1000);
+    ASSERT_TRUE(received) << "OK sends";
+    EXPECT_EQ(received->bytes[4], 248);
+    EXPECT_EQ(dialogs.notices(), QStringList { Completed });
+}
+
+// Nobody holds .201, so the question waits its whole second for an answer: time for the operator to disconnect.
+TEST_F(DeviceCheckInNamespaces, DisconnectingWhileTheQuestionWaitsSendsNothing)
+{
+    setText("edtUpip", QStringLiteral("192.168.1.201"));
+    click("SpeedButton1");
+    click("BitBtn2");
+    processEventsUntil([] { return false; }, 1500);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_FALSE(NamespaceRig::receive(device, 100));
+    EXPECT_EQ(record(), "<no file>");
+}
+
+#endif
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tests/support/FakeEchoProbe.h"
+#include "tests/support/LoopbackPeer.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"
 #include "ui/LocalInterfaces.h"
@@ -10,21 +11,33 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
-// Saves a picture of the real window's device page, unlocked as an installer commissioning devices
-// sees it: count-up checked, the reach hint up. It presses nothing that sends.
-// Usage: device_page_shot output.png
+// Saves a picture of the real window's device page, unlocked as an installer commissioning devices sees it,
+// count-up checked. The first scene has the PC on another network, so the reach hint is up; it presses nothing
+// that sends. The second has downloaded to a device that answered: a loopback socket of this program takes the
+// command and a fake probe answers for the device, so nothing leaves the machine.
+// Usage: device_page_shot [--verified] output.png
 namespace
 {
 
-// Any box would mean that something was pressed that should not have been.
-class NoBoxes final : public gui::Dialogs
+using namespace std::chrono_literals;
+
+const QString Completed = QStringLiteral("下载配置参数完成！");
+
+// Any box but the completion of the scene's own download would mean that something went wrong.
+class NoOtherBoxes final : public gui::Dialogs
 {
 public:
-    void notice(const QString& text) override { fail(text); }
+    void notice(const QString& text) override
+    {
+        if (text != Completed)
+            fail(text);
+    }
     bool confirm(const QString& text) override { fail(text); }
     void showError(const QString& text) override { fail(text); }
     QString askSaveFileName(const QString& text) override { fail(text); }
@@ -40,22 +53,30 @@ private:
     }
 };
 
-// A PC on another network than the form's device address, so that the hint shows.
-class OtherNetwork final : public gui::LocalInterfaces
+// Loopback, and an interface at 10.0.0.5/24 or, on the devices' network, at 192.168.1.10/24.
+class PcInterfaces final : public gui::LocalInterfaces
 {
 public:
+    explicit PcInterfaces(net::Ipv4Address address)
+        : m_address(address)
+    {
+    }
     std::vector<net::LocalIpv4Address> ipv4Addresses() const override
     {
-        return { { 0x7F000001, 0xFF000000, true }, { 0x0A000005, 0xFFFFFF00, true } };
+        return { { net::LoopbackAddress, 0xFF000000, true }, { m_address, 0xFFFFFF00, true } };
     }
+
+private:
+    net::Ipv4Address m_address;
 };
 
 class DevicePageShot final : public WindowDriver
 {
 public:
-    DevicePageShot()
-        : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
+    explicit DevicePageShot(bool verified)
+        : m_interfaces(verified ? 0xC0A8010A : 0x0A000005)
+        , m_window(std::make_unique<TfrmMain>(
+              m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
         m_window->show();
         // Unlocking binds a local port the system chooses; it sends nothing.
@@ -63,12 +84,31 @@ public:
         setText("edtMM", QString());
         control<QTabWidget>("PageControl1")->setCurrentIndex(gui::DevicePageIndex);
         click("chCountUp");
+        if (verified)
+            downloadToAnsweringDevice();
     }
 
     bool save(const QString& path) { return m_window->grab().save(path); }
     void close() { m_window->close(); }
 
 private:
+    // The device at 192.168.1.200 takes 192.168.1.201 and is back after a restart of a few seconds. The command
+    // goes to this program's own socket; the form then shows the device's address again, as on site.
+    void downloadToAnsweringDevice()
+    {
+        setText("edtCurrIP", QStringLiteral("127.0.0.1"));
+        setText("edtCurrPort", QString::number(m_device.port()));
+        setText("edtUpip", QStringLiteral("192.168.1.201"));
+        setText("edtAddress", QStringLiteral("201"));
+        click("SpeedButton1");
+        processEventsUntil([] { return false; }, 100);
+        setText("edtCurrIP", QStringLiteral("192.168.1.200"));
+        setText("edtCurrPort", QStringLiteral("7500"));
+        QTimer::singleShot(4500ms, m_window.get(), [this] {
+            m_probe.answers[0xC0A801C9] = FakeEchoProbe::answer(net::MacAddress { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E });
+        });
+    }
+
     QWidget& drivenWindow() const override { return *m_window; }
     void missingControl(const char* name) const override
     {
@@ -76,9 +116,10 @@ private:
         std::exit(1);
     }
 
-    NoBoxes m_dialogs;
-    OtherNetwork m_interfaces;
+    NoOtherBoxes m_dialogs;
+    PcInterfaces m_interfaces;
     FakeEchoProbe m_probe;
+    LoopbackPeer m_device;
     QTemporaryDir m_exeDir;
     std::unique_ptr<TfrmMain> m_window;
 };
@@ -88,18 +129,19 @@ private:
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: device_page_shot output.png\n");
+    const bool verified = argc == 3 && std::strcmp(argv[1], "--verified") == 0;
+    if (argc != 2 && !verified) {
+        std::fprintf(stderr, "usage: device_page_shot [--verified] output.png\n");
         return 2;
     }
-    const QString output = QString::fromLocal8Bit(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[argc - 1]);
 
-    DevicePageShot shot;
+    DevicePageShot shot(verified);
     int status = 0;
-    // Once the first paint is done.
-    QTimer::singleShot(1000, &app, [&] {
+    // Once the first paint is done; in the second scene, once the device has answered.
+    QTimer::singleShot(verified ? 6500ms : 1000ms, &app, [&] {
         if (!shot.save(output)) {
-            std::fprintf(stderr, "cannot write %s\n", argv[1]);
+            std::fprintf(stderr, "cannot write %s\n", argv[argc - 1]);
             status = 1;
         }
         shot.close();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/SystemEchoProbe.h"
 #include "tests/support/NamespaceRig.h"
 #include "tests/ui/WindowTest.h"
 
@@ -8,6 +9,13 @@
 class RigWindowTest : public WindowTest
 {
 protected:
+    // The window goes before the probe it asks, and both before the rig's namespaces.
+    ~RigWindowTest() override
+    {
+        window.reset();
+        systemProbe.reset();
+    }
+
     void SetUp() override
     {
         std::string whyNot;
@@ -24,5 +32,13 @@ protected:
         return peer;
     }
 
+    // The window with the system's echo probe, made in the tool namespace, so its echoes stay in the rig.
+    void useSystemProbe()
+    {
+        systemProbe = std::make_unique<net::SystemEchoProbe>();
+        reopenWindow(*systemProbe);
+    }
+
     std::unique_ptr<NamespaceRig> rig;
+    std::unique_ptr<net::SystemEchoProbe> systemProbe;
 };

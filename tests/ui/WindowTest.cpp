@@ -3,9 +3,15 @@
 #include <QApplication>
 
 WindowTest::WindowTest()
-    : window(
-        std::make_unique<TfrmMain>(dialogs, interfaces, probe, exeDir.filePath(QStringLiteral("terminal-config-tool"))))
 {
+    reopenWindow(probe);
+}
+
+void WindowTest::reopenWindow(net::EchoProbe& echoProbe)
+{
+    window.reset();
+    window = std::make_unique<TfrmMain>(
+        dialogs, interfaces, echoProbe, exeDir.filePath(QStringLiteral("terminal-config-tool")));
     window->show();
     window->activateWindow();
     QApplication::setActiveWindow(window.get());

@@ -31,6 +31,9 @@ protected:
     // Delivers what the fake probe has answered so far.
     static void settle();
 
+    // A new shown window in place of the one there is, asking echoProbe instead of the fake.
+    void reopenWindow(net::EchoProbe& echoProbe);
+
     RecordingDialogs dialogs;
     FakeInterfaces interfaces;
     FakeEchoProbe probe;
