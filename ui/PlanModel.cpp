@@ -16,7 +16,8 @@ namespace
 {
 
 const QColor FaultColour = Qt::red;
-const QColor AnswerColour = Qt::darkGreen;
+// The device page's LbVerify shows an answer in the same dark green.
+const QColor AnswerColour(0, 100, 0);
 
 // The captions of short values in two lines, so that their columns need be no wider than the values.
 QString HeaderText(const QString& caption)
@@ -140,20 +141,13 @@ void PlanModel::setDownload(int index, core::RowDownload download, const QString
     cellsChanged(index, core::PlanDownloadColumn, core::PlanDownloadColumn);
 }
 
-void PlanModel::setCheck(int index, const core::RowCheck& check)
-{
-    core::PlanRow& planRow = mutableRow(index);
-    planRow.check = check;
-    planRow.mac.clear();
-    cellsChanged(index, core::PlanCheckColumn, core::PlanMacColumn);
-}
-
-void PlanModel::setAnswer(int index, const core::RowCheck& check, const QString& mac, const QDateTime& at)
+void PlanModel::setCheck(int index, const core::RowCheck& check, const QString& mac)
 {
     core::PlanRow& planRow = mutableRow(index);
     planRow.check = check;
     planRow.mac = mac;
-    planRow.answeredAt = at;
+    if (check.state == core::RowCheck::State::Answered)
+        planRow.answeredAt = QDateTime::currentDateTime();
     cellsChanged(index, core::PlanCheckColumn, core::PlanMacColumn);
 }
 

@@ -36,9 +36,8 @@ public:
     std::uint64_t plan() const { return m_plan; }
 
     void setDownload(int index, core::RowDownload download, const QString& recordFailure = {});
-    void setCheck(int index, const core::RowCheck& check);
-    // An answer: the check, the MAC that answered (empty when not known) and when.
-    void setAnswer(int index, const core::RowCheck& check, const QString& mac, const QDateTime& at);
+    // The row's check and the MAC that answered it; an answer of its device is the row's last answer from now.
+    void setCheck(int index, const core::RowCheck& check, const QString& mac = {});
 
     // Rows whose 核对 says the device answered.
     int answeredCount() const;

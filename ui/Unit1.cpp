@@ -84,6 +84,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     abandonDownload();
+    abandonPlanDownload();
     checks.cancelAll();
     UDPServer.setActive(false);
     QWidget::closeEvent(event);
@@ -150,6 +151,7 @@ void TfrmMain::BitBtn1Click()
 void TfrmMain::BitBtn2Click()
 {
     abandonDownload();
+    abandonPlanDownload();
     UDPServer.setActive(false);
     ui->Label4->setText(QStringLiteral("断开"));
     ui->PageControl1->setEnabled(false);

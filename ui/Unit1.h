@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -94,7 +96,18 @@ private:
     void connectPlanPage();
     void btnImportPlanClick();
     void btnSaveTemplateClick();
+    void btnDownloadRowClick();
+    void planRowInUseAnswered();
+    void sendPlanRow();
+    void btnDownloadAllClick();
+    void btnCheckAllClick();
+    void askNextPlanRows();
+    void planRowAsked(std::uint64_t plan, int row, const net::EchoOutcome& outcome);
     void btnExportReportClick();
+    bool sendPlanCommand(int row, const PendingDownload& download);
+    void planCheckFinished(std::uint64_t plan, int row, const QStringList& recordFields, const QString& recordPath,
+        const net::CheckResult& result);
+    void abandonPlanDownload();
     void fitPlanColumns();
     void updateLbAnswered();
     void selectPendingRowFrom(int first);
@@ -169,4 +182,19 @@ private:
     quint64 downloadWaits = 0;
     // The check LbVerify follows.
     QPointer<net::AddressCheck> latestCheck;
+
+    // The plan row whose download waits while its new address is asked, with the texts it was built from.
+    struct PlanRowDownload {
+        std::uint64_t plan = 0;
+        int row = 0;
+        core::DeviceSettings settings;
+        PendingDownload download;
+    };
+    std::optional<PlanRowDownload> planRowDownload;
+    quint64 planRowWaits = 0;
+    // 全部下载 is sending: the page takes no other press meanwhile.
+    bool planRunSends = false;
+    // 全部核对: the rows still to ask, and how many are being asked.
+    std::deque<int> planRowsToAsk;
+    int planRowsAsked = 0;
 };
