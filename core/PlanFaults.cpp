@@ -33,26 +33,36 @@ std::optional<QString> RuleFault(const DeviceSettings& settings)
     return std::nullopt;
 }
 
-void FindFaults(std::vector<PlanRow>& rows)
+void TestRow(PlanRow& row)
 {
-    std::vector<QString> newIps;
-    newIps.reserve(rows.size());
+    row.ruleFault = RuleFault(row.settings).value_or(QString());
+    row.newIpKey = AddressKey(row.settings.edtUpip);
+}
+
+void FindDuplicates(std::vector<PlanRow>& rows)
+{
     QHash<QString, std::vector<int>> rowsOfNewIp;
-    for (const PlanRow& row : rows) {
-        newIps.push_back(AddressKey(row.settings.edtUpip));
-        rowsOfNewIp[newIps.back()].push_back(static_cast<int>(newIps.size()) - 1);
-    }
+    rowsOfNewIp.reserve(static_cast<qsizetype>(rows.size()));
+    for (int index = 0; index < static_cast<int>(rows.size()); ++index)
+        rowsOfNewIp[rows[static_cast<std::size_t>(index)].newIpKey].push_back(index);
 
     for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
         PlanRow& row = rows[static_cast<std::size_t>(index)];
-        if (std::optional<QString> fault = RuleFault(row.settings)) {
-            row.fault = *std::move(fault);
+        if (!row.ruleFault.isEmpty()) {
+            row.fault = row.ruleFault;
             continue;
         }
-        const std::vector<int>& same = rowsOfNewIp[newIps[static_cast<std::size_t>(index)]];
+        const std::vector<int>& same = rowsOfNewIp[row.newIpKey];
         const int other = same.front() != index ? same.front() : same.size() > 1 ? same[1] : -1;
         row.fault = other < 0 ? QString() : QStringLiteral("更新后设备IP与第 %1 行相同").arg(other + 1);
     }
+}
+
+void FindFaults(std::vector<PlanRow>& rows)
+{
+    for (PlanRow& row : rows)
+        TestRow(row);
+    FindDuplicates(rows);
 }
 
 } // namespace core

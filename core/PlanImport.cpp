@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -47,14 +48,17 @@ public:
         return false;
     }
 
+    // Where the column stands, or -1.
+    int indexOf(const QString& name) const { return m_index.value(name, -1); }
+
     // The cell of the column in the record, or nothing when the file has no such column or the line ends before
     // it.
     std::optional<QString> cell(const CsvRecord& record, const QString& name) const
     {
-        const auto at = m_index.constFind(name);
-        if (at == m_index.cend() || at.value() >= record.fields.size())
+        const int index = indexOf(name);
+        if (index < 0 || index >= record.fields.size())
             return std::nullopt;
-        return record.fields[at.value()];
+        return record.fields[index];
     }
 
 private:
@@ -70,25 +74,43 @@ QStringList KnownNames()
     return names;
 }
 
-// The field's text for a row of the type: the first filled-in cell of the type's own caption and the field's
-// column; empty when the file has one of them but neither is filled in, unless the type hides the field.
-QString FieldText(const FileColumns& columns, const CsvRecord& record, protocol::DeviceType type,
-    const SettingsColumn& column, const QString& pageText)
-{
-    std::vector<std::optional<QString>> cells;
-    for (const TypeCaption& caption : TypeCaptions()) {
-        if (caption.type == type && caption.field == column.text)
-            cells.push_back(columns.cell(record, caption.caption));
-    }
-    cells.push_back(columns.cell(record, column.caption));
+// Where a field's text is for rows of one type: the columns to look in, the type's own caption first, and whether
+// the type shows the field. Worked out once per type and file, not for every row.
+struct FieldColumns {
+    QString DeviceSettings::*text;
+    std::vector<int> indexes;
+    bool shown;
+};
 
-    bool inFile = false;
-    for (const std::optional<QString>& cell : cells) {
-        if (cell && !cell->isEmpty())
-            return *cell;
-        inFile = inFile || cell.has_value();
+std::vector<FieldColumns> FieldColumnsOf(const FileColumns& columns, protocol::DeviceType type)
+{
+    std::vector<FieldColumns> fields;
+    for (const SettingsColumn& column : SettingsColumns()) {
+        FieldColumns field { column.text, {}, FieldShown(type, column.text) };
+        for (const TypeCaption& caption : TypeCaptions()) {
+            if (caption.type == type && caption.field == column.text && columns.indexOf(caption.caption) >= 0)
+                field.indexes.push_back(columns.indexOf(caption.caption));
+        }
+        if (columns.indexOf(column.caption) >= 0)
+            field.indexes.push_back(columns.indexOf(column.caption));
+        fields.push_back(std::move(field));
     }
-    return inFile && FieldShown(type, column.text) ? QString() : pageText;
+    return fields;
+}
+
+// The field's text in the record: its first filled-in cell; empty when the file has one of its cells but none is
+// filled in, unless the type hides the field.
+QString FieldText(const FieldColumns& field, const CsvRecord& record, const QString& pageText)
+{
+    bool inFile = false;
+    for (const int index : field.indexes) {
+        if (index >= record.fields.size())
+            continue;
+        if (!record.fields[index].isEmpty())
+            return record.fields[index];
+        inFile = true;
+    }
+    return inFile && field.shown ? QString() : pageText;
 }
 
 // A record keeps what was sent: the download's own lines, and of one address only the last.
@@ -137,6 +159,7 @@ std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
     if (records.empty())
         return PlanImportFailure { 0, QStringLiteral("清单中没有设备") };
 
+    std::map<protocol::DeviceType, std::vector<FieldColumns>> fieldsOfType;
     std::vector<DeviceSettings> devices;
     devices.reserve(records.size());
     for (const CsvRecord& record : records) {
@@ -148,8 +171,11 @@ std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
                     QStringLiteral("设备类型“%1”既不是类型的名称，也不是 1 到 13").arg(*typeText) };
             device.deviceType = *type;
         }
-        for (const SettingsColumn& column : SettingsColumns())
-            device.*column.text = FieldText(columns, record, device.deviceType, column, pageSettings.*column.text);
+        auto fields = fieldsOfType.find(device.deviceType);
+        if (fields == fieldsOfType.end())
+            fields = fieldsOfType.emplace(device.deviceType, FieldColumnsOf(columns, device.deviceType)).first;
+        for (const FieldColumns& field : fields->second)
+            device.*field.text = FieldText(field, record, pageSettings.*field.text);
         devices.push_back(std::move(device));
     }
     return devices;

@@ -32,6 +32,10 @@ struct PlanRow {
     DeviceSettings settings;
     // Why the row may not be sent, as its 下载 shows it; empty when it may.
     QString fault;
+    // What core::TestRow found of the row's own texts, kept so that an edit tests only its own row again: their
+    // fault, and the address its 更新后设备IP stands for.
+    QString ruleFault;
+    QString newIpKey;
     RowDownload download = RowDownload::Pending;
     // Sent: why the record line could not be written, empty when it was.
     QString recordFailure;

@@ -112,7 +112,8 @@ bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int rol
     edited.settings = settings;
     edited.download = core::RowDownload::Pending;
     edited.recordFailure.clear();
-    core::FindFaults(m_rows);
+    core::TestRow(edited);
+    core::FindDuplicates(m_rows);
     Q_EMIT dataChanged(index, index);
     Q_EMIT dataChanged(this->index(0, core::PlanDownloadColumn), this->index(rowCount() - 1, core::PlanDownloadColumn));
     return true;
