@@ -15,7 +15,8 @@
 #include <cstdlib>
 #include <memory>
 
-// Saves a picture of the real window's site plan page holding a plan of a small site. It sends nothing.
+// Saves a picture of the real window's site plan page holding a small site's plan at the end of a day: 全部核对
+// has asked every device, a fake probe answering for them, so nothing leaves the machine and no command is sent.
 // Usage: plan_page_shot output.png
 namespace
 {
@@ -87,6 +88,14 @@ public:
         setText("edtMM", QString());
         control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
         click("btnImportPlan");
+
+        // The devices that are up answer, the two rows with one address answer alike, the last ones are still off.
+        for (const int octet : { 11, 12, 13, 14, 15, 16, 18, 20 }) {
+            const net::MacAddress mac { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, static_cast<std::uint8_t>(0x40 + octet) };
+            m_probe.answers[0xC0A80100 + static_cast<net::Ipv4Address>(octet)] = FakeEchoProbe::answer(mac);
+        }
+        click("btnCheckAll");
+        processEventsUntil([] { return false; }, 200);
     }
 
     bool save(const QString& path) { return m_window->grab().save(path); }
