@@ -46,11 +46,6 @@ constexpr std::chrono::milliseconds RunWaitTick(50);
 
 const QString Checking = QStringLiteral("正在核对 …");
 
-core::RowCheck Check(core::RowCheck::State state, const QString& text)
-{
-    return { state, text };
-}
-
 // The row's check as the check after its download ended; nothing for a check the closing window ended.
 std::optional<core::RowCheck> RowCheckOf(const net::CheckResult& result)
 {
@@ -58,13 +53,13 @@ std::optional<core::RowCheck> RowCheckOf(const net::CheckResult& result)
     using State = core::RowCheck::State;
     switch (result.kind) {
     case Kind::Answered:
-        return Check(State::Answered, gui::CheckRecordText(result));
+        return core::RowCheck { State::Answered, gui::CheckRecordText(result) };
     case Kind::AnotherDevice:
     case Kind::Silent:
     case Kind::CannotCheck:
-        return Check(State::NotAnswered, gui::CheckRecordText(result));
+        return core::RowCheck { State::NotAnswered, gui::CheckRecordText(result) };
     case Kind::Superseded:
-        return Check(State::None, gui::CheckRecordText(result));
+        return core::RowCheck { State::None, gui::CheckRecordText(result) };
     case Kind::Cancelled:
         break;
     }
@@ -259,7 +254,7 @@ void TfrmMain::btnCheckAllClick()
     if (planRowsAsked > 0 || !planRowsToAsk.empty())
         return;
     for (int row = 0; row < planModel.rowCount(); ++row) {
-        planModel.setCheck(row, Check(core::RowCheck::State::Running, Checking));
+        planModel.setCheck(row, { core::RowCheck::State::Running, Checking });
         planRowsToAsk.push_back(row);
     }
     askNextPlanRows();
@@ -272,12 +267,12 @@ void TfrmMain::askNextPlanRows()
         planRowsToAsk.pop_front();
         const std::variant<net::Ipv4Address, QString> address = NewAddressOfRow(planModel.row(row).settings);
         if (const auto* fault = std::get_if<QString>(&address)) {
-            planModel.setCheck(row, Check(core::RowCheck::State::NotAnswered, QStringLiteral("无法核对：") + *fault));
+            planModel.setCheck(row, { core::RowCheck::State::NotAnswered, QStringLiteral("无法核对：") + *fault });
             continue;
         }
         const net::Ipv4Address newAddress = std::get<net::Ipv4Address>(address);
         if (!net::IsSingleDeviceAddress(newAddress, localAddresses)) {
-            planModel.setCheck(row, Check(core::RowCheck::State::None, QStringLiteral("不是单个设备的地址，未核对")));
+            planModel.setCheck(row, { core::RowCheck::State::None, QStringLiteral("不是单个设备的地址，未核对") });
             continue;
         }
         ++planRowsAsked;
@@ -294,12 +289,12 @@ void TfrmMain::planRowAsked(std::uint64_t plan, int row, const net::EchoOutcome&
         const QString mac = outcome.mac ? QString::fromStdString(net::MacText(*outcome.mac)) : QString();
         if (outcome.kind == net::EchoOutcome::Kind::Failed)
             planModel.setCheck(row,
-                Check(core::RowCheck::State::NotAnswered,
-                    QStringLiteral("无法核对：") + QString::fromStdString(outcome.reason)));
+                { core::RowCheck::State::NotAnswered,
+                    QStringLiteral("无法核对：") + QString::fromStdString(outcome.reason) });
         else if (gui::AddressInUse(outcome))
-            planModel.setCheck(row, Check(core::RowCheck::State::Answered, QStringLiteral("已应答")), mac);
+            planModel.setCheck(row, { core::RowCheck::State::Answered, QStringLiteral("已应答") }, mac);
         else
-            planModel.setCheck(row, Check(core::RowCheck::State::NotAnswered, QStringLiteral("无应答")));
+            planModel.setCheck(row, { core::RowCheck::State::NotAnswered, QStringLiteral("无应答") });
     }
     guarded(&TfrmMain::askNextPlanRows);
 }
@@ -340,7 +335,7 @@ bool TfrmMain::sendPlanCommand(int row, const PendingDownload& download)
     }
     planModel.setDownload(row, core::RowDownload::Sent, recordFailure);
     if (!download.singleDevice) {
-        planModel.setCheck(row, Check(core::RowCheck::State::None, QStringLiteral("不是单个设备的地址，未核对")));
+        planModel.setCheck(row, { core::RowCheck::State::None, QStringLiteral("不是单个设备的地址，未核对") });
         return true;
     }
     net::AddressCheck* check = checks.start(download.sentTo, download.newAddress);
@@ -348,7 +343,7 @@ bool TfrmMain::sendPlanCommand(int row, const PendingDownload& download)
     connect(check, &net::AddressCheck::finished, this,
         [this, plan, row, fields = download.recordFields, path = download.recordPath](
             const net::CheckResult& result) { planCheckFinished(plan, row, fields, path, result); });
-    planModel.setCheck(row, Check(core::RowCheck::State::Running, Checking));
+    planModel.setCheck(row, { core::RowCheck::State::Running, Checking });
     return true;
 }
 
