@@ -17,11 +17,11 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace core
-{
-
 #define HAVE_FILE_SIZE_LIMIT 1
 #endif
+
+namespace core
+{
 
 namespace
 {
