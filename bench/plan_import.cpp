@@ -1,7 +1,7 @@
 // Measures what a site plan of 5,000 rows costs, step by step, next to reading the same file's bytes: reading
-// the CSV, mapping its columns into settings, testing every row (also what each edit of a cell costs, since an
-// edit tests every row again), and 导入清单 of the real window, from the file to the filled table. The window's
-// import runs on the UI thread, so its time is also the stall the installer sees.
+// the CSV, mapping its columns into settings, testing every row, 导入清单 of the real window from the file to the
+// filled table, and one edit of a cell, which tests its own row again and looks for duplicates across every row.
+// Both run on the UI thread, so their times are also the stalls the installer sees.
 #include "core/CsvReader.h"
 #include "core/GbkText.h"
 #include "core/PlanFaults.h"
@@ -113,7 +113,7 @@ public:
         return control<QTableView>("tvPlan")->model()->rowCount();
     }
 
-    // One cell edited as the installer edits it: every row is tested again.
+    // One cell edited as the installer edits it.
     void edit(int row, const QString& text)
     {
         QAbstractItemModel* model = control<QTableView>("tvPlan")->model();
@@ -204,8 +204,8 @@ int main(int argc, char* argv[])
         PrintRow("core::ReadCsv of the bytes", bytes, csvMs, readMs);
         PrintRow("core::ReadPlanFile (read, map)", bytes, mapMs, readMs);
         PrintRow("core::FindFaults (test every row)", bytes, testMs, readMs);
-        PrintRow("the window's import button, file to table", bytes, importMs, readMs);
-        PrintRow("one cell edited (every row again)", bytes, editMs, readMs);
+        PrintRow("the import button: file to table", bytes, importMs, readMs);
+        PrintRow("one cell edited: its row, duplicates", bytes, editMs, readMs);
     }
     return 0;
 }
