@@ -110,6 +110,8 @@ public:
     }
     void showError(const QString& text) override { report(text); }
     QString askSaveFileName(const QString&) override { return saveAs; }
+    QString askSaveCsvFileName(const QString&) override { return saveAs; }
+    QString askOpenCsvFileName() override { return {}; }
     std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
     {
         progress.clear();

@@ -32,6 +32,10 @@ public:
     virtual void showError(const QString& text) = 0;
     // The save dialog, offering proposedName; the chosen path, or an empty text when cancelled.
     virtual QString askSaveFileName(const QString& proposedName) = 0;
+    // The same for a CSV file: ".csv" is added to a name without an extension.
+    virtual QString askSaveCsvFileName(const QString& proposedName) = 0;
+    // The open dialog for a CSV file; the chosen path, or an empty text when cancelled.
+    virtual QString askOpenCsvFileName() = 0;
     // A progress box with a Cancel button for a task of the given number of steps. It shows only when the
     // task runs longer than a moment; until then the operator's clicks and keys wait.
     virtual std::unique_ptr<Progress> startProgress(const QString& text, int steps) = 0;

@@ -14,6 +14,7 @@ namespace
 {
 
 const QString NoticeCaption = QStringLiteral("信息提示：");
+const QString CsvFilter = QStringLiteral("CSV (*.csv)");
 
 // Every text the tool shows is plain text, so a typed "<b>" shows as typed. CR LF, a CR alone and an LF
 // alone are each one line break.
@@ -67,12 +68,29 @@ void MessageBoxDialogs::showError(const QString& text)
 
 QString MessageBoxDialogs::askSaveFileName(const QString& proposedName)
 {
+    return askFileName(QFileDialog::AcceptSave, QStringLiteral("txt"), QStringLiteral("txt (*.txt)"), proposedName);
+}
+
+QString MessageBoxDialogs::askSaveCsvFileName(const QString& proposedName)
+{
+    return askFileName(QFileDialog::AcceptSave, QStringLiteral("csv"), CsvFilter, proposedName);
+}
+
+QString MessageBoxDialogs::askOpenCsvFileName()
+{
+    return askFileName(QFileDialog::AcceptOpen, QStringLiteral("csv"), CsvFilter, QString());
+}
+
+QString MessageBoxDialogs::askFileName(
+    QFileDialog::AcceptMode mode, const QString& suffix, const QString& filter, const QString& proposedName)
+{
     QFileDialog dialog(m_parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    dialog.setNameFilter(QStringLiteral("txt (*.txt)"));
-    dialog.selectFile(proposedName);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(suffix);
+    dialog.setNameFilter(filter);
+    if (!proposedName.isEmpty())
+        dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -2,6 +2,8 @@
 
 #include "ui/Dialogs.h"
 
+#include <QFileDialog>
+
 class QWidget;
 
 namespace gui
@@ -19,9 +21,14 @@ public:
     bool confirm(const QString& text) override;
     void showError(const QString& text) override;
     QString askSaveFileName(const QString& proposedName) override;
+    QString askSaveCsvFileName(const QString& proposedName) override;
+    QString askOpenCsvFileName() override;
     std::unique_ptr<Progress> startProgress(const QString& text, int steps) override;
 
 private:
+    QString askFileName(
+        QFileDialog::AcceptMode mode, const QString& suffix, const QString& filter, const QString& proposedName);
+
     QWidget* m_parent;
 };
 

@@ -9,5 +9,6 @@ inline constexpr int DevicePageIndex = 0;
 inline constexpr int ServerPageIndex = 1;
 inline constexpr int TestPageIndex = 2;
 inline constexpr int LockNoticePageIndex = 3;
+inline constexpr int PlanPageIndex = 4;
 
 } // namespace gui

@@ -58,6 +58,7 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     connectDevicePage();
     connectServerPage();
     connectTestPage();
+    connectPlanPage();
 
     // Key preview: the window sees every key before the focused control, and every press before its target.
     qApp->installEventFilter(this);
@@ -90,6 +91,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     abandonDownload();
+    abandonPlanDownload();
     checks.cancelAll();
     UDPServer.setActive(false);
     QWidget::closeEvent(event);
@@ -184,6 +186,7 @@ void TfrmMain::tryExeFolder()
 void TfrmMain::BitBtn2Click()
 {
     abandonDownload();
+    abandonPlanDownload();
     UDPServer.setActive(false);
     ui->Label4->setText(QStringLiteral("断开"));
     ui->PageControl1->setEnabled(false);

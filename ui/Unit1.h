@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DeviceSettings.h"
 #include "core/FramePacer.h"
 #include "net/AddressChecks.h"
 #include "net/EchoProbe.h"
@@ -7,12 +8,15 @@
 #include "net/UdpEndpoint.h"
 #include "protocol/DeviceType.h"
 #include "protocol/TerminalConfigCommand.h"
+#include "ui/PlanModel.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,9 +73,17 @@ private:
 
     // Device parameters page.
     void connectDevicePage();
+    // The page's texts and type, as a download would send them.
+    core::DeviceSettings devicePageSettings() const;
     void cmbTypeChange();
     void SpeedButton1Click();
     void addressInUseAnswered();
+    struct PendingDownload;
+    PendingDownload prepareDownload(
+        const core::DeviceSettings& settings, const protocol::TerminalConfigBuffer& command) const;
+    bool sendCommand(const PendingDownload& download);
+    QString recordSent(const PendingDownload& download);
+    QString appendToRecord(const QString& recordPath, const QStringList& line);
     void sendDownload();
     void abandonDownload();
     void startCheck(
@@ -81,6 +93,26 @@ private:
     void PageControl1Change();
     void lookAtLocalInterfaces();
     void updateReachHint();
+
+    // Site plan page.
+    void connectPlanPage();
+    void btnImportPlanClick();
+    void btnSaveTemplateClick();
+    void btnDownloadRowClick();
+    void planRowInUseAnswered();
+    void sendPlanRow();
+    void btnDownloadAllClick();
+    void btnCheckAllClick();
+    void askNextPlanRows();
+    void planRowAsked(std::uint64_t plan, int row, const net::EchoOutcome& outcome);
+    void btnExportReportClick();
+    bool sendPlanCommand(int row, const PendingDownload& download);
+    void planCheckFinished(std::uint64_t plan, int row, const QStringList& recordFields, const QString& recordPath,
+        const net::CheckResult& result);
+    void abandonPlanDownload();
+    void fitPlanColumns();
+    void updateLbAnswered();
+    void selectPendingRowFrom(int first);
 
     // Server address page.
     void connectServerPage();
@@ -117,6 +149,9 @@ private:
     // Whether this run has tried to write beside the program.
     bool exeFolderTried = false;
 
+    // The site plan on the plan page; the tool keeps none between runs.
+    gui::PlanModel planModel;
+
     // What edtGroupIP held before the zone switch type put its "0" there.
     QString groupIpBeforeZoneSwitch;
     // The file name SaveDialog1 offers next.
@@ -142,10 +177,29 @@ private:
         QStringList recordFields;
         QString recordPath;
         net::EchoOutcome inUse;
+
+        // Whether the new address is asked before the send: only a device's address that is not the one the
+        // command goes to.
+        bool asksInUse() const { return newAddress != sentTo && singleDevice; }
     };
     std::optional<PendingDownload> pendingDownload;
     // Tells the answer of the wait that is still on from that of one that was ended.
     quint64 downloadWaits = 0;
     // The check LbVerify follows.
     QPointer<net::AddressCheck> latestCheck;
+
+    // The plan row whose download waits while its new address is asked, with the texts it was built from.
+    struct PlanRowDownload {
+        std::uint64_t plan = 0;
+        int row = 0;
+        core::DeviceSettings settings;
+        PendingDownload download;
+    };
+    std::optional<PlanRowDownload> planRowDownload;
+    quint64 planRowWaits = 0;
+    // 全部下载 is sending: the page takes no other press meanwhile.
+    bool planRunSends = false;
+    // 全部核对: the rows still to ask, and how many are being asked.
+    std::deque<int> planRowsToAsk;
+    int planRowsAsked = 0;
 };

@@ -1,10 +1,12 @@
 #include "ui/Unit1.h"
 
 #include "core/ConfigRecord.h"
+#include "core/DeviceSettings.h"
 #include "core/FieldFaults.h"
 #include "core/RecordColumns.h"
 #include "net/SubnetRule.h"
 #include "protocol/TerminalConfigCommand.h"
+#include "ui/AddressInUse.h"
 #include "ui/CheckTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/LocalInterfaces.h"
@@ -12,13 +14,11 @@
 #include "ui/TextToIntOfField.h"
 #include "ui_Unit1.h"
 
-#include <QByteArray>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QToolButton>
 
-#include <chrono>
 #include <stdexcept>
 
 namespace
@@ -27,65 +27,8 @@ namespace
 using enum protocol::DeviceType;
 
 constexpr int LookAtInterfacesEveryMs = 2000;
-// Whether the new address is in use: a few echoes, quick enough that the installer barely waits.
-constexpr int InUseEchoes = 3;
-constexpr std::chrono::milliseconds InUseWithin(1000);
 constexpr int LastCountableOctet = 253;
 constexpr int LastCountableDeviceAddress = 65534;
-
-std::string textOf(const QLineEdit* edit)
-{
-    return edit->text().toStdString();
-}
-
-protocol::TerminalConfigFields terminalConfigFields(const Ui::TfrmMain& form, protocol::DeviceType deviceType)
-{
-    return {
-        .deviceType = deviceType,
-        .edtUpip = textOf(form.edtUpip),
-        .ectServerIP = textOf(form.ectServerIP),
-        .edtNetIP = textOf(form.edtNetIP),
-        .edtOrder = textOf(form.edtOrder),
-        .edtData = textOf(form.edtData),
-        .edtServerPort = textOf(form.edtServerPort),
-        .edtAddress = textOf(form.edtAddress),
-        .edtGPIP = textOf(form.edtGPIP),
-        .edtGroupIP = textOf(form.edtGroupIP),
-        .edtYM = textOf(form.edtYM),
-        .edtCallIp = textOf(form.edtCallIp),
-        .edtID1 = textOf(form.edtID1),
-        .edtID2 = textOf(form.edtID2),
-        .edtRadio = textOf(form.edtRadio),
-        .edtAux = textOf(form.edtAux),
-    };
-}
-
-// What every line of a download in the record holds between its time and its 核对结果: the fields as they were
-// when the command was built, and the command.
-QStringList RecordFields(const Ui::TfrmMain& form, const protocol::TerminalConfigFields& fields,
-    const protocol::TerminalConfigBuffer& command)
-{
-    const auto text = [](const std::string& value) { return QString::fromStdString(value); };
-    const QByteArray sent(reinterpret_cast<const char*>(command.data()), protocol::TerminalConfigCommandLength);
-    return { form.cmbType->itemText(static_cast<int>(fields.deviceType) - 1), form.edtCurrIP->text(),
-        form.edtCurrPort->text(), text(fields.edtUpip), text(fields.ectServerIP), text(fields.edtNetIP),
-        text(fields.edtOrder), text(fields.edtData), text(fields.edtServerPort), text(fields.edtAddress),
-        text(fields.edtGPIP), text(fields.edtGroupIP), text(fields.edtYM), text(fields.edtCallIp), text(fields.edtID1),
-        text(fields.edtID2), text(fields.edtRadio), text(fields.edtAux),
-        QString::fromLatin1(sent.toHex(' ').toUpper()) };
-}
-
-QStringList RecordLine(const QStringList& fields, const QString& result, const QString& mac)
-{
-    return QStringList { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) } + fields
-        + QStringList { result, mac };
-}
-
-net::Ipv4Address NewAddressOf(const protocol::TerminalConfigBuffer& command)
-{
-    const std::uint8_t* newIp = command.data() + protocol::TerminalConfigNewIpOffset;
-    return (net::Ipv4Address(newIp[0]) << 24) | (newIp[1] << 16) | (newIp[2] << 8) | newIp[3];
-}
 
 // Counts from what was sent, so the next press configures the next device whatever notation the
 // fields held. False, with the fields untouched, when either value is at its end.
@@ -207,12 +150,37 @@ void TfrmMain::cmbTypeChange()
     }
 }
 
+core::DeviceSettings TfrmMain::devicePageSettings() const
+{
+    return {
+        .deviceType = CurrentDeviceType,
+        .edtCurrIP = ui->edtCurrIP->text(),
+        .edtCurrPort = ui->edtCurrPort->text(),
+        .edtUpip = ui->edtUpip->text(),
+        .ectServerIP = ui->ectServerIP->text(),
+        .edtNetIP = ui->edtNetIP->text(),
+        .edtOrder = ui->edtOrder->text(),
+        .edtData = ui->edtData->text(),
+        .edtServerPort = ui->edtServerPort->text(),
+        .edtAddress = ui->edtAddress->text(),
+        .edtGPIP = ui->edtGPIP->text(),
+        .edtGroupIP = ui->edtGroupIP->text(),
+        .edtYM = ui->edtYM->text(),
+        .edtCallIp = ui->edtCallIp->text(),
+        .edtID1 = ui->edtID1->text(),
+        .edtID2 = ui->edtID2->text(),
+        .edtRadio = ui->edtRadio->text(),
+        .edtAux = ui->edtAux->text(),
+    };
+}
+
 // A press while an earlier download waits for its answer does nothing: that download goes on as it was built.
 void TfrmMain::SpeedButton1Click()
 {
     if (pendingDownload)
         return;
-    const protocol::TerminalConfigFields fields = terminalConfigFields(*ui, CurrentDeviceType);
+    const core::DeviceSettings settings = devicePageSettings();
+    const protocol::TerminalConfigFields fields = core::CommandFields(settings);
     if (const auto fault
         = core::FirstFieldFault(ui->edtCurrIP->text(), fields, ui->Lbl_YM->text(), ui->Lbl_CallServerIP->text())) {
         dialogs.notice(fault->message);
@@ -220,30 +188,22 @@ void TfrmMain::SpeedButton1Click()
         return;
     }
 
-    PendingDownload download;
-    download.command = protocol::BuildTerminalConfigCommand(fields);
+    const protocol::TerminalConfigBuffer command = protocol::BuildTerminalConfigCommand(fields);
     try {
-        download.port = gui::TextToInt(ui->edtCurrPort->text());
-        download.host = ui->edtCurrIP->text();
-        download.sentTo = net::UdpEndpoint::resolve(download.host);
+        pendingDownload = prepareDownload(settings, command);
     } catch (const std::runtime_error&) { // a port text that is no integer, or a name that does not resolve
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }
-    download.newAddress = NewAddressOf(download.command);
-    download.singleDevice = net::IsSingleDeviceAddress(download.newAddress, localAddresses);
-    download.recordFields = RecordFields(*ui, fields, download.command);
-    download.recordPath = ExeDirectory + QStringLiteral("配置记录.csv");
-    pendingDownload = std::move(download);
 
-    if (pendingDownload->newAddress == pendingDownload->sentTo || !pendingDownload->singleDevice) {
+    if (!pendingDownload->asksInUse()) {
         sendDownload();
         return;
     }
     // The answer comes while the window goes on; only the wait it belongs to takes it.
     const quint64 wait = ++downloadWaits;
-    echoProbe.probe(
-        pendingDownload->newAddress, InUseEchoes, InUseWithin, this, [this, wait](const net::EchoOutcome& outcome) {
+    echoProbe.probe(pendingDownload->newAddress, gui::InUseEchoes, gui::InUseWithin, this,
+        [this, wait](const net::EchoOutcome& outcome) {
             if (!pendingDownload || wait != downloadWaits)
                 return;
             pendingDownload->inUse = outcome;
@@ -251,40 +211,74 @@ void TfrmMain::SpeedButton1Click()
         });
 }
 
-// In use when it answers, or when the neighbour table holds a MAC for it: a PC that drops echo still answers ARP.
-// A probe that cannot run warns of nothing.
+// Asks before a download gives the device an address in use.
 void TfrmMain::addressInUseAnswered()
 {
-    const net::EchoOutcome& inUse = pendingDownload->inUse;
-    const bool taken
-        = inUse.kind == net::EchoOutcome::Kind::Answered || (inUse.kind == net::EchoOutcome::Kind::Silent && inUse.mac);
-    if (taken) {
-        const QString address = gui::DottedText(pendingDownload->newAddress);
-        const QString question = inUse.mac
-            ? QStringLiteral("更新后设备IP %1 已有设备应答（MAC %2），下载后将发生地址冲突。仍要下载吗？")
-                  .arg(address, QString::fromStdString(net::MacText(*inUse.mac)))
-            : QStringLiteral("更新后设备IP %1 已有设备应答，下载后将发生地址冲突。仍要下载吗？").arg(address);
-        if (!dialogs.confirm(question)) {
-            pendingDownload.reset();
-            ui->edtUpip->setFocus();
-            return;
-        }
+    if (gui::AddressInUse(pendingDownload->inUse)
+        && !dialogs.confirm(gui::AddressInUseQuestion(pendingDownload->newAddress, pendingDownload->inUse))) {
+        pendingDownload.reset();
+        ui->edtUpip->setFocus();
+        return;
     }
     sendDownload();
+}
+
+// The download's destination, and what its record and its check need, for settings whose command is built. Throws
+// std::runtime_error for a port text that does not convert and a host text that does not resolve.
+TfrmMain::PendingDownload TfrmMain::prepareDownload(
+    const core::DeviceSettings& settings, const protocol::TerminalConfigBuffer& command) const
+{
+    PendingDownload download;
+    download.command = command;
+    download.port = gui::TextToInt(settings.edtCurrPort);
+    download.host = settings.edtCurrIP;
+    download.sentTo = net::UdpEndpoint::resolve(download.host);
+    download.newAddress = gui::NewAddressOf(command);
+    download.singleDevice = net::IsSingleDeviceAddress(download.newAddress, localAddresses);
+    download.recordFields = core::ConfigRecordFields(settings, command);
+    download.recordPath = ExeDirectory + QStringLiteral("配置记录.csv");
+    return download;
+}
+
+// False when the send failed. The caller starts the check first and writes the record line then, so that the
+// check counts its seconds from the send, whatever the record's write to the disk takes.
+bool TfrmMain::sendCommand(const PendingDownload& download)
+{
+    try {
+        UDPServer.send(download.host, download.port, download.command.data(), protocol::TerminalConfigCommandLength);
+    } catch (const std::runtime_error&) { // a socket failure
+        return false;
+    }
+    return true;
+}
+
+// The download's own line in the record, before any box is up, so a line is kept however the run goes on: the
+// reason, or nothing when the line was written.
+QString TfrmMain::recordSent(const PendingDownload& download)
+{
+    return appendToRecord(
+        download.recordPath, core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), QString()));
+}
+
+// The reason, or nothing when the line was written.
+QString TfrmMain::appendToRecord(const QString& recordPath, const QStringList& line)
+{
+    try {
+        core::ConfigRecord(recordPath, core::ConfigRecordHeader()).append(line);
+    } catch (const std::runtime_error& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
 }
 
 void TfrmMain::sendDownload()
 {
     const PendingDownload download = std::move(*pendingDownload);
     pendingDownload.reset();
-    try {
-        UDPServer.send(download.host, download.port, download.command.data(), protocol::TerminalConfigCommandLength);
-    } catch (const std::runtime_error&) { // a socket failure
+    if (!sendCommand(download)) {
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }
-
-    // The check counts its seconds from the send, whatever the record's write to the disk takes.
     if (download.singleDevice) {
         startCheck(download.sentTo, download.newAddress, download.recordFields, download.recordPath);
     } else {
@@ -293,14 +287,7 @@ void TfrmMain::sendDownload()
             QStringLiteral("%1 不是单个设备的地址，未核对").arg(gui::DottedText(download.newAddress)),
             gui::StatusLabel::Tone::Usual);
     }
-    // Recorded before any box is up, so a line is kept however the run goes on.
-    QString recordFailure;
-    try {
-        core::ConfigRecord(download.recordPath, core::ConfigRecordHeader())
-            .append(RecordLine(download.recordFields, QStringLiteral("已发送"), QString()));
-    } catch (const std::runtime_error& error) {
-        recordFailure = QString::fromUtf8(error.what());
-    }
+    const QString recordFailure = recordSent(download);
     dialogs.notice(QStringLiteral("下载配置参数完成！"));
     if (!recordFailure.isEmpty())
         dialogs.notice(QStringLiteral("配置记录写入失败：") + recordFailure);
@@ -334,13 +321,10 @@ void TfrmMain::checkFinished(const net::AddressCheck& check, const QStringList& 
         ui->LbVerify->setStatus(gui::CheckStatusText(check.address(), result, check.timing().giveUpAfter),
             result.kind == Kind::Answered ? gui::StatusLabel::Tone::Good : gui::StatusLabel::Tone::Bad);
     }
-    try {
-        core::ConfigRecord(recordPath, core::ConfigRecordHeader())
-            .append(RecordLine(recordFields, gui::CheckRecordText(result), gui::CheckRecordMac(result)));
-    } catch (const std::runtime_error& error) {
-        ui->LbVerify->setStatus(
-            QStringLiteral("配置记录写入失败：") + QString::fromUtf8(error.what()), gui::StatusLabel::Tone::Bad);
-    }
+    const QString recordFailure = appendToRecord(
+        recordPath, core::ConfigRecordLine(recordFields, gui::CheckRecordText(result), gui::CheckRecordMac(result)));
+    if (!recordFailure.isEmpty())
+        ui->LbVerify->setStatus(QStringLiteral("配置记录写入失败：") + recordFailure, gui::StatusLabel::Tone::Bad);
 }
 
 // The device page looks at the PC's interfaces while it is on view, and only then.

@@ -93,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(Bytes, GbkBytesRefusal,
         GbkCase { "LeadByteBeforeABlank", {}, QByteArrayLiteral("\x81 ") }),
     rows::rowName);
 
+// A converter is kept for the next text: a refusal must not carry over to it.
+TEST(GbkText, ConvertsAgainAfterARefusal)
+{
+    EXPECT_EQ(TryFromGbk(QByteArrayLiteral("IP\xb1")), std::nullopt);
+    EXPECT_EQ(TryFromGbk(QByteArrayLiteral("\xb1\xbe\xb5\xd8")), QStringLiteral("本地"));
+    EXPECT_FALSE(CanEncodeAsGbk(QStringLiteral("站点™")));
+    EXPECT_EQ(ToGbk(QStringLiteral("本地")), QByteArrayLiteral("\xb1\xbe\xb5\xd8"));
+}
+
 } // namespace
 
 } // namespace core

@@ -41,6 +41,8 @@ public:
     bool confirm(const QString& text) override { fail(text); }
     void showError(const QString& text) override { fail(text); }
     QString askSaveFileName(const QString& text) override { fail(text); }
+    QString askSaveCsvFileName(const QString& text) override { fail(text); }
+    QString askOpenCsvFileName() override { fail(QStringLiteral("open")); }
     std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
 
 private:

@@ -257,8 +257,8 @@ TEST_F(MainWindow, DisconnectLocksEveryPageInPlace)
 {
     connectOn();
     showTestPage();
-    for (const int page :
-        { gui::DevicePageIndex, gui::ServerPageIndex, gui::TestPageIndex, gui::LockNoticePageIndex }) {
+    for (const int page : { gui::DevicePageIndex, gui::ServerPageIndex, gui::TestPageIndex, gui::LockNoticePageIndex,
+             gui::PlanPageIndex }) {
         click("BitBtn1");
         auto* pages = control<QTabWidget>("PageControl1");
         pages->setCurrentIndex(page);

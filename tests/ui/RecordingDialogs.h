@@ -15,7 +15,7 @@
 class RecordingDialogs final : public gui::Dialogs
 {
 public:
-    enum class Kind { Notice, Confirm, Error, Save, Progress };
+    enum class Kind { Notice, Confirm, Error, Save, Open, Progress };
     struct Shown {
         Kind kind;
         QString text;
@@ -42,6 +42,17 @@ public:
         return answer;
     }
 
+    QString askSaveCsvFileName(const QString& proposedName) override { return askSaveFileName(proposedName); }
+    QString askOpenCsvFileName() override
+    {
+        record(Kind::Open, QString());
+        if (openAnswers.empty())
+            return {};
+        const QString answer = openAnswers.front();
+        openAnswers.pop_front();
+        return answer;
+    }
+
     std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
     {
         record(Kind::Progress, text);
@@ -61,9 +72,10 @@ public:
     void clear() { shown.clear(); }
 
     std::vector<Shown> shown;
-    // Answers for the next confirmations (OK when none is left) and save dialogs (cancel when none).
+    // Answers for the next confirmations (OK when none is left) and save and open dialogs (cancel when none).
     std::deque<bool> confirmAnswers;
     std::deque<QString> saveAnswers;
+    std::deque<QString> openAnswers;
     // Runs while a box is up, as events delivered during its modal loop would; for a progress box, at each step.
     std::function<void()> whileShown;
     // The operator cancels a progress box once it reaches this many steps.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "protocol/DeviceType.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace core
+{
+
+// The type's name as the device page's type list shows it ("普通终端" … "KR-9点播终端").
+QString DeviceTypeName(protocol::DeviceType type);
+
+// A type given as its name or as its number 1 to 13, blanks around it allowed; nothing for any other text.
+std::optional<protocol::DeviceType> DeviceTypeOfText(const QString& text);
+
+} // namespace core

@@ -1,0 +1,468 @@
+#include "core/DeviceTypeNames.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RowNames.h"
+#include "tests/ui/PlanPageFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using enum protocol::DeviceType;
+using rows::PrintTo;
+using rows::rowName;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr net::MacAddress DeviceMac { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E };
+constexpr net::MacAddress OtherMac { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x5F };
+// A check that gives up within a second, so a silent device ends a test quickly.
+constexpr net::CheckTiming Quick { .firstEcho = 20ms, .echoEvery = 20ms, .giveUpAfter = 1000ms };
+
+// A name that the resolver refuses before asking any name server (an empty label under .invalid), short enough
+// for the field tests of 当前设备IP.
+const QByteArray Unresolvable = QByteArrayLiteral("no..invalid");
+
+constexpr net::Ipv4Address address(int a, int b, int c, int d)
+{
+    return (net::Ipv4Address(a) << 24) | (b << 16) | (c << 8) | d;
+}
+
+// The plan page with quick checks; a plan's rows go to the loopback peer unless the plan says otherwise.
+class PlanDownload : public PlanPage
+{
+protected:
+    PlanDownload() { window->addressChecks().setTiming(Quick); }
+
+    // Enter on 下载本行, as the installer presses it, and the probe's answer on the new address.
+    void pressDownloadRow()
+    {
+        auto* button = control<QPushButton>("btnDownloadRow");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        settle();
+    }
+    QString recordPath() const { return exeDir.filePath(QStringLiteral("配置记录.csv")); }
+    bool checksEnd()
+    {
+        return processEventsUntil([&] { return checkCells().find("正在核对") == std::string::npos; }, 5000);
+    }
+    QString answered() const { return control<QLabel>("LbAnswered")->text(); }
+    // No notice, question or error: the page says everything in its rows.
+    bool noBox() const
+    {
+        return dialogs.notices().isEmpty() && dialogs.errors().isEmpty()
+            && dialogs.texts(RecordingDialogs::Kind::Confirm).isEmpty();
+    }
+    QColor colour(int row, int column) const
+    {
+        return plan().index(row, column).data(Qt::ForegroundRole).value<QColor>();
+    }
+};
+
+template <typename Row> class PlanDownloadWith : public PlanDownload, public testing::WithParamInterface<Row>
+{
+};
+
+const QByteArray ThreeRows = QByteArrayLiteral("设备类型,更新后设备IP,设备地址\r\n"
+                                               "普通终端,192.168.1.11,11\r\n"
+                                               "普通终端,192.168.1.12,12\r\n"
+                                               "普通终端,192.168.1.13,13\r\n");
+
+// --- 下载本行 ---
+
+TEST_F(PlanDownload, EachPressSendsTheSelectedRowAndSelectsTheNextOneToSend)
+{
+    importPlan(ThreeRows);
+    ASSERT_EQ(currentRow(), 0);
+    pressDownloadRow();
+    const Bytes first = onlyDatagram();
+    ASSERT_EQ(first.size(), 41u);
+    EXPECT_EQ(Bytes(first.begin() + 1, first.begin() + 5), (Bytes { 192, 168, 1, 11 }));
+    EXPECT_EQ(probe.requestsTo(address(192, 168, 1, 11), 3), 1) << "asked whether .11 is in use";
+    EXPECT_EQ(downloadCells(), "已发送 | 待下载 | 待下载");
+    EXPECT_EQ(checkCell(0), QStringLiteral("正在核对 …"));
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(focusedName(), QStringLiteral("btnDownloadRow"));
+    EXPECT_TRUE(control<QPushButton>("btnDownloadRow")->isEnabled());
+
+    pressDownloadRow();
+    EXPECT_EQ(onlyDatagram()[4], 12);
+    EXPECT_EQ(currentRow(), 2);
+    EXPECT_TRUE(noBox()) << "no box for a row that went out";
+}
+
+TEST_F(PlanDownload, TheNextRowToSendSkipsRowsThatCannotBeSentAndWraps)
+{
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n1,192.168.1.11\r\n1,192.168.1.12\r\n1,1.2.3\r\n"));
+    selectRow(1);
+    pressDownloadRow();
+    EXPECT_EQ(onlyDatagram()[4], 12);
+    EXPECT_EQ(currentRow(), 0);
+}
+
+TEST_F(PlanDownload, ARowThatCannotBeSentIsNotSent)
+{
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n1,192.168.1.11\r\n1,192.168.1.11\r\n1,1.2.3\r\n"));
+    for (const int row : { 0, 1, 2 }) {
+        selectRow(row);
+        pressDownloadRow();
+        EXPECT_TRUE(nothingSent()) << row;
+    }
+    EXPECT_TRUE(probe.requests.empty());
+}
+
+// The devices the plan sends to are all the device page's peer: the two pages send the same command.
+struct SameBytesCase {
+    std::string name;
+    protocol::DeviceType type;
+    std::vector<Edit> edits;
+};
+
+using SameBytes = PlanDownloadWith<SameBytesCase>;
+
+TEST_P(SameBytes, ThePlanSendsWhatTheDevicePageSendsForTheSameTexts)
+{
+    showDevicePage();
+    chooseType(GetParam().type);
+    for (const Edit& edit : GetParam().edits)
+        type(edit);
+    download();
+    const Bytes fromThePage = onlyDatagram();
+    ASSERT_EQ(fromThePage.size(), 41u);
+
+    // Every text of the row is the device page's: the plan names the type alone.
+    showPlanPage();
+    importPlan(QByteArrayLiteral("设备类型\r\n") + core::DeviceTypeName(GetParam().type).toUtf8() + "\r\n");
+    pressDownloadRow();
+    EXPECT_EQ(onlyDatagram(), fromThePage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SameBytes,
+    testing::Values(SameBytesCase { "Terminal", OrdinaryTerminal,
+                        { { "edtUpip", " 10.0.001.17 " }, { "edtAddress", "  17" }, { "edtOrder", "$1D4D" } } },
+        SameBytesCase { "AlarmHosts", OneKeyAlarm,
+            { { "edtYM", "10.0.0.8" }, { "edtCallIp", "10.0.0.9" }, { "edtID1", "258" },
+                { "edtGroupIP", "255.255.0.0" } } },
+        SameBytesCase {
+            "PagingStation", PagingStation, { { "edtGroupIP", "224.0.1.60" }, { "edtCallIp", "10.0.0.2" } } },
+        SameBytesCase { "ZoneSwitch", ZoneSwitch, { { "edtGroupIP", "3" } } },
+        SameBytesCase { "Kr9", Kr9OnDemandTerminal, { { "edtRadio", "224.0.2.1" }, { "edtAux", "224.0.2.2" } } }),
+    rowName);
+
+TEST_F(PlanDownload, CancelAtTheWarningLeavesTheRowAsItWas)
+{
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::answer(OtherMac);
+    importPlan(ThreeRows);
+    dialogs.confirmAnswers = { false };
+    pressDownloadRow();
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Confirm),
+        QStringList { QStringLiteral(
+            "更新后设备IP 192.168.1.11 已有设备应答（MAC 02-1A-2B-3C-4D-5F），下载后将发生地址冲突。仍要下载吗？") });
+    EXPECT_TRUE(nothingSent());
+    EXPECT_EQ(downloadCell(0), QStringLiteral("待下载"));
+    EXPECT_EQ(checkCell(0), QString());
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_EQ(focusedName(), QStringLiteral("btnDownloadRow"));
+    EXPECT_FALSE(QFile::exists(recordPath()));
+
+    dialogs.confirmAnswers = { true };
+    pressDownloadRow();
+    EXPECT_EQ(onlyDatagram()[4], 11);
+    EXPECT_EQ(downloadCell(0), QStringLiteral("已发送"));
+}
+
+TEST_F(PlanDownload, PressesWhileARowWaitsForItsAnswerAreIgnored)
+{
+    importPlan(ThreeRows);
+    probe.holding = true;
+    pressDownloadRow();
+    pressDownloadRow();
+    EXPECT_TRUE(nothingSent());
+    EXPECT_EQ(probe.requests.size(), 1u);
+    probe.holding = false;
+    probe.release();
+    settle();
+    EXPECT_EQ(onlyDatagram()[4], 11);
+    EXPECT_EQ(currentRow(), 1);
+}
+
+TEST_F(PlanDownload, ARowEditedWhileItWaitsIsNotSent)
+{
+    importPlan(ThreeRows);
+    probe.holding = true;
+    pressDownloadRow();
+    planView()->model()->setData(plan().index(0, core::PlanTypeColumn + 9), QStringLiteral("21"));
+    probe.holding = false;
+    probe.release();
+    settle();
+    EXPECT_TRUE(nothingSent());
+    EXPECT_EQ(downloadCell(0), QStringLiteral("待下载"));
+}
+
+TEST_F(PlanDownload, ASendThatFailsSaysSoInRed)
+{
+    importPlan(QByteArrayLiteral("设备类型,当前设备IP,更新后设备IP\r\n1,") + Unresolvable + ",192.168.1.11\r\n");
+    pressDownloadRow();
+    EXPECT_EQ(downloadCell(0), QStringLiteral("下载配置参数错误！"));
+    EXPECT_EQ(colour(0, core::PlanDownloadColumn), QColor(Qt::red));
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_TRUE(noBox());
+}
+
+TEST_F(PlanDownload, ARecordThatCannotBeWrittenIsShownInTheRow)
+{
+    QDir().mkpath(recordPath()); // a folder where the record would be
+    importPlan(ThreeRows);
+    pressDownloadRow();
+    EXPECT_EQ(onlyDatagram().size(), 41u);
+    const QRegularExpression shown(QRegularExpression::anchoredPattern(
+        QStringLiteral("已发送（配置记录写入失败：%1 \\(.+\\)）")
+            .arg(QRegularExpression::escape(QDir::toNativeSeparators(recordPath())))));
+    EXPECT_TRUE(shown.match(downloadCell(0)).hasMatch()) << downloadCell(0).toStdString();
+    EXPECT_TRUE(noBox());
+}
+
+TEST_F(PlanDownload, ARowSentAndEditedWaitsAgain)
+{
+    importPlan(ThreeRows);
+    pressDownloadRow();
+    ASSERT_EQ(onlyDatagram().size(), 41u);
+    planView()->model()->setData(plan().index(0, core::PlanTypeColumn + 9), QStringLiteral("21"));
+    EXPECT_EQ(downloadCell(0), QStringLiteral("待下载"));
+}
+
+// --- The check after each row's download ---
+
+struct RowCheckCase {
+    std::string name;
+    net::EchoOutcome answer; // what 192.168.1.11 answers once the command has gone
+    std::string check;
+    std::string mac;
+    bool green;
+};
+
+using RowChecked = PlanDownloadWith<RowCheckCase>;
+
+TEST_P(RowChecked, TheRowShowsWhatTheCheckFoundAndTheRecordKeepsIt)
+{
+    importPlan(ThreeRows);
+    pressDownloadRow();
+    ASSERT_EQ(onlyDatagram().size(), 41u);
+    probe.answers[address(192, 168, 1, 11)] = GetParam().answer;
+    ASSERT_TRUE(checksEnd());
+    const QRegularExpression check(QRegularExpression::anchoredPattern(QString::fromStdString(GetParam().check)));
+    EXPECT_TRUE(check.match(checkCell(0)).hasMatch()) << checkCell(0).toStdString();
+    EXPECT_EQ(cell(0, core::PlanMacColumn).toStdString(), GetParam().mac);
+    EXPECT_EQ(colour(0, core::PlanCheckColumn), GetParam().green ? QColor(0, 100, 0) : QColor(Qt::red));
+    EXPECT_EQ(answered(), GetParam().green ? QStringLiteral("已应答 1 / 3") : QStringLiteral("已应答 0 / 3"));
+    EXPECT_EQ(downloadCell(0), QStringLiteral("已发送"));
+
+    const QStringList lines = QString::fromStdString(readBytes(recordPath())).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << "header, the send, the check's end, nothing";
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",已发送,")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",%1,%2").arg(checkCell(0), cell(0, core::PlanMacColumn))))
+        << lines[2].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RowChecked,
+    testing::Values(
+        RowCheckCase { "Answered", FakeEchoProbe::answer(DeviceMac), "已应答（[01] 秒）", "02-1A-2B-3C-4D-5E", true },
+        RowCheckCase { "Silent", FakeEchoProbe::silence(), "无应答", "", false },
+        RowCheckCase { "CannotCheck", FakeEchoProbe::failure("Operation not permitted"),
+            "无法核对：Operation not permitted", "", false }),
+    rowName);
+
+// --- 全部下载 ---
+
+struct RunRefusalCase {
+    const char* name;
+    QByteArray plan;
+    const char* notice;
+};
+
+using RunRefused = PlanDownloadWith<RunRefusalCase>;
+
+TEST_P(RunRefused, SendsNothingAndSaysWhy)
+{
+    importPlan(GetParam().plan);
+    click("btnDownloadAll");
+    settle();
+    EXPECT_EQ(dialogs.notices(), QStringList { QString::fromUtf8(GetParam().notice) });
+    EXPECT_TRUE(nothingSent());
+    EXPECT_TRUE(probe.requests.empty());
+    EXPECT_TRUE(dialogs.texts(RecordingDialogs::Kind::Progress).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, RunRefused,
+    testing::Values(
+        RunRefusalCase { "OneCurrentAddressTwice", ThreeRows, "清单中有多行的当前设备IP相同，请逐行下载！" },
+        RunRefusalCase { "ANewAddressIsAnothersCurrent",
+            QByteArrayLiteral("设备类型,当前设备IP,更新后设备IP\r\n"
+                              "1,192.168.1.20,192.168.1.30\r\n"
+                              "1,192.168.1.21,192.168.1.22\r\n"
+                              "1,192.168.1.22,192.168.1.32\r\n"),
+            "清单中第 2 行的更新后设备IP是第 3 行的当前设备IP，请逐行下载！" }),
+    rowName);
+
+// Outside a rig only 127.0.0.1 may be sent to, so the one address the run sends to is the loopback peer's; the
+// other rows stop at a name that does not resolve.
+const QByteArray RunPlan = QByteArrayLiteral("设备类型,当前设备IP,更新后设备IP\r\n"
+                                             "1,127.0.0.1,192.168.1.11\r\n"
+                                             "1,127.0.0.1,1.2.3\r\n"
+                                             "1,")
+    + Unresolvable + ",192.168.1.13\r\n";
+
+TEST_F(PlanDownload, TheRunSendsEveryRowThatWaitsInOrderAndChecksEach)
+{
+    importPlan(RunPlan);
+    click("btnDownloadAll");
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Progress), QStringList { QStringLiteral("正在下载清单……") });
+    ASSERT_EQ(dialogs.progresses.size(), 1u);
+    EXPECT_EQ(dialogs.progresses[0].steps, 2);
+    EXPECT_EQ(dialogs.progresses[0].advances.back(), 2);
+    EXPECT_EQ(onlyDatagram()[4], 11);
+    EXPECT_EQ(downloadCells(), "已发送 | 不合规则：不合规则的非法更新后设备IP！ | 下载配置参数错误！");
+    EXPECT_EQ(probe.requestsTo(address(192, 168, 1, 11), 3), 1);
+    EXPECT_EQ(checkCell(0), QStringLiteral("正在核对 …"));
+    ASSERT_TRUE(checksEnd());
+    EXPECT_EQ(checkCell(0), QStringLiteral("无应答"));
+}
+
+TEST_F(PlanDownload, CancelAtTheWarningEndsTheRun)
+{
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::answer(DeviceMac);
+    importPlan(QByteArrayLiteral("设备类型,当前设备IP,更新后设备IP\r\n1,127.0.0.1,192.168.1.11\r\n1,") + Unresolvable
+        + ",192.168.1.13\r\n");
+    dialogs.confirmAnswers = { false };
+    click("btnDownloadAll");
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Confirm).size(), 1);
+    EXPECT_TRUE(nothingSent());
+    EXPECT_EQ(downloadCells(), "待下载 | 待下载") << "the run ended at the box";
+}
+
+TEST_F(PlanDownload, CancelOfTheProgressBoxEndsTheRun)
+{
+    importPlan(QByteArrayLiteral("设备类型,当前设备IP,更新后设备IP\r\n1,") + Unresolvable
+        + ",192.168.1.13\r\n1,127.0.0.1,192.168.1.11\r\n");
+    dialogs.cancelProgressAt = 1;
+    click("btnDownloadAll");
+    EXPECT_EQ(downloadCells(), "下载配置参数错误！ | 待下载");
+    EXPECT_TRUE(nothingSent());
+}
+
+TEST_F(PlanDownload, DisconnectingDuringTheRunEndsIt)
+{
+    importPlan(RunPlan);
+    probe.holding = true;
+    dialogs.whileShown = [this] {
+        if (!probe.requests.empty() && control<QPushButton>("BitBtn2")->isEnabled()) {
+            click("BitBtn2");
+            probe.holding = false;
+            probe.release();
+        }
+    };
+    click("btnDownloadAll");
+    dialogs.whileShown = nullptr;
+    EXPECT_TRUE(nothingSent());
+    EXPECT_EQ(downloadCell(0), QStringLiteral("待下载"));
+}
+
+// --- 全部核对 ---
+
+TEST_F(PlanDownload, CheckAllAsksEveryRowAndLeavesTheDownloadsAlone)
+{
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::answer(DeviceMac);
+    probe.answers[address(192, 168, 1, 12)] = FakeEchoProbe::silence(OtherMac);
+    probe.answers[address(192, 168, 1, 14)] = FakeEchoProbe::failure("Operation not permitted");
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n"
+                                 "1,192.168.1.11\r\n"
+                                 "1,192.168.1.12\r\n"
+                                 "1,192.168.1.13\r\n"
+                                 "1,192.168.1.14\r\n"
+                                 "1,255.255.255.255\r\n"
+                                 "1,1.2.3\r\n"));
+    const std::string downloads = downloadCells();
+    click("btnCheckAll");
+    ASSERT_TRUE(checksEnd());
+    EXPECT_EQ(checkCells(),
+        "已应答 | 已应答 | 无应答 | 无法核对：Operation not permitted | 不是单个设备的地址，未核对 | "
+        "无法核对：'' is not a valid integer value");
+    EXPECT_EQ(column(core::PlanMacColumn), "02-1A-2B-3C-4D-5E | 02-1A-2B-3C-4D-5F |  |  |  | ");
+    EXPECT_EQ(colour(0, core::PlanCheckColumn), QColor(0, 100, 0));
+    EXPECT_EQ(colour(2, core::PlanCheckColumn), QColor(Qt::red));
+    for (const net::Ipv4Address asked : { address(192, 168, 1, 11), address(192, 168, 1, 13) })
+        EXPECT_EQ(probe.requestsTo(asked, 3), 1) << "the warning's quick test";
+    EXPECT_EQ(probe.requests.size(), 4u);
+    EXPECT_EQ(downloadCells(), downloads);
+    EXPECT_EQ(answered(), QStringLiteral("已应答 2 / 6"));
+    EXPECT_TRUE(nothingSent());
+    EXPECT_TRUE(noBox());
+}
+
+TEST_F(PlanDownload, CheckAllAsksAtMost64AtOnce)
+{
+    QByteArray bytes = QByteArrayLiteral("设备类型,更新后设备IP\r\n");
+    for (int row = 1; row <= 100; ++row)
+        bytes += "1,10.0.0." + QByteArray::number(row) + "\r\n";
+    importPlan(bytes);
+    probe.holding = true;
+    click("btnCheckAll");
+    settle();
+    EXPECT_EQ(probe.requests.size(), 64u);
+    probe.holding = false;
+    probe.release();
+    ASSERT_TRUE(checksEnd());
+    EXPECT_EQ(probe.requests.size(), 100u);
+    EXPECT_EQ(answered(), QStringLiteral("已应答 0 / 100"));
+}
+
+// --- The report of a day's work ---
+
+TEST_F(PlanDownload, TheReportHoldsEachRowsResultAndWhenItLastAnswered)
+{
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::answer(DeviceMac);
+    importPlan(ThreeRows);
+    pressDownloadRow();
+    ASSERT_EQ(onlyDatagram().size(), 41u);
+    ASSERT_TRUE(checksEnd());
+    const QString path = exeDir.filePath(QStringLiteral("报告.csv"));
+    dialogs.saveAnswers.push_back(path);
+    click("btnExportReport");
+    const QStringList lines = QString::fromStdString(readBytes(path)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(QRegularExpression(
+        QStringLiteral(",已发送,已应答（[01] 秒）,02-1A-2B-3C-4D-5E,\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(lines[1])
+                    .hasMatch())
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",待下载,,,"))) << lines[2].toStdString();
+}
+
+// --- A record read back as the plan of what was sent ---
+
+TEST_F(PlanDownload, TheDevicePagesRecordImportsAsThePlanOfWhatItSent)
+{
+    showDevicePage();
+    for (const char* newIp : { "192.168.1.11", "192.168.1.12", "192.168.001.011" }) {
+        setText("edtUpip", QString::fromUtf8(newIp));
+        download();
+        ASSERT_EQ(onlyDatagram().size(), 41u);
+    }
+    processEventsUntil([] { return false; }, 1500); // the checks end, each with one more line
+    showPlanPage();
+    importPlan(QByteArray::fromStdString(readBytes(recordPath())));
+    EXPECT_EQ(column(core::PlanTypeColumn + 3), "192.168.1.12 | 192.168.001.011");
+    EXPECT_EQ(downloadCells(), "待下载 | 待下载");
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "tests/support/FakeEchoProbe.h"
+#include "tests/support/WindowDriver.h"
+#include "ui/Dialogs.h"
+#include "ui/LocalInterfaces.h"
+#include "ui/PageIndex.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+// Saves a picture of the real window's site plan page holding a small site's plan at the end of a day: 全部核对
+// has asked every device, a fake probe answering for them, so nothing leaves the machine and no command is sent.
+// Usage: plan_page_shot output.png
+namespace
+{
+
+// A plan as an installer draws it up: new terminals at the factory address, one typo, one address twice.
+const char PlanCsv[] = "设备类型,当前设备IP,更新后设备IP,设备地址,备注\r\n"
+                       "普通终端,192.168.1.200,192.168.1.11,11,一楼大厅\r\n"
+                       "普通终端,192.168.1.200,192.168.1.12,12,一楼走廊\r\n"
+                       "普通终端,192.168.1.200,192.168.1.13,13,二楼会议室\r\n"
+                       "网络功放,192.168.1.200,192.168.1.14,14,二楼走廊\r\n"
+                       "寻呼主机,192.168.1.200,192.168.1.15,15,值班室\r\n"
+                       "普通终端,192.168.1.200,192.168.1.16,16,三楼东\r\n"
+                       "普通终端,192.168.1.200,192.168.1.1.7,17,三楼西\r\n"
+                       "普通终端,192.168.1.200,192.168.1.18,18,四楼东\r\n"
+                       "普通终端,192.168.1.200,192.168.1.18,19,四楼西\r\n"
+                       "一键报警,192.168.1.200,192.168.1.20,20,门卫\r\n"
+                       "普通终端,192.168.1.200,192.168.1.21,21,操场\r\n"
+                       "普通终端,192.168.1.200,192.168.1.22,22,食堂\r\n"
+                       "普通终端,192.168.1.200,192.168.1.23,23,体育馆\r\n";
+
+// Answers the open dialog with the plan; any other box would mean that something was pressed that should not
+// have been.
+class ShotDialogs final : public gui::Dialogs
+{
+public:
+    void notice(const QString& text) override { fail(text); }
+    bool confirm(const QString& text) override { fail(text); }
+    void showError(const QString& text) override { fail(text); }
+    QString askSaveFileName(const QString& text) override { fail(text); }
+    QString askSaveCsvFileName(const QString& text) override { fail(text); }
+    QString askOpenCsvFileName() override { return planPath; }
+    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
+
+    QString planPath;
+
+private:
+    [[noreturn]] static void fail(const QString& text)
+    {
+        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
+        std::exit(1);
+    }
+};
+
+class OnTheDevicesNetwork final : public gui::LocalInterfaces
+{
+public:
+    std::vector<net::LocalIpv4Address> ipv4Addresses() const override
+    {
+        return { { 0x7F000001, 0xFF000000, true }, { 0xC0A8010A, 0xFFFFFF00, true } };
+    }
+};
+
+class PlanPageShot final : public WindowDriver
+{
+public:
+    PlanPageShot()
+        : m_window(std::make_unique<TfrmMain>(
+            m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
+    {
+        m_dialogs.planPath = m_exeDir.filePath(QStringLiteral("清单.csv"));
+        QFile plan(m_dialogs.planPath);
+        if (!plan.open(QIODevice::WriteOnly) || plan.write(PlanCsv) != static_cast<qint64>(sizeof PlanCsv - 1))
+            std::exit(1);
+        plan.close();
+
+        m_window->show();
+        // Unlocking binds a local port the system chooses; it sends nothing.
+        connectOn();
+        setText("edtMM", QString());
+        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
+        click("btnImportPlan");
+
+        // The devices that are up answer, the two rows with one address answer alike, the last ones are still off.
+        for (const int octet : { 11, 12, 13, 14, 15, 16, 18, 20 }) {
+            const net::MacAddress mac { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, static_cast<std::uint8_t>(0x40 + octet) };
+            m_probe.answers[0xC0A80100 + static_cast<net::Ipv4Address>(octet)] = FakeEchoProbe::answer(mac);
+        }
+        click("btnCheckAll");
+        processEventsUntil([] { return false; }, 200);
+    }
+
+    bool save(const QString& path) { return m_window->grab().save(path); }
+    void close() { m_window->close(); }
+
+private:
+    QWidget& drivenWindow() const override { return *m_window; }
+    void missingControl(const char* name) const override
+    {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(1);
+    }
+
+    ShotDialogs m_dialogs;
+    OnTheDevicesNetwork m_interfaces;
+    FakeEchoProbe m_probe;
+    QTemporaryDir m_exeDir;
+    std::unique_ptr<TfrmMain> m_window;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: plan_page_shot output.png\n");
+        return 2;
+    }
+    const QString output = QString::fromLocal8Bit(argv[1]);
+
+    PlanPageShot shot;
+    int status = 0;
+    // Once the first paint is done.
+    QTimer::singleShot(1000, &app, [&] {
+        if (!shot.save(output)) {
+            std::fprintf(stderr, "cannot write %s\n", argv[1]);
+            status = 1;
+        }
+        shot.close();
+    });
+    app.exec();
+    return status;
+}

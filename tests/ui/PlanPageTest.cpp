@@ -1,0 +1,285 @@
+#include "core/DefaultErrorText.h"
+#include "core/DeviceTypeNames.h"
+#include "tests/support/DeviceTypeName.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/RowNames.h"
+#include "tests/ui/PlanPageFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using enum protocol::DeviceType;
+using rows::PrintTo;
+using rows::rowName;
+
+TEST_F(PlanPage, IsThePageAfterTheLockNoticeAndLockedWithTheOthers)
+{
+    auto* pages = control<QTabWidget>("PageControl1");
+    EXPECT_EQ(pages->widget(gui::PlanPageIndex)->objectName(), QStringLiteral("TabSheet5"));
+    EXPECT_EQ(pages->tabText(gui::PlanPageIndex), QStringLiteral("  批量配置  "));
+    EXPECT_TRUE(pages->isEnabled());
+    click("BitBtn2");
+    EXPECT_FALSE(pages->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("btnImportPlan")->isEnabled());
+    click("BitBtn1");
+    EXPECT_TRUE(control<QPushButton>("btnImportPlan")->isEnabled());
+}
+
+TEST_F(PlanPage, ButtonsAndTableAreTheFormsInTabOrder)
+{
+    const std::vector<std::pair<const char*, QString>> buttons = {
+        { "btnImportPlan", QStringLiteral("导入清单") },
+        { "btnSaveTemplate", QStringLiteral("保存清单模板") },
+        { "btnDownloadRow", QStringLiteral("下载本行") },
+        { "btnDownloadAll", QStringLiteral("全部下载") },
+        { "btnCheckAll", QStringLiteral("全部核对") },
+        { "btnExportReport", QStringLiteral("导出报告") },
+    };
+    control<QWidget>("btnImportPlan")->setFocus();
+    for (const auto& [name, caption] : buttons) {
+        EXPECT_EQ(focusedName().toStdString(), name);
+        EXPECT_EQ(control<QPushButton>(name)->text(), caption);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(focusedName(), QStringLiteral("tvPlan"));
+    EXPECT_EQ(control<QLabel>("LbAnswered")->text(), QStringLiteral("已应答 0 / 0"));
+    EXPECT_EQ(planView()->model()->columnCount(), core::PlanColumnCount);
+}
+
+TEST_F(PlanPage, EnterOnAFocusedButtonPressesItAndKeepsTheFocus)
+{
+    control<QWidget>("btnImportPlan")->setFocus();
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Open).size(), 1);
+    EXPECT_EQ(focusedName(), QStringLiteral("btnImportPlan"));
+}
+
+TEST_F(PlanPage, TheTableShowsThePlanTestedAndSelectsTheFirstRowToSend)
+{
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP,设备地址\r\n"
+                                 "1,192.168.1.2.0,10\r\n"
+                                 "KR-9点播终端,192.168.1.11,11\r\n"
+                                 "普通终端,192.168.1.12,12\r\n"));
+    ASSERT_EQ(planRows(), 3);
+    EXPECT_EQ(plan().headerData(core::PlanNumberColumn, Qt::Horizontal).toString(), QStringLiteral("序号"));
+    EXPECT_EQ(cell(0, core::PlanNumberColumn), QStringLiteral("1"));
+    EXPECT_EQ(cell(0, core::PlanTypeColumn), QStringLiteral("普通终端"));
+    EXPECT_EQ(cell(1, core::PlanTypeColumn), QStringLiteral("KR-9点播终端"));
+    EXPECT_EQ(downloadCells(), "不合规则：'2.0' is not a valid integer value | 待下载 | 待下载");
+    EXPECT_EQ(plan().index(0, core::PlanDownloadColumn).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(control<QLabel>("LbAnswered")->text(), QStringLiteral("已应答 0 / 3"));
+    EXPECT_TRUE(dialogs.notices().isEmpty());
+}
+
+TEST_F(PlanPage, WhatThePlanLeavesOutIsTheDevicePagesAtTheMomentOfImport)
+{
+    showDevicePage();
+    chooseType(PagingStation);
+    setText("edtServerPort", QStringLiteral("7600"));
+    setText("edtGroupIP", QStringLiteral("224.0.1.60"));
+    showPlanPage();
+    importPlan(QByteArrayLiteral("更新后设备IP,组播IP\r\n192.168.1.11,\r\n"));
+    setText("edtServerPort", QStringLiteral("7700"));
+    EXPECT_EQ(cell(0, core::PlanTypeColumn), QStringLiteral("寻呼主机"));
+    EXPECT_EQ(cell(0, core::PlanTypeColumn + 8), QStringLiteral("7600")) << "服务器端口";
+    EXPECT_EQ(cell(0, core::PlanTypeColumn + 1), QStringLiteral("127.0.0.1")) << "当前设备IP";
+    EXPECT_EQ(cell(0, core::PlanTypeColumn + 11), QString()) << "组播IP, shown for type 5, left empty";
+    EXPECT_EQ(downloadCell(0), QStringLiteral("不合规则：组播IP不能为空！"));
+}
+
+struct RefusalCase {
+    const char* name;
+    QByteArray bytes;
+    const char* notice;
+};
+
+using RefusedImport = PlanPageWith<RefusalCase>;
+
+TEST_P(RefusedImport, SaysWhyAndLeavesTheTableAsItWas)
+{
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n1,192.168.1.11\r\n1,192.168.1.12\r\n"));
+    selectRow(1);
+    dialogs.clear();
+    importPlan(GetParam().bytes);
+    EXPECT_EQ(dialogs.notices(), QStringList { QString::fromUtf8(GetParam().notice) });
+    ASSERT_EQ(planRows(), 2);
+    EXPECT_EQ(cell(1, core::PlanTypeColumn + 3), QStringLiteral("192.168.1.12"));
+    EXPECT_EQ(currentRow(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedImport,
+    testing::Values(RefusalCase { "Utf16",
+                        QByteArrayLiteral("\xFF\xFE"
+                                          "a\0"),
+                        "清单无法导入：文件是 UTF-16（Unicode 文本）编码，请另存为 CSV（逗号分隔）" },
+        RefusalCase { "TypeNeitherNameNorNumber", QByteArrayLiteral("设备类型\r\n1\r\n0\r\n"),
+            "清单无法导入：第 3 行：设备类型“0”既不是类型的名称，也不是 1 到 13" },
+        RefusalCase { "NoneOfThePlansColumns", QByteArrayLiteral("名称\r\n一楼\r\n"),
+            "清单无法导入：表头中没有清单的列（如“设备类型”“更新后设备IP”）" }),
+    rowName);
+
+TEST_F(PlanPage, AFileThatCannotBeReadIsRefusedWithItsPath)
+{
+    dialogs.openAnswers.push_back(exeDir.filePath(QStringLiteral("没有的清单.csv")));
+    click("btnImportPlan");
+    ASSERT_EQ(dialogs.notices().size(), 1);
+    EXPECT_TRUE(dialogs.notices()[0].startsWith(
+        QStringLiteral("清单无法导入：") + QDir::toNativeSeparators(exeDir.filePath(QStringLiteral("没有的清单.csv")))))
+        << dialogs.notices()[0].toStdString();
+}
+
+TEST_F(PlanPage, CancellingTheOpenDialogChangesNothing)
+{
+    importPlan(QByteArrayLiteral("设备类型\r\n1\r\n"));
+    click("btnImportPlan");
+    EXPECT_EQ(planRows(), 1);
+    EXPECT_TRUE(dialogs.notices().isEmpty());
+}
+
+// --- One set of field tests: a row's fault is the notice the device page shows for the same texts ---
+
+struct SameRuleCase {
+    std::string name;
+    protocol::DeviceType type;
+    std::vector<Edit> edits;
+};
+
+using SameRules = PlanPageWith<SameRuleCase>;
+
+TEST_P(SameRules, ARowStopsWhereTheDevicePageStopsWithItsMessage)
+{
+    showDevicePage();
+    chooseType(GetParam().type);
+    for (const Edit& edit : GetParam().edits)
+        type(edit);
+    download();
+    ASSERT_TRUE(nothingSent());
+    const QStringList boxes = dialogs.notices() + dialogs.errors();
+    ASSERT_EQ(boxes.size(), 1);
+
+    // Every text of the row is the device page's: the plan names the type alone.
+    showPlanPage();
+    importPlan(QByteArrayLiteral("设备类型\r\n") + QByteArray::number(static_cast<int>(GetParam().type)) + "\r\n");
+    const QString fault = downloadCell(0);
+    ASSERT_TRUE(fault.startsWith(QStringLiteral("不合规则："))) << fault.toStdString();
+    const QString message = fault.mid(5);
+    if (dialogs.errors().isEmpty())
+        EXPECT_EQ(message, boxes[0]);
+    else
+        EXPECT_EQ(core::DefaultErrorText(message), boxes[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SameRules,
+    testing::Values(SameRuleCase { "EmptyCurrentIp", OrdinaryTerminal, { { "edtCurrIP", "" } } },
+        SameRuleCase { "ShortNewIp", ChannelTerminal, { { "edtUpip", "1.2.3." } } },
+        SameRuleCase { "LongGateway", NetworkAmplifier, { { "edtNetIP", "192.168.100.1000" } } },
+        SameRuleCase { "EmptyGroupOfAPagingStation", PagingStation, { { "edtGroupIP", "" } } },
+        SameRuleCase { "AlarmHostOneEmpty", OneKeyAlarm, { { "edtYM", "" } } },
+        SameRuleCase { "AlarmHostTwoShort", OneKeyAlarm, { { "edtCallIp", "1.2.3" } } },
+        SameRuleCase { "PagingServerLong", PagingStation, { { "edtCallIp", "192.168.100.2000" } } },
+        SameRuleCase { "OnDemandServerEmpty", Kr9OnDemandTerminal, { { "edtCallIp", "" } } },
+        SameRuleCase { "RadioGroupShort", Kr9OnDemandTerminal, { { "edtRadio", "0.0.0" } } },
+        SameRuleCase { "LineGroupEmpty", Kr9OnDemandTerminal, { { "edtAux", "" } } },
+        SameRuleCase { "MaskOfTheAlarmInTheGroupField", OneKeyAlarm, { { "edtGroupIP", "" } } },
+        SameRuleCase { "CommandPortNoNumber", FireMatrix, { { "edtOrder", "75OO" } } },
+        SameRuleCase { "SlaveAmplifierNoNumber", ZoneSwitch, { { "edtGroupIP", "一" } } }),
+    rowName);
+
+TEST_F(PlanPage, TypeNamesAreTheTypeListsItems)
+{
+    auto* list = control<QComboBox>("cmbType");
+    ASSERT_EQ(list->count(), 13);
+    for (int item = 0; item < list->count(); ++item)
+        EXPECT_EQ(core::DeviceTypeName(protocol::DeviceTypeOfListIndex(item)), list->itemText(item)) << item;
+}
+
+// --- Editing ---
+
+TEST_F(PlanPage, AnEditTestsEveryRowAgain)
+{
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n1,192.168.1.11\r\n1,192.168.1.12\r\n1,192.168.1.13\r\n"));
+    const QModelIndex newIpOfRow3 = plan().index(2, core::PlanTypeColumn + 3);
+    ASSERT_TRUE(plan().flags(newIpOfRow3) & Qt::ItemIsEditable);
+    EXPECT_FALSE(plan().flags(plan().index(2, core::PlanDownloadColumn)) & Qt::ItemIsEditable);
+
+    planView()->model()->setData(newIpOfRow3, QStringLiteral("192.168.001.011"));
+    EXPECT_EQ(downloadCells(), "更新后设备IP与第 3 行相同 | 待下载 | 更新后设备IP与第 1 行相同");
+    planView()->model()->setData(plan().index(0, core::PlanTypeColumn + 3), QStringLiteral("192.168.1.14"));
+    EXPECT_EQ(downloadCells(), "待下载 | 待下载 | 待下载");
+}
+
+TEST_F(PlanPage, TheTypeIsEditedByNameOrNumber)
+{
+    importPlan(QByteArrayLiteral("设备类型\r\n1\r\n"));
+    const QModelIndex type = plan().index(0, core::PlanTypeColumn);
+    EXPECT_TRUE(planView()->model()->setData(type, QStringLiteral("13")));
+    EXPECT_EQ(cell(0, core::PlanTypeColumn), QStringLiteral("KR-9点播终端"));
+    EXPECT_TRUE(planView()->model()->setData(type, QStringLiteral("网络CD")));
+    EXPECT_EQ(cell(0, core::PlanTypeColumn), QStringLiteral("网络CD"));
+    EXPECT_FALSE(planView()->model()->setData(type, QStringLiteral("14")));
+    EXPECT_EQ(cell(0, core::PlanTypeColumn), QStringLiteral("网络CD"));
+}
+
+// --- Files the page writes ---
+
+const std::string Bom = "\xEF\xBB\xBF";
+const std::string PlanHeader = "设备类型,当前设备IP,当前设备命令端口,更新后设备IP,服务器IP,网关地址,命令端口,数据端口,"
+                               "服务器端口,设备地址,数据广播IP,组播IP,子网掩码,寻呼服务器IP,一键报警主机一地址,"
+                               "一键报警主机二地址,收音组播IP,线路组播IP\r\n";
+
+TEST_F(PlanPage, TheTemplateHoldsTheHeaderAndTheDevicePagesTexts)
+{
+    showDevicePage();
+    chooseType(NetworkRadio);
+    setText("edtAddress", QStringLiteral("31"));
+    showPlanPage();
+    const QString path = exeDir.filePath(QStringLiteral("模板.csv"));
+    dialogs.saveAnswers.push_back(path);
+    click("btnSaveTemplate");
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Save), QStringList { QStringLiteral("批量配置清单模板.csv") });
+    const std::string port = std::to_string(peer.port());
+    EXPECT_EQ(readBytes(path),
+        Bom + PlanHeader + "网络收音,127.0.0.1," + port
+            + ",192.168.1.200,192.168.1.248,192.168.1.1,7500,7510,7520,31,255.255.255.255,224.0.1.48,255.255.255.0,"
+              "192.168.1.248,0,0,0.0.0.0,0.0.0.0\r\n");
+    EXPECT_TRUE(dialogs.notices().isEmpty());
+}
+
+TEST_F(PlanPage, ATemplateThatCannotBeWrittenSaysWhere)
+{
+    const QString path = exeDir.filePath(QStringLiteral("没有的文件夹/模板.csv"));
+    dialogs.saveAnswers.push_back(path);
+    click("btnSaveTemplate");
+    ASSERT_EQ(dialogs.notices().size(), 1);
+    EXPECT_TRUE(dialogs.notices()[0].startsWith(
+        QStringLiteral("清单模板保存失败：") + QDir::toNativeSeparators(path) + QStringLiteral(" (")))
+        << dialogs.notices()[0].toStdString();
+}
+
+TEST_F(PlanPage, TheReportIsTheTableAsShown)
+{
+    importPlan(QByteArrayLiteral("设备类型,当前设备IP,更新后设备IP\r\n1,192.168.1.200,192.168.1.11\r\n"
+                                 "一键报警,192.168.1.200,192.168.1.11\r\n"));
+    const QString path = exeDir.filePath(QStringLiteral("报告.csv"));
+    dialogs.saveAnswers.push_back(path);
+    click("btnExportReport");
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Save), QStringList { QStringLiteral("批量配置报告.csv") });
+    const std::string rest = ",7500,7510,7520,200,255.255.255.255,224.0.1.48,255.255.255.0,192.168.1.248,0,0,0.0.0.0,"
+                             "0.0.0.0,";
+    const std::string where
+        = ",192.168.1.200," + std::to_string(peer.port()) + ",192.168.1.11,192.168.1.248,192.168.1.1";
+    EXPECT_EQ(readBytes(path),
+        Bom + "序号," + PlanHeader.substr(0, PlanHeader.size() - 2) + ",下载,核对,MAC,核对时间\r\n" + "1,普通终端"
+            + where + rest + "更新后设备IP与第 2 行相同,,,\r\n" + "2,一键报警" + where + rest
+            + "更新后设备IP与第 1 行相同,,,\r\n");
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#include "ui/AddressInUse.h"
+
+#include "ui/CheckTexts.h"
+
+namespace gui
+{
+
+net::Ipv4Address NewAddressOf(const protocol::TerminalConfigBuffer& command)
+{
+    const std::uint8_t* newIp = command.data() + protocol::TerminalConfigNewIpOffset;
+    return (net::Ipv4Address(newIp[0]) << 24) | (newIp[1] << 16) | (newIp[2] << 8) | newIp[3];
+}
+
+bool AddressInUse(const net::EchoOutcome& outcome)
+{
+    return outcome.kind == net::EchoOutcome::Kind::Answered
+        || (outcome.kind == net::EchoOutcome::Kind::Silent && outcome.mac);
+}
+
+QString AddressInUseQuestion(net::Ipv4Address address, const net::EchoOutcome& outcome)
+{
+    const QString dotted = DottedText(address);
+    if (!outcome.mac)
+        return QStringLiteral("更新后设备IP %1 已有设备应答，下载后将发生地址冲突。仍要下载吗？").arg(dotted);
+    return QStringLiteral("更新后设备IP %1 已有设备应答（MAC %2），下载后将发生地址冲突。仍要下载吗？")
+        .arg(dotted, QString::fromStdString(net::MacText(*outcome.mac)));
+}
+
+} // namespace gui

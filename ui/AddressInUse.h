@@ -1,0 +1,28 @@
+#pragma once
+
+#include "net/EchoProbe.h"
+#include "protocol/TerminalConfigCommand.h"
+
+#include <QString>
+
+#include <chrono>
+
+namespace gui
+{
+
+// The new address as the command carries it.
+net::Ipv4Address NewAddressOf(const protocol::TerminalConfigBuffer& command);
+
+// Whether a new address is in use, asked before a command gives it to a device: a few echoes, quick enough that
+// the installer barely waits.
+inline constexpr int InUseEchoes = 3;
+inline constexpr std::chrono::milliseconds InUseWithin(1000);
+
+// In use when it answers, or when the neighbour table holds a MAC for it: a PC that drops echo still answers ARP.
+// A probe that cannot run finds nothing in use.
+bool AddressInUse(const net::EchoOutcome& outcome);
+
+// The confirmation before a download gives a device an address in use.
+QString AddressInUseQuestion(net::Ipv4Address address, const net::EchoOutcome& outcome);
+
+} // namespace gui

@@ -1,0 +1,166 @@
+#include "ui/PlanModel.h"
+
+#include "core/DeviceTypeNames.h"
+#include "core/PlanFaults.h"
+#include "core/PlanTable.h"
+
+#include <QColor>
+#include <QHash>
+
+#include <algorithm>
+
+namespace gui
+{
+
+namespace
+{
+
+const QColor FaultColour = Qt::red;
+// The device page's LbVerify shows an answer in the same dark green.
+const QColor AnswerColour(0, 100, 0);
+
+// The captions of short values in two lines, so that their columns need be no wider than the values.
+QString HeaderText(const QString& caption)
+{
+    static const QHash<QString, QString> twoLines = {
+        { QStringLiteral("当前设备命令端口"), QStringLiteral("当前设备\n命令端口") },
+        { QStringLiteral("命令端口"), QStringLiteral("命令\n端口") },
+        { QStringLiteral("数据端口"), QStringLiteral("数据\n端口") },
+        { QStringLiteral("服务器端口"), QStringLiteral("服务器\n端口") },
+        { QStringLiteral("设备地址"), QStringLiteral("设备\n地址") },
+        { QStringLiteral("一键报警主机一地址"), QStringLiteral("一键报警\n主机一地址") },
+        { QStringLiteral("一键报警主机二地址"), QStringLiteral("一键报警\n主机二地址") },
+    };
+    return twoLines.value(caption, caption);
+}
+
+bool IsPlanColumn(int column)
+{
+    return column >= core::PlanTypeColumn && column < core::PlanDownloadColumn;
+}
+
+} // namespace
+
+int PlanModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int PlanModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : core::PlanColumnCount;
+}
+
+QVariant PlanModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const core::PlanRow& planRow = row(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return core::PlanCellText(planRow, index.row(), index.column());
+    case Qt::ToolTipRole:
+        // 下载 and 核对 may hold a whole message, more than their column shows.
+        if (index.column() == core::PlanDownloadColumn || index.column() == core::PlanCheckColumn)
+            return core::PlanCellText(planRow, index.row(), index.column());
+        return {};
+    case Qt::ForegroundRole:
+        if (index.column() == core::PlanDownloadColumn && core::DownloadFailed(planRow))
+            return FaultColour;
+        if (index.column() == core::PlanCheckColumn && planRow.check.state == core::RowCheck::State::NotAnswered)
+            return FaultColour;
+        if (index.column() == core::PlanCheckColumn && planRow.check.state == core::RowCheck::State::Answered)
+            return AnswerColour;
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return HeaderText(core::PlanColumns().value(section));
+}
+
+Qt::ItemFlags PlanModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return IsPlanColumn(index.column()) ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || !IsPlanColumn(index.column()))
+        return false;
+    core::DeviceSettings settings = row(index.row()).settings;
+    const QString text = value.toString();
+    if (index.column() == core::PlanTypeColumn) {
+        const std::optional<protocol::DeviceType> type = core::DeviceTypeOfText(text);
+        if (!type)
+            return false;
+        settings.deviceType = *type;
+    } else {
+        settings.*core::PlanSettingsText(index.column()) = text;
+    }
+    if (settings == row(index.row()).settings)
+        return true;
+
+    core::PlanRow& edited = mutableRow(index.row());
+    edited.settings = settings;
+    edited.download = core::RowDownload::Pending;
+    edited.recordFailure.clear();
+    core::TestRow(edited);
+    core::FindDuplicates(m_rows);
+    Q_EMIT dataChanged(index, index);
+    Q_EMIT dataChanged(this->index(0, core::PlanDownloadColumn), this->index(rowCount() - 1, core::PlanDownloadColumn));
+    return true;
+}
+
+void PlanModel::setDevices(const std::vector<core::DeviceSettings>& devices)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.reserve(devices.size());
+    for (const core::DeviceSettings& settings : devices) {
+        core::PlanRow planRow;
+        planRow.settings = settings;
+        m_rows.push_back(std::move(planRow));
+    }
+    core::FindFaults(m_rows);
+    ++m_plan;
+    endResetModel();
+}
+
+void PlanModel::setDownload(int index, core::RowDownload download, const QString& recordFailure)
+{
+    core::PlanRow& planRow = mutableRow(index);
+    planRow.download = download;
+    planRow.recordFailure = recordFailure;
+    cellsChanged(index, core::PlanDownloadColumn, core::PlanDownloadColumn);
+}
+
+void PlanModel::setCheck(int index, const core::RowCheck& check, const QString& mac)
+{
+    core::PlanRow& planRow = mutableRow(index);
+    planRow.check = check;
+    planRow.mac = mac;
+    if (check.state == core::RowCheck::State::Answered)
+        planRow.answeredAt = QDateTime::currentDateTime();
+    cellsChanged(index, core::PlanCheckColumn, core::PlanMacColumn);
+}
+
+int PlanModel::answeredCount() const
+{
+    return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(),
+        [](const core::PlanRow& planRow) { return planRow.check.state == core::RowCheck::State::Answered; }));
+}
+
+void PlanModel::cellsChanged(int index, int firstColumn, int lastColumn)
+{
+    Q_EMIT dataChanged(this->index(index, firstColumn), this->index(index, lastColumn));
+}
+
+} // namespace gui

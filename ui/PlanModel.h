@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/DeviceSettings.h"
+#include "core/PlanRow.h"
+
+#include <QAbstractTableModel>
+
+#include <cstdint>
+#include <vector>
+
+namespace gui
+{
+
+// The site plan's table: one core::PlanRow per line of the plan, shown as core::PlanCellText gives it, faults in
+// red and answers in green. The view asks, the page sets rows' results; an edit of a plan cell tests every row
+// again and puts an edited row back to 待下载.
+class PlanModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Replaces the table with a plan, every row tested and waiting.
+    void setDevices(const std::vector<core::DeviceSettings>& devices);
+    const std::vector<core::PlanRow>& rows() const { return m_rows; }
+    const core::PlanRow& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
+    // Counts every setDevices, so a result that comes back for a row of an earlier plan is known as such.
+    std::uint64_t plan() const { return m_plan; }
+
+    void setDownload(int index, core::RowDownload download, const QString& recordFailure = {});
+    // The row's check and the MAC that answered it; an answer of its device is the row's last answer from now.
+    void setCheck(int index, const core::RowCheck& check, const QString& mac = {});
+
+    // Rows whose 核对 says the device answered.
+    int answeredCount() const;
+
+private:
+    core::PlanRow& mutableRow(int index) { return m_rows[static_cast<std::size_t>(index)]; }
+    void cellsChanged(int index, int firstColumn, int lastColumn);
+
+    std::vector<core::PlanRow> m_rows;
+    std::uint64_t m_plan = 0;
+};
+
+} // namespace gui

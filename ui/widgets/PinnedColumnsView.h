@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QTableView>
+
+namespace gui
+{
+
+// A table view whose last columns stay in view at its right edge while the others scroll beneath them, so that a
+// wide row's results can be read beside whatever part of it is on view. The pinned columns are a second view of
+// the same model and selection, laid over the right end of this one.
+class PinnedColumnsView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit PinnedColumnsView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+    // The columns from first on stay in view.
+    void pinColumnsFrom(int first);
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    int pinnedWidth() const;
+    void showPinnedColumnsOnly();
+    void placePinned();
+
+    QTableView* m_pinned;
+    int m_firstPinned = -1;
+};
+
+} // namespace gui
