@@ -1,9 +1,11 @@
 #include "core/ExportFile.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <exception>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -13,27 +15,16 @@ namespace core
 namespace
 {
 
-// Encoded and written this many characters at a time: the whole list is never copied, and a thread per chunk
-// costs little next to its encoding.
+// Converted, encoded and written this many characters at a time, or the size of a larger piece: the whole list is
+// never copied at once.
 constexpr qsizetype ChunkCharacters = 1024 * 1024;
+// Converting and encoding cost more than reading the list and writing the bytes: this many chunks are converted and
+// encoded side by side.
+constexpr std::size_t ChunksOnTheirWay = 4;
 
-// '\n' and the line separator become CR LF, a no-break space a space; the runs between them are copied as they are.
-void AppendForFile(QString& chunk, QStringView text)
+bool EndsLine(QChar c)
 {
-    if (!text.contains(u'\n') && !text.contains(QChar::LineSeparator) && !text.contains(QChar::Nbsp)) {
-        chunk += text;
-        return;
-    }
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != QChar::LineSeparator && c != QChar::Nbsp)
-            continue;
-        chunk += text.mid(run, i - run);
-        chunk += c == QChar::Nbsp ? QLatin1String(" ") : QLatin1String("\r\n");
-        run = i + 1;
-    }
-    chunk += text.mid(run);
+    return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 } // namespace
@@ -45,37 +36,75 @@ QString ExportFileName(const QString& chosenName)
     return chosenName;
 }
 
+QString WithFileLineEnds(QStringView text)
+{
+    // At most every character becomes two.
+    QString converted(text.size() * 2, Qt::Uninitialized);
+    const char16_t* in = text.utf16();
+    const char16_t* const end = in + text.size();
+    auto* out = reinterpret_cast<char16_t*>(converted.data());
+    while (in != end) {
+        // Nearly every character of a list lies between '\n' and the no-break space: they go over in runs.
+        const char16_t* const run = in;
+        while (in != end && static_cast<char16_t>(*in - (u'\n' + 1)) < static_cast<char16_t>(0xA0 - (u'\n' + 1)))
+            ++in;
+        out = std::copy(run, in, out);
+        if (in == end)
+            break;
+        const QChar c(*in++);
+        if (EndsLine(c))
+            out = std::copy_n(u"\r\n", 2, out);
+        else
+            *out++ = c == QChar::Nbsp ? u' ' : c.unicode();
+    }
+    converted.truncate(out - reinterpret_cast<const char16_t*>(converted.constData()));
+    return converted;
+}
+
+QByteArray EncodedForFile(QStringView text)
+{
+    return text.toLocal8Bit();
+}
+
 ExportFile::ExportFile(const QString& path)
     : m_path(path)
 {
     checked([&] { m_file.emplace(path); });
+    m_writers.setMaxThreadCount(ChunksOnTheirWay);
 }
 
-void ExportFile::append(QStringView text)
+bool ExportFile::hasRoom(std::chrono::milliseconds wait)
+{
+    if (m_chunksOnTheirWay.size() < ChunksOnTheirWay)
+        return true;
+    if (m_chunksOnTheirWay.front().wait_for(wait) != std::future_status::ready)
+        return false;
+    waitForOldestChunk();
+    return true;
+}
+
+void ExportFile::append(QString text)
 {
     if (text.isEmpty())
         return;
-    AppendForFile(m_chunk, text);
     m_empty = false;
-    m_endsInLineBreak = text.back() == u'\n' || text.back() == QChar::LineSeparator;
+    m_endsInLineBreak = EndsLine(text.back());
+    if (m_chunk.isEmpty())
+        m_chunk = std::move(text);
+    else
+        m_chunk += text;
     if (m_chunk.size() >= ChunkCharacters)
         writeChunk();
-}
-
-void ExportFile::endLine()
-{
-    m_chunk += QLatin1String("\r\n");
-    m_empty = false;
-    m_endsInLineBreak = true;
 }
 
 void ExportFile::finish()
 {
     // A last line the operator typed without a line break still gets one.
     if (!m_empty && !m_endsInLineBreak)
-        m_chunk += QLatin1String("\r\n");
+        m_chunk += u'\n';
     writeChunk();
-    waitForWrite();
+    while (!m_chunksOnTheirWay.empty())
+        waitForOldestChunk();
     checked([&] { m_file->sync(); });
 }
 
@@ -86,19 +115,31 @@ void ExportFile::commit()
 
 void ExportFile::writeChunk()
 {
-    waitForWrite();
-    m_writing = std::async(std::launch::async, [this, chunk = std::exchange(m_chunk, QString())] {
-        const QByteArray bytes = chunk.toLocal8Bit();
-        m_file->write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (m_chunksOnTheirWay.size() == ChunksOnTheirWay)
+        waitForOldestChunk();
+    std::shared_future<void> before
+        = m_chunksOnTheirWay.empty() ? std::shared_future<void>() : m_chunksOnTheirWay.back();
+    auto written = std::make_shared<std::promise<void>>();
+    m_chunksOnTheirWay.push_back(written->get_future().share());
+    m_writers.start([this, chunk = std::exchange(m_chunk, QString()), before = std::move(before), written] {
+        try {
+            const QByteArray bytes = EncodedForFile(WithFileLineEnds(chunk));
+            if (before.valid())
+                before.get();
+            m_file->write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            written->set_value();
+        } catch (...) {
+            written->set_exception(std::current_exception());
+        }
     });
-    m_chunk.reserve(ChunkCharacters);
 }
 
-// Hands on the failure of the chunk written meanwhile, if any.
-void ExportFile::waitForWrite()
+// Hands on the failure of the oldest chunk, or of one before it, if any.
+void ExportFile::waitForOldestChunk()
 {
-    if (m_writing.valid())
-        checked([&] { m_writing.get(); });
+    const std::shared_future<void> oldest = m_chunksOnTheirWay.front();
+    m_chunksOnTheirWay.pop_front();
+    checked([&] { oldest.get(); });
 }
 
 template <typename Step> void ExportFile::checked(Step step)

@@ -60,6 +60,12 @@ TEST_F(ExportFileTest, EndsEveryLineInCrLfWhereverThePiecesBreak)
                 + QStringLiteral("c") },
             "a\r\nb c\r\n" },
         { "line separator last", { QStringLiteral("a") + QChar(QChar::LineSeparator) }, "a\r\n" },
+        { "a document's blocks, the last one empty",
+            { QStringLiteral("1,") + QChar(QChar::ParagraphSeparator) + QStringLiteral("2,")
+                + QChar(QChar::LineSeparator) + QStringLiteral("3,") + QChar(QChar::ParagraphSeparator) },
+            "1,\r\n2,\r\n3,\r\n" },
+        { "a document's blocks, the last one typed",
+            { QStringLiteral("1,") + QChar(QChar::ParagraphSeparator), QStringLiteral("typed") }, "1,\r\ntyped\r\n" },
     };
     for (const Case& row : table)
         EXPECT_EQ(exported(row.pieces), row.expected) << row.name;
@@ -75,10 +81,10 @@ TEST_F(ExportFileTest, WritesALongListInTheSystemCodePageChunkAfterChunk)
     // Qt takes UTF-8 as the 8-bit code page on every Unix system.
     const std::string received = "\xE6\x8E\xA5\xE6\x94\xB6"; // 接收 in UTF-8
 #endif
-    // Far more than one chunk of 64 Ki characters.
+    // More than two chunks of a million characters.
     QStringList pieces;
     std::string expected;
-    for (int i = 0; i < 20'000; ++i) {
+    for (int i = 0; i < 250'000; ++i) {
         pieces << QStringLiteral("接收 %1,").arg(i) << QStringLiteral("\n");
         expected += received + " " + std::to_string(i) + ",\r\n";
     }
