@@ -55,6 +55,8 @@ constexpr int LinesPerCost = 10'000;
 constexpr int CostSpanLines = 50'000;
 // The export's cost is compared over its first and its last this many lines.
 constexpr int ExportSpanLines = 100'000;
+// The export and its baselines run this many times; the median counts.
+constexpr int ExportRuns = 3;
 // Receiving is over when nothing has arrived for this long after the senders stopped.
 constexpr auto QuietAfterSender = std::chrono::milliseconds(300);
 // The stall probe: a timer of this period whose longest gap is the longest time the event loop was away.
@@ -544,6 +546,12 @@ double bareDocumentClearMs(const QString& text)
     return timer.nsecsElapsed() / 1e6;
 }
 
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 std::string milliseconds(const std::optional<double>& ms)
 {
     return ms ? std::to_string(static_cast<long long>(*ms + 0.5)) : std::string("-");
@@ -590,15 +598,29 @@ int main(int argc, char* argv[])
     QTemporaryDir folder;
     const QString exported = folder.filePath(QStringLiteral("list.txt"));
     const int lines = monitor.memoLines();
-    const Monitor::Export run = monitor.exportTo(exported);
+    std::vector<Monitor::Export> exports;
+    for (int i = 0; i < ExportRuns; ++i)
+        exports.push_back(monitor.exportTo(exported));
+    std::nth_element(exports.begin(), exports.begin() + ExportRuns / 2, exports.end(),
+        [](const Monitor::Export& a, const Monitor::Export& b) { return a.ms < b.ms; });
+    const Monitor::Export& run = exports[ExportRuns / 2];
     const std::vector<char> bytes = fileBytes(exported);
     const std::string plainPath = folder.filePath(QStringLiteral("plain.txt")).toStdString();
-    const double fwriteMs = plainFwriteMs(bytes, plainPath, false);
-    const double fwriteSyncMs = plainFwriteMs(bytes, plainPath, true);
+    std::vector<double> fwriteRuns, fwriteSyncRuns;
+    for (int i = 0; i < ExportRuns; ++i) {
+        fwriteRuns.push_back(plainFwriteMs(bytes, plainPath, false));
+        fwriteSyncRuns.push_back(plainFwriteMs(bytes, plainPath, true));
+    }
+    const double fwriteMs = median(fwriteRuns);
+    const double fwriteSyncMs = median(fwriteSyncRuns);
     const double megabytes = static_cast<double>(bytes.size()) / 1e6;
-    std::printf("\nExport of %d lines (%.1f MB)       %10s %12s %16s\n", lines, megabytes, "time ms", "stall ms",
-        "peak extra MB");
-    std::printf("  %-36s %10.0f %12.1f", "导出成文件 (fsync, rename)", run.ms, run.longestStallMs);
+    double longestStallMs = 0;
+    for (const Monitor::Export& e : exports)
+        longestStallMs = std::max(longestStallMs, e.longestStallMs);
+    std::printf("\nExport of %d lines (%.1f MB), the median of %d runs (stall: the longest of them)\n", lines,
+        megabytes, ExportRuns);
+    std::printf("  %-36s %10s %12s %16s\n", "", "time ms", "stall ms", "peak extra MB");
+    std::printf("  %-36s %10.0f %12.1f", "导出成文件 (fsync, rename)", run.ms, longestStallMs);
     if (run.peakExtraBytes)
         std::printf(" %10.1f (%.2f x file)\n", *run.peakExtraBytes / 1e6,
             *run.peakExtraBytes / static_cast<double>(bytes.size()));

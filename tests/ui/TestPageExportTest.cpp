@@ -111,6 +111,42 @@ TEST_F(TestPageExport, OffersTheLastChosenNameAndReplacesAnExistingFile)
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
+TEST_F(TestPageExport, WritesLinesThatArrivedTogetherAndShareBlocksLineByLine)
+{
+    takeDisplayByteCount(2);
+    constexpr int count = 300;
+    std::string expected;
+    for (int i = 0; i < count; ++i) {
+        deliver({ static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i) });
+        expected += std::to_string(i >> 8) + "," + std::to_string(i & 0xFF) + ",\r\n";
+    }
+    waitListed(count);
+    ASSERT_LT(memo->document()->blockCount(), count);
+
+    exportTo(inExeDir("list"));
+
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+    EXPECT_EQ(readBytes(inExeDir("list.txt")), expected);
+}
+
+// The list is read in pieces of about a million characters: none of its lines may be lost or doubled between them.
+TEST_F(TestPageExport, WritesAListOfManyPiecesWhole)
+{
+    QStringList lines;
+    std::string expected;
+    for (int i = 0; i < 40'000; ++i) {
+        const std::string line = std::to_string(i) + std::string(i % 97, 'x');
+        lines << QString::fromStdString(line);
+        expected += line + "\r\n";
+    }
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+
+    exportTo(inExeDir("list"));
+
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+    EXPECT_EQ(readBytes(inExeDir("list.txt")), expected);
+}
+
 struct CancelCase {
     const char* name;
     bool earlierFile;
