@@ -67,7 +67,15 @@ print(data.hex(), flush=True)
     sleep 0.1
   done
   sleep 1
-  [ -z "$picture" ] || import -window "$window" "$picture"
+  # A box over the window (a refused password, a taken port) would have the clicks below land on it.
+  box=$(visible_window "信息提示：|终端设备配置工具软件" 1)
+  [ -z "$box" ] || { echo "FAIL: a box is up after unlocking: $(xdotool getwindowname "$box")"; exit 1; }
+  # Taken from the screen, as the operator sees it: a picture of the window alone shows a box that covers it as
+  # a black rectangle, since the X server keeps nothing of a window's covered part.
+  if [ -n "$picture" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
+  fi
   retype 416 147 127.0.0.1    # 当前设备IP
   # The new address too: the download asks whether it is in use and checks it afterwards, by echo, and a
   # loopback address is neither asked nor checked, so no echo leaves the machine.
