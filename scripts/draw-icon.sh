@@ -12,8 +12,10 @@ ico=$root/app/terminal-config-tool.ico
 wave() {
   awk -v cx="$1" -v cy="$2" -v r1="$3" -v r2="$4" -v a="$5" 'BEGIN {
     pi = atan2(0, -1); points = "polygon"
-    for (d = -a; d <= a; d += 3) points = points sprintf(" %.1f,%.1f", cx + r2 * cos(d * pi / 180), cy + r2 * sin(d * pi / 180))
-    for (d = a; d >= -a; d -= 3) points = points sprintf(" %.1f,%.1f", cx + r1 * cos(d * pi / 180), cy + r1 * sin(d * pi / 180))
+    for (d = -a; d <= a; d += 3)
+      points = points sprintf(" %.1f,%.1f", cx + r2 * cos(d * pi / 180), cy + r2 * sin(d * pi / 180))
+    for (d = a; d >= -a; d -= 3)
+      points = points sprintf(" %.1f,%.1f", cx + r1 * cos(d * pi / 180), cy + r1 * sin(d * pi / 180))
     print points }'
 }
 
