@@ -2,6 +2,7 @@
 // event loop while 50 checks run beside it, next to the same window idle. The checks ask the system's probe about
 // 127.0.0.1 only, and the fake probe, which sends nothing, to tell the probe's share from the checks' own. The
 // window's own list of checks would let only one check of an address run, so these are made one by one.
+#include "bench/StallProbe.h"
 #include "net/AddressCheck.h"
 #include "net/SystemEchoProbe.h"
 #include "tests/support/FakeEchoProbe.h"
@@ -49,36 +50,6 @@ double threadCpuMilliseconds()
     return -1;
 #endif
 }
-
-// The longest gap between the ticks of a short timer, less its period.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            m_longestMs = std::max(m_longestMs, m_sinceTick.nsecsElapsed() / 1e6 - StallProbeMilliseconds);
-            m_sinceTick.start();
-        });
-    }
-    void start()
-    {
-        m_longestMs = 0;
-        m_sinceTick.start();
-        m_timer.start(StallProbeMilliseconds);
-    }
-    double stop()
-    {
-        m_timer.stop();
-        return std::max(m_longestMs, m_sinceTick.nsecsElapsed() / 1e6 - StallProbeMilliseconds);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    double m_longestMs = 0;
-};
 
 // Hands each probe on to the probe of the scenario and counts what goes through; "silencing" turns answers into
 // silence, so that every check goes on echoing for its whole span, as checks of devices that are still off do.
@@ -204,7 +175,7 @@ private:
     CountingProbe m_counting;
     QTemporaryDir m_exeDir;
     std::unique_ptr<TfrmMain> m_window;
-    StallProbe m_stalls;
+    bench::StallProbe m_stalls { StallProbeMilliseconds };
 };
 
 void printRow(const char* scenario, const char* probe, int checks, const Result& result)

@@ -8,6 +8,7 @@
 #include "bench/LoopbackFlood.h"
 #include "bench/PlainReceiver.h"
 #include "bench/ProcessMeters.h"
+#include "bench/StallProbe.h"
 #include "tests/support/FakeEchoProbe.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"
@@ -144,36 +145,6 @@ struct Result {
     double catchUpMs = 0;
     // UI thread CPU ms per 10,000 lines from 10k lines on, and from 900k lines on.
     std::optional<double> startCost, lateCost;
-};
-
-// Measures the longest time the event loop was away: the longest gap between the ticks of a short timer.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            m_longestMs = std::max(m_longestMs, m_sinceTick.nsecsElapsed() / 1e6 - StallProbeMilliseconds);
-            m_sinceTick.start();
-        });
-    }
-    void start()
-    {
-        m_longestMs = 0;
-        m_sinceTick.start();
-        m_timer.start(StallProbeMilliseconds);
-    }
-    double stop()
-    {
-        m_timer.stop();
-        return std::max(m_longestMs, m_sinceTick.nsecsElapsed() / 1e6 - StallProbeMilliseconds);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    double m_longestMs = 0;
 };
 
 // The real window, unlocked as the operator does it, on its test page with receiving switched on and the
@@ -413,7 +384,7 @@ private:
     QPlainTextEdit* m_memo = nullptr;
     std::optional<bench::ThreadId> m_uiThread;
     std::optional<bench::ThreadId> m_receivingThread;
-    StallProbe m_stalls;
+    bench::StallProbe m_stalls { StallProbeMilliseconds };
     bool m_recording = false;
     struct Sample {
         int lines; // counted after a drain

@@ -2,6 +2,7 @@
 // namespaces made for the run: the time from the press to the last row's answer, and the longest stall of the event
 // loop meanwhile, next to the same window idle and to a plan whose addresses nobody holds (each then waits out its
 // quick test). Every echo stays inside the namespaces; it needs root and iproute2.
+#include "bench/StallProbe.h"
 #include "core/PlanTable.h"
 #include "net/SystemEchoProbe.h"
 #include "tests/support/NamespaceRig.h"
@@ -40,36 +41,6 @@ std::string DeviceAddress(int row)
 {
     return "10.77." + std::to_string(1 + row / 250) + "." + std::to_string(1 + row % 250);
 }
-
-// The longest gap between the ticks of a short timer, less its period.
-class StallProbe
-{
-public:
-    StallProbe()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            m_longestMs = std::max(m_longestMs, m_sinceTick.nsecsElapsed() / 1e6 - StallProbeMilliseconds);
-            m_sinceTick.start();
-        });
-    }
-    void start()
-    {
-        m_longestMs = 0;
-        m_sinceTick.start();
-        m_timer.start(StallProbeMilliseconds);
-    }
-    double stop()
-    {
-        m_timer.stop();
-        return std::max(m_longestMs, m_sinceTick.nsecsElapsed() / 1e6 - StallProbeMilliseconds);
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceTick;
-    double m_longestMs = 0;
-};
 
 // Answers the open dialog with the plan's file; any other box means that the bench went wrong.
 class OpenOnly final : public gui::Dialogs
@@ -167,7 +138,7 @@ private:
     net::SystemEchoProbe m_probe;
     QTemporaryDir m_exeDir;
     std::unique_ptr<TfrmMain> m_window;
-    StallProbe m_stalls;
+    bench::StallProbe m_stalls { StallProbeMilliseconds };
 };
 
 void PrintRow(const char* scenario, const Result& result)
