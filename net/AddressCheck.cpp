@@ -66,8 +66,8 @@ void AddressCheck::sendEcho()
         return;
     }
     ++m_echoesSent;
-    const std::chrono::milliseconds sentAt = Elapsed(m_sinceSend);
     const std::chrono::milliseconds within = std::min(m_timing.echoEvery, m_timing.giveUpAfter - due);
+    const std::chrono::milliseconds sentAt = Elapsed(m_sinceSend);
     m_probe.probe(
         m_address, 1, within, this, [this, sentAt](const EchoOutcome& outcome) { echoDone(outcome, sentAt); });
 }
@@ -87,7 +87,10 @@ void AddressCheck::echoDone(const EchoOutcome& outcome, std::chrono::millisecond
         const bool another = m_configuredMac && outcome.mac && *outcome.mac != *m_configuredMac;
         CheckResult result = Ended(another ? CheckResult::Kind::AnotherDevice : CheckResult::Kind::Answered);
         result.mac = outcome.mac;
-        result.afterSend = std::chrono::duration_cast<std::chrono::seconds>(sentAt + outcome.roundTrip);
+        // The reply came no earlier than the request plus its round trip, and no later than now. The probe's thread
+        // may send the request later than it was asked to, so the sum alone can come out short: the later one holds.
+        result.afterSend = std::chrono::duration_cast<std::chrono::seconds>(
+            std::max(Elapsed(m_sinceSend), sentAt + outcome.roundTrip));
         finish(result);
         return;
     }
