@@ -1,8 +1,8 @@
 // Reads site plans of growing length, in UTF-8 and in GBK, and prints what each read costs. The cost must
 // grow with the plan's length, not with its square.
 
-#include "core/CsvReader.h"
-#include "core/GbkText.h"
+#include "core/files/CsvReader.h"
+#include "core/text/GbkText.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,7 +1,7 @@
 // Writes the Log value into IPSet.Ini files of growing length and prints what each write costs. The cost
 // must grow with the file's length, not with its square.
 
-#include "core/IniFile.h"
+#include "core/files/IniFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>

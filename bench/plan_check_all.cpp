@@ -3,7 +3,7 @@
 // loop meanwhile, next to the same window idle and to a plan whose addresses nobody holds (each then waits out its
 // quick test). Every echo stays inside the namespaces; it needs root and iproute2.
 #include "bench/StallProbe.h"
-#include "core/PlanTable.h"
+#include "core/plan/PlanTable.h"
 #include "net/SystemEchoProbe.h"
 #include "tests/support/NamespaceRig.h"
 #include "tests/support/WindowDriver.h"

@@ -2,11 +2,11 @@
 // the CSV, mapping its columns into settings, testing every row, 导入清单 of the real window from the file to the
 // filled table, and one edit of a cell, which tests its own row again and looks for duplicates across every row.
 // Both run on the UI thread, so their times are also the stalls the installer sees.
-#include "core/CsvReader.h"
-#include "core/GbkText.h"
-#include "core/PlanFaults.h"
-#include "core/PlanImport.h"
-#include "core/PlanTable.h"
+#include "core/files/CsvReader.h"
+#include "core/plan/PlanFaults.h"
+#include "core/plan/PlanImport.h"
+#include "core/plan/PlanTable.h"
+#include "core/text/GbkText.h"
 #include "tests/support/FakeEchoProbe.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"

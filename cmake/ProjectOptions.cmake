@@ -1,6 +1,6 @@
 # One set of options that every target of the project links.
 add_library(project_options INTERFACE)
-# Includes name their folder from the root ("core/IniFile.h"); generated headers sit in a twin of that tree.
+# Includes name their folder from the root ("core/files/IniFile.h"); generated headers sit in a twin of that tree.
 target_include_directories(project_options INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 target_compile_features(project_options INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)

@@ -1,6 +1,6 @@
 #include "ui/ListExport.h"
 
-#include "core/ExportFile.h"
+#include "core/files/ExportFile.h"
 #include "ui/Dialogs.h"
 
 #include <QElapsedTimer>

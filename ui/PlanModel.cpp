@@ -1,8 +1,8 @@
 #include "ui/PlanModel.h"
 
-#include "core/DeviceTypeNames.h"
-#include "core/PlanFaults.h"
-#include "core/PlanTable.h"
+#include "core/device/DeviceTypeNames.h"
+#include "core/plan/PlanFaults.h"
+#include "core/plan/PlanTable.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DeviceSettings.h"
-#include "core/PlanRow.h"
+#include "core/device/DeviceSettings.h"
+#include "core/plan/PlanRow.h"
 
 #include <QAbstractTableModel>
 

@@ -1,8 +1,8 @@
 #include "ui/Unit1.h"
 
-#include "core/DefaultErrorText.h"
-#include "core/SecretDigest.h"
-#include "core/WriteProbe.h"
+#include "core/access/SecretDigest.h"
+#include "core/files/WriteProbe.h"
+#include "core/text/DefaultErrorText.h"
 #include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/TextToIntOfField.h"

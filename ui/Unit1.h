@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DeviceSettings.h"
-#include "core/FramePacer.h"
+#include "core/device/DeviceSettings.h"
+#include "core/monitor/FramePacer.h"
 #include "net/AddressChecks.h"
 #include "net/EchoProbe.h"
 #include "net/SubnetRule.h"

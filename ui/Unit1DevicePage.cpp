@@ -1,9 +1,9 @@
 #include "ui/Unit1.h"
 
-#include "core/ConfigRecord.h"
-#include "core/DeviceSettings.h"
-#include "core/FieldFaults.h"
-#include "core/RecordColumns.h"
+#include "core/device/DeviceSettings.h"
+#include "core/device/FieldFaults.h"
+#include "core/record/ConfigRecord.h"
+#include "core/record/RecordColumns.h"
 #include "net/SubnetRule.h"
 #include "protocol/TerminalConfigCommand.h"
 #include "ui/AddressInUse.h"

@@ -1,8 +1,8 @@
 #include "ui/Unit1.h"
 
-#include "core/GbkText.h"
-#include "core/IniFile.h"
-#include "core/WriteProbe.h"
+#include "core/files/IniFile.h"
+#include "core/files/WriteProbe.h"
+#include "core/text/GbkText.h"
 #include "protocol/AddressEncoding.h"
 #include "protocol/ServerAddressCommand.h"
 #include "ui/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "ui/Unit1.h"
 
-#include "core/ExportFile.h"
-#include "core/ReceivedLine.h"
+#include "core/files/ExportFile.h"
+#include "core/monitor/ReceivedLine.h"
 #include "protocol/AddressEncoding.h"
 #include "ui/Dialogs.h"
 #include "ui/ListExport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DeviceSettings.h"
+#include "core/device/DeviceSettings.h"
 
 // The device page's initial texts, for the type.
 inline core::DeviceSettings initialSettings(protocol::DeviceType type = protocol::DeviceType::OrdinaryTerminal)

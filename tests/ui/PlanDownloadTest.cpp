@@ -1,4 +1,4 @@
-#include "core/DeviceTypeNames.h"
+#include "core/device/DeviceTypeNames.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RowNames.h"
 #include "tests/ui/PlanPageFixture.h"

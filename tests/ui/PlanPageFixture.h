@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PlanTable.h"
+#include "core/plan/PlanTable.h"
 #include "tests/ui/DevicePageFixture.h"
 #include "ui/PageIndex.h"
 

@@ -1,5 +1,5 @@
-#include "core/DefaultErrorText.h"
-#include "core/DeviceTypeNames.h"
+#include "core/device/DeviceTypeNames.h"
+#include "core/text/DefaultErrorText.h"
 #include "tests/support/DeviceTypeName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RowNames.h"

@@ -1,4 +1,4 @@
-#include "core/PlanTable.h"
+#include "core/plan/PlanTable.h"
 #include "tests/support/FileBytes.h"
 #include "tests/ui/RigWindowTest.h"
 #include "ui/PageIndex.h"

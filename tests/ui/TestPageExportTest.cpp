@@ -1,4 +1,4 @@
-#include "core/DefaultErrorText.h"
+#include "core/text/DefaultErrorText.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/QStringPrinting.h"
 #include "tests/support/ScopedMount.h"

@@ -1,4 +1,4 @@
-#include "core/DefaultErrorText.h"
+#include "core/text/DefaultErrorText.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/RowNames.h"
 #include "ui/PageIndex.h"

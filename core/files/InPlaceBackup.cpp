@@ -1,0 +1,113 @@
+#include "core/files/InPlaceBackup.h"
+
+#include "core/files/SystemFile.h"
+#include "core/files/WholeFileWrite.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace core
+{
+
+namespace
+{
+
+constexpr QCryptographicHash::Algorithm DigestAlgorithm = QCryptographicHash::Sha256;
+constexpr qsizetype DigestSize = 32;
+const QByteArray Magic = QByteArrayLiteral("terminal-config-tool in-place backup 1\n");
+
+QByteArray Digest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, DigestAlgorithm);
+}
+
+// The same file, however the path was written, gives the same name.
+QString BackupPath(const QString& target)
+{
+    const QByteArray fullPath = QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()).toUtf8();
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("terminal-config-tool-%1.bak")
+                      .arg(QString::fromLatin1(Digest(fullPath).toHex().left(2 * 16))));
+}
+
+// The backup's parts: the magic line, the digest of the intended bytes, the digest of the old bytes, the old bytes.
+struct Contents {
+    QByteArray intendedDigest;
+    QByteArray before;
+};
+
+// Nothing for a backup whose save was cut short: its target was never touched.
+std::optional<Contents> Parse(const QByteArray& bytes)
+{
+    const qsizetype head = Magic.size() + 2 * DigestSize;
+    if (bytes.size() < head || !bytes.startsWith(Magic))
+        return std::nullopt;
+    Contents contents { bytes.mid(Magic.size(), DigestSize), bytes.mid(head) };
+    if (Digest(contents.before) != bytes.mid(Magic.size() + DigestSize, DigestSize))
+        return std::nullopt;
+    return contents;
+}
+
+bool PutBack(const QString& target, const QByteArray& before)
+{
+    SystemFile file(target, SystemFile::Opening::Existing);
+    const bool written = file.setContents(before) && file.flushToDisk();
+    return file.close() && written && ReadWholeFile(target) == before;
+}
+
+} // namespace
+
+InPlaceBackup::InPlaceBackup(const QString& target)
+    : m_target(target)
+    , m_path(BackupPath(target))
+{
+}
+
+bool InPlaceBackup::save(const QByteArray& before, const QByteArray& intended)
+{
+    // Created new, so a link or another user's file under the name is never written through.
+    SystemFile file(m_path, SystemFile::Opening::CreateEmptyExclusive);
+    const QByteArray contents = Magic + Digest(intended) + Digest(before) + before;
+    const bool saved = file.write(contents.constData(), static_cast<std::size_t>(contents.size())) && file.flushToDisk()
+        && file.close();
+    if (!saved && !file.nameTaken())
+        remove();
+    return saved;
+}
+
+void InPlaceBackup::remove()
+{
+    QFile::remove(m_path);
+}
+
+InPlaceBackup::Recovery InPlaceBackup::recover()
+{
+    // Whatever else has the name is left alone.
+    if (!IsOwnRegularFile(m_path))
+        return Recovery::Nothing;
+    const std::optional<QByteArray> saved = ReadWholeFile(m_path);
+    if (!saved)
+        return Recovery::Failed;
+    const std::optional<Contents> contents = Parse(*saved);
+    if (!contents || !QFileInfo::exists(m_target)) {
+        remove();
+        return Recovery::Nothing;
+    }
+    const std::optional<QByteArray> now = ReadWholeFile(m_target);
+    if (!now)
+        return Recovery::Failed;
+    if (*now == contents->before || Digest(*now) == contents->intendedDigest) {
+        remove();
+        return Recovery::Nothing;
+    }
+    if (!PutBack(m_target, contents->before))
+        return Recovery::Failed;
+    remove();
+    return Recovery::Restored;
+}
+
+} // namespace core

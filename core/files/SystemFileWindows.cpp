@@ -1,0 +1,149 @@
+#include "core/files/SystemFile.h"
+
+#include "os/ErrorText.h"
+
+#include <QDir>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+namespace core
+{
+
+namespace
+{
+
+std::wstring NativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QString Reason(DWORD code)
+{
+    return QString::fromStdString(os::ErrorText(code));
+}
+
+QString LastReason()
+{
+    return Reason(GetLastError());
+}
+
+HANDLE HandleOf(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// A second in all: far longer than a read of a file of the tool's takes.
+constexpr int RenameTries = 100;
+constexpr DWORD RenameRetryMilliseconds = 10;
+
+} // namespace
+
+SystemFile::SystemFile(const QString& path, Opening opening)
+    : m_path(path)
+{
+    const std::wstring native = NativePath(path);
+    // CREATE_NEW fails on any name that exists, a link included.
+    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        opening == Opening::Existing ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_handle = reinterpret_cast<std::intptr_t>(handle);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        fail(Reason(error));
+        // Windows reports a folder in the way as a denied access too.
+        const DWORD attributes = GetFileAttributesW(native.c_str());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        m_accessDenied = error == ERROR_ACCESS_DENIED && !folder;
+        m_nameTaken = opening == Opening::CreateEmptyExclusive
+            && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || folder);
+    }
+}
+
+bool SystemFile::isOpen() const
+{
+    return HandleOf(m_handle) != INVALID_HANDLE_VALUE;
+}
+
+bool SystemFile::write(const char* data, std::size_t size)
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
+        DWORD written = 0;
+        if (!WriteFile(HandleOf(m_handle), data, chunk, &written, nullptr))
+            return fail(LastReason());
+        // A file that takes nothing is full.
+        if (written == 0)
+            return fail(Reason(ERROR_DISK_FULL));
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool SystemFile::seek(std::int64_t offset)
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    LARGE_INTEGER position {};
+    position.QuadPart = offset;
+    return SetFilePointerEx(HandleOf(m_handle), position, nullptr, FILE_BEGIN) || fail(LastReason());
+}
+
+// Unlike SetEndOfFile, leaves the next write where the last one ended, as ftruncate does.
+bool SystemFile::resize(std::int64_t size)
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    FILE_END_OF_FILE_INFO end {};
+    end.EndOfFile.QuadPart = size;
+    return SetFileInformationByHandle(HandleOf(m_handle), FileEndOfFileInfo, &end, sizeof end) || fail(LastReason());
+}
+
+bool SystemFile::flushToDisk()
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    return FlushFileBuffers(HandleOf(m_handle)) || fail(LastReason());
+}
+
+bool SystemFile::close()
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    const bool closed = CloseHandle(HandleOf(m_handle));
+    m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    return closed || fail(LastReason());
+}
+
+// A program that has the target open (a reader, a virus scanner, an indexer) keeps Windows from replacing it,
+// whatever sharing it allowed, but only for the moment it reads: the rename is tried again meanwhile.
+bool SystemFile::renameOver(const QString& target)
+{
+    const std::wstring from = NativePath(m_path);
+    const std::wstring to = NativePath(target);
+    for (int tried = 1;; ++tried) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(to.c_str());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        const bool inUse = (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && !folder;
+        if (!inUse || tried == RenameTries)
+            return fail(Reason(error));
+        Sleep(RenameRetryMilliseconds);
+    }
+}
+
+// Each user has a temporary folder of their own on Windows, so a file there that is no link is the user's.
+bool IsOwnRegularFile(const QString& path)
+{
+    const DWORD attributes = GetFileAttributesW(NativePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES
+        && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+} // namespace core

@@ -1,0 +1,195 @@
+#include "core/plan/PlanImport.h"
+
+#include "core/device/DeviceTypeNames.h"
+#include "core/device/TypeFields.h"
+#include "core/files/CsvReader.h"
+#include "core/plan/AddressKey.h"
+#include "core/record/RecordColumns.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace core
+{
+
+namespace
+{
+
+const QString TypeColumn = QStringLiteral("设备类型");
+const QString RecordResultColumn = QStringLiteral("核对结果");
+const QString SentResult = QStringLiteral("已发送");
+const QString NewIpColumn = QStringLiteral("更新后设备IP");
+
+// Where each named column stands in the file; a name given twice is the first.
+class FileColumns
+{
+public:
+    explicit FileColumns(const QStringList& header)
+    {
+        for (int index = 0; index < header.size(); ++index) {
+            const QString name = header[index].trimmed();
+            if (!m_index.contains(name))
+                m_index.insert(name, index);
+        }
+    }
+
+    bool hasAnyOf(const QStringList& names) const
+    {
+        for (const QString& name : names)
+            if (m_index.contains(name))
+                return true;
+        return false;
+    }
+
+    // Where the column stands, or -1.
+    int indexOf(const QString& name) const { return m_index.value(name, -1); }
+
+    // The cell of the column in the record, or nothing when the file has no such column or the line ends before
+    // it.
+    std::optional<QString> cell(const CsvRecord& record, const QString& name) const
+    {
+        const int index = indexOf(name);
+        if (index < 0 || index >= record.fields.size())
+            return std::nullopt;
+        return record.fields[index];
+    }
+
+private:
+    QHash<QString, int> m_index;
+};
+
+// Every name the plan knows a column by.
+QStringList KnownNames()
+{
+    QStringList names = DeviceColumns();
+    for (const TypeCaption& caption : TypeCaptions())
+        names << caption.caption;
+    return names;
+}
+
+// Where a field's text is for rows of one type: the columns to look in, the type's own caption first, and whether
+// the type shows the field. Worked out once per type and file, not for every row.
+struct FieldColumns {
+    QString DeviceSettings::*text;
+    std::vector<int> indexes;
+    bool shown;
+};
+
+std::vector<FieldColumns> FieldColumnsOf(const FileColumns& columns, protocol::DeviceType type)
+{
+    std::vector<FieldColumns> fields;
+    for (const SettingsColumn& column : SettingsColumns()) {
+        FieldColumns field { column.text, {}, FieldShown(type, column.text) };
+        for (const TypeCaption& caption : TypeCaptions()) {
+            if (caption.type == type && caption.field == column.text && columns.indexOf(caption.caption) >= 0)
+                field.indexes.push_back(columns.indexOf(caption.caption));
+        }
+        if (columns.indexOf(column.caption) >= 0)
+            field.indexes.push_back(columns.indexOf(column.caption));
+        fields.push_back(std::move(field));
+    }
+    return fields;
+}
+
+// The field's text in the record: its first filled-in cell; empty when the file has one of its cells but none is
+// filled in, unless the type hides the field.
+QString FieldText(const FieldColumns& field, const CsvRecord& record, const QString& pageText)
+{
+    bool inFile = false;
+    for (const int index : field.indexes) {
+        if (index >= record.fields.size())
+            continue;
+        if (!record.fields[index].isEmpty())
+            return record.fields[index];
+        inFile = true;
+    }
+    return inFile && field.shown ? QString() : pageText;
+}
+
+// A record keeps what was sent: the download's own lines, and of one address only the last.
+std::vector<CsvRecord> SentLines(const FileColumns& columns, std::vector<CsvRecord> records)
+{
+    std::vector<CsvRecord> sent;
+    for (CsvRecord& record : records) {
+        if (columns.cell(record, RecordResultColumn).value_or(QString()).trimmed() == SentResult)
+            sent.push_back(std::move(record));
+    }
+    std::vector<CsvRecord> lastOfEach;
+    QSet<QString> seen;
+    for (auto record = sent.rbegin(); record != sent.rend(); ++record) {
+        const QString key = AddressKey(columns.cell(*record, NewIpColumn).value_or(QString()));
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            lastOfEach.push_back(std::move(*record));
+        }
+    }
+    return { std::make_move_iterator(lastOfEach.rbegin()), std::make_move_iterator(lastOfEach.rend()) };
+}
+
+} // namespace
+
+QString PlanImportMessage(const PlanImportFailure& failure)
+{
+    if (failure.line == 0)
+        return QStringLiteral("清单无法导入：%1").arg(failure.reason);
+    return QStringLiteral("清单无法导入：第 %1 行：%2").arg(failure.line).arg(failure.reason);
+}
+
+std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
+    const QByteArray& bytes, const DeviceSettings& pageSettings)
+{
+    std::variant<CsvTable, CsvFailure> read = ReadCsv(bytes);
+    if (const auto* failure = std::get_if<CsvFailure>(&read))
+        return PlanImportFailure { failure->line, failure->reason };
+    CsvTable& table = std::get<CsvTable>(read);
+
+    const FileColumns columns(table.header);
+    if (!columns.hasAnyOf(KnownNames()))
+        return PlanImportFailure { 0, QStringLiteral("表头中没有清单的列（如“设备类型”“更新后设备IP”）") };
+    std::vector<CsvRecord> records = columns.hasAnyOf({ RecordResultColumn })
+        ? SentLines(columns, std::move(table.records))
+        : std::move(table.records);
+    if (records.empty())
+        return PlanImportFailure { 0, QStringLiteral("清单中没有设备") };
+
+    std::map<protocol::DeviceType, std::vector<FieldColumns>> fieldsOfType;
+    std::vector<DeviceSettings> devices;
+    devices.reserve(records.size());
+    for (const CsvRecord& record : records) {
+        DeviceSettings device = pageSettings;
+        if (const std::optional<QString> typeText = columns.cell(record, TypeColumn)) {
+            const std::optional<protocol::DeviceType> type = DeviceTypeOfText(*typeText);
+            if (!type)
+                return PlanImportFailure { record.line,
+                    QStringLiteral("设备类型“%1”既不是类型的名称，也不是 1 到 13").arg(*typeText) };
+            device.deviceType = *type;
+        }
+        auto fields = fieldsOfType.find(device.deviceType);
+        if (fields == fieldsOfType.end())
+            fields = fieldsOfType.emplace(device.deviceType, FieldColumnsOf(columns, device.deviceType)).first;
+        for (const FieldColumns& field : fields->second)
+            device.*field.text = FieldText(field, record, pageSettings.*field.text);
+        devices.push_back(std::move(device));
+    }
+    return devices;
+}
+
+std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlanFile(
+    const QString& path, const DeviceSettings& pageSettings)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        return PlanImportFailure { 0, QStringLiteral("%1 (%2)").arg(fullPath, file.errorString()) };
+    }
+    return ReadPlan(file.readAll(), pageSettings);
+}
+
+} // namespace core

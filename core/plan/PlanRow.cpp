@@ -1,0 +1,38 @@
+#include "core/plan/PlanRow.h"
+
+namespace core
+{
+
+QString DownloadText(const PlanRow& row)
+{
+    switch (row.download) {
+    case RowDownload::Pending:
+        return row.fault.isEmpty() ? QStringLiteral("待下载") : row.fault;
+    case RowDownload::Sent:
+        return row.recordFailure.isEmpty() ? QStringLiteral("已发送")
+                                           : QStringLiteral("已发送（配置记录写入失败：%1）").arg(row.recordFailure);
+    case RowDownload::SendFailed:
+        return QStringLiteral("下载配置参数错误！");
+    }
+    return {};
+}
+
+bool DownloadFailed(const PlanRow& row)
+{
+    switch (row.download) {
+    case RowDownload::Pending:
+        return !row.fault.isEmpty();
+    case RowDownload::Sent:
+        return !row.recordFailure.isEmpty();
+    case RowDownload::SendFailed:
+        return true;
+    }
+    return false;
+}
+
+bool IsPending(const PlanRow& row)
+{
+    return row.download == RowDownload::Pending && row.fault.isEmpty();
+}
+
+} // namespace core

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/device/DeviceSettings.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace core
+{
+
+// How far a row's command got.
+enum class RowDownload {
+    Pending, // not sent since the row was imported or last edited
+    Sent,
+    SendFailed,
+};
+
+// The last check of the row's device at its 更新后设备IP, and what its 核对 says of it: the check's own words.
+struct RowCheck {
+    enum class State {
+        None, // not checked, or a check that ended without an answer either way
+        Running,
+        Answered, // the device answered
+        NotAnswered, // silence, another device's answer, or no way to ask
+    };
+    State state = State::None;
+    QString text;
+};
+
+// One line of a site plan with what became of it. The table shows these values and nothing else.
+struct PlanRow {
+    DeviceSettings settings;
+    // Why the row may not be sent, as its 下载 shows it; empty when it may.
+    QString fault;
+    // What core::TestRow found of the row's own texts, kept so that an edit tests only its own row again: their
+    // fault, and the address its 更新后设备IP stands for.
+    QString ruleFault;
+    QString newIpKey;
+    RowDownload download = RowDownload::Pending;
+    // Sent: why the record line could not be written, empty when it was.
+    QString recordFailure;
+    RowCheck check;
+    // The MAC that answered the last check, as six hex pairs.
+    QString mac;
+    // When the device last answered.
+    QDateTime answeredAt;
+};
+
+// The text of the row's 下载, and whether it tells of a fault (shown in red).
+QString DownloadText(const PlanRow& row);
+bool DownloadFailed(const PlanRow& row);
+
+// Whether the row waits to be sent: it passes its tests and has not been sent since it was imported or edited.
+bool IsPending(const PlanRow& row);
+
+} // namespace core

@@ -1,0 +1,180 @@
+#include "core/plan/PlanFaults.h"
+#include "core/plan/DownloadAllRefusal.h"
+#include "tests/support/InitialSettings.h"
+#include "tests/support/RowNames.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using rows::PrintTo;
+using rows::rowName;
+using enum protocol::DeviceType;
+
+struct RuleCase {
+    const char* name;
+    protocol::DeviceType type;
+    std::function<void(core::DeviceSettings&)> edit;
+    const char* fault; // nullptr: the row may be sent
+};
+
+class RowRules : public testing::TestWithParam<RuleCase>
+{
+};
+
+TEST_P(RowRules, StopWhereTheDownloadWouldStop)
+{
+    core::DeviceSettings settings = initialSettings(GetParam().type);
+    GetParam().edit(settings);
+    const std::optional<QString> fault = core::RuleFault(settings);
+    if (GetParam().fault)
+        EXPECT_EQ(fault.value_or(QStringLiteral("<none>")).toStdString(), GetParam().fault);
+    else
+        EXPECT_EQ(fault, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, RowRules,
+    testing::Values(RuleCase { "InitialTextsPass", OrdinaryTerminal, [](core::DeviceSettings&) {}, nullptr },
+        RuleCase { "FieldTestFirst", OrdinaryTerminal,
+            [](core::DeviceSettings& s) {
+                s.edtOrder = QStringLiteral("abc");
+                s.edtGPIP = QStringLiteral("1.2.3.");
+            },
+            "不合规则：不合规则的非法数据广播IP！" },
+        RuleCase { "ThenTheBuild", OrdinaryTerminal,
+            [](core::DeviceSettings& s) {
+                s.edtCurrPort = QStringLiteral("x");
+                s.edtOrder = QStringLiteral("abc");
+            },
+            "不合规则：'abc' is not a valid integer value" },
+        RuleCase { "ThenTheCurrentPort", OrdinaryTerminal,
+            [](core::DeviceSettings& s) { s.edtCurrPort = QStringLiteral("x"); },
+            "不合规则：'x' is not a valid integer value" },
+        // Tested only for the types that show it; the build converts it all the same.
+        RuleCase { "HiddenGroupAddressInTheBuild", OrdinaryTerminal,
+            [](core::DeviceSettings& s) { s.edtGroupIP = QStringLiteral("0"); },
+            "不合规则：'' is not a valid integer value" },
+        RuleCase { "SlaveAmplifierNumberIsANumber", ZoneSwitch,
+            [](core::DeviceSettings& s) { s.edtGroupIP = QStringLiteral("3"); }, nullptr }),
+    rowName);
+
+// The captions the type gives the two host fields are part of their messages.
+INSTANTIATE_TEST_SUITE_P(TypeCaptions, RowRules,
+    testing::Values(RuleCase { "AlarmHostOneEmpty", OneKeyAlarm, [](core::DeviceSettings& s) { s.edtYM.clear(); },
+                        "不合规则：报警主机一IP：不能为空！" },
+        RuleCase { "AlarmHostTwoShort", OneKeyAlarm,
+            [](core::DeviceSettings& s) { s.edtCallIp = QStringLiteral("1.2.34"); },
+            "不合规则：不合规则的非法报警主机二IP：" },
+        RuleCase { "PagingServerEmpty", PagingStation, [](core::DeviceSettings& s) { s.edtCallIp.clear(); },
+            "不合规则：寻呼服务器IP：不能为空！" },
+        RuleCase { "OnDemandServerLong", Kr9OnDemandTerminal,
+            [](core::DeviceSettings& s) { s.edtCallIp = QStringLiteral("192.168.100.2000"); },
+            "不合规则：不合规则的非法点播服务器IP：" },
+        RuleCase { "SubnetMaskOfTheKr9", Kr9OnDemandTerminal, [](core::DeviceSettings& s) { s.edtYM.clear(); },
+            "不合规则：子网掩码：不能为空！" }),
+    rowName);
+
+std::vector<core::PlanRow> rowsOf(const std::vector<std::function<void(core::DeviceSettings&)>>& edits)
+{
+    std::vector<core::PlanRow> rows;
+    for (const auto& edit : edits) {
+        core::PlanRow row;
+        row.settings = initialSettings();
+        edit(row.settings);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+auto newIp(const char* address)
+{
+    return [address](core::DeviceSettings& s) { s.edtUpip = QString::fromUtf8(address); };
+}
+
+QStringList faultsOf(std::vector<core::PlanRow> rows)
+{
+    core::FindFaults(rows);
+    QStringList faults;
+    for (const core::PlanRow& row : rows)
+        faults << row.fault;
+    return faults;
+}
+
+TEST(PlanRows, TwoRowsWithOneNewAddressEachNameTheOther)
+{
+    const auto faulty = [](core::DeviceSettings& s) {
+        s.edtUpip = QStringLiteral("192.168.1.11");
+        s.edtOrder = QStringLiteral("abc");
+    };
+    EXPECT_EQ(faultsOf(rowsOf({ newIp("192.168.1.10"), newIp("192.168.1.11"), newIp("192.168.001.010"), faulty,
+                  newIp("192.168.1.12") })),
+        (QStringList { QStringLiteral("更新后设备IP与第 3 行相同"), QStringLiteral("更新后设备IP与第 4 行相同"),
+            QStringLiteral("更新后设备IP与第 1 行相同"), QStringLiteral("不合规则：'abc' is not a valid integer value"),
+            QString() }));
+}
+
+TEST(PlanRows, AThirdRowNamesTheFirst)
+{
+    EXPECT_EQ(faultsOf(rowsOf({ newIp("192.168.1.10"), newIp("192.168.1.10"), newIp("192.168.1.10") })),
+        (QStringList { QStringLiteral("更新后设备IP与第 2 行相同"), QStringLiteral("更新后设备IP与第 1 行相同"),
+            QStringLiteral("更新后设备IP与第 1 行相同") }));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> currentAndNew;
+    std::vector<int> toSend;
+    const char* refusal; // nullptr: the run may go
+};
+
+class DownloadAll : public testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(DownloadAll, SendsNothingWhereOrderWouldPutTwoDevicesOnOneAddress)
+{
+    std::vector<core::PlanRow> rows;
+    for (const auto& [current, next] : GetParam().currentAndNew) {
+        core::PlanRow row;
+        row.settings = initialSettings();
+        row.settings.edtCurrIP = QString::fromUtf8(current);
+        row.settings.edtUpip = QString::fromUtf8(next);
+        rows.push_back(row);
+    }
+    const std::optional<QString> refusal = core::DownloadAllRefusal(rows, GetParam().toSend);
+    if (GetParam().refusal)
+        EXPECT_EQ(refusal.value_or(QStringLiteral("<none>")).toStdString(), GetParam().refusal);
+    else
+        EXPECT_EQ(refusal, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DownloadAll,
+    testing::Values(RefusalCase { "DistinctAddresses",
+                        { { "192.168.1.20", "192.168.1.30" }, { "192.168.1.21", "192.168.1.31" } }, { 0, 1 }, nullptr },
+        RefusalCase { "KeepingItsOwnAddress",
+            { { "192.168.1.20", "192.168.1.20" }, { "192.168.1.21", "192.168.1.31" } }, { 0, 1 }, nullptr },
+        RefusalCase { "FactoryAddressTwice",
+            { { "192.168.1.200", "192.168.1.30" }, { "192.168.1.200", "192.168.1.31" } }, { 0, 1 },
+            "清单中有多行的当前设备IP相同，请逐行下载！" },
+        RefusalCase { "OneAddressWrittenTwoWays",
+            { { "192.168.1.200", "192.168.1.30" }, { "192.168.001.200 ", "192.168.1.31" } }, { 0, 1 },
+            "清单中有多行的当前设备IP相同，请逐行下载！" },
+        RefusalCase { "NewAddressIsALaterRowsCurrent",
+            { { "192.168.1.20", "192.168.1.30" }, { "192.168.1.21", "192.168.1.22" },
+                { "192.168.1.22", "192.168.1.32" } },
+            { 0, 1, 2 }, "清单中第 2 行的更新后设备IP是第 3 行的当前设备IP，请逐行下载！" },
+        RefusalCase { "NewAddressIsAnEarlierRowsCurrent",
+            { { "192.168.1.20", "192.168.1.30" }, { "192.168.1.21", "192.168.1.20" } }, { 0, 1 },
+            "清单中第 2 行的更新后设备IP是第 1 行的当前设备IP，请逐行下载！" },
+        RefusalCase { "OnlyTheRowsToSendCount",
+            { { "192.168.1.200", "192.168.1.30" }, { "192.168.1.200", "192.168.1.31" },
+                { "192.168.1.30", "192.168.1.40" } },
+            { 1 }, nullptr }),
+    rowName);
+
+} // namespace

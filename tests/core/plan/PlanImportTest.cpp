@@ -1,0 +1,201 @@
+#include "core/plan/PlanImport.h"
+#include "core/record/RecordColumns.h"
+#include "tests/support/RowNames.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+namespace
+{
+
+using rows::PrintTo;
+using rows::rowName;
+using enum protocol::DeviceType;
+
+// The device page at the moment of import, every text unlike any a file below holds, so that each text taken
+// from the page shows as such.
+core::DeviceSettings Page()
+{
+    core::DeviceSettings page;
+    page.deviceType = ChannelTerminal;
+    for (const core::SettingsColumn& column : core::SettingsColumns())
+        page.*column.text = QStringLiteral("页") + column.caption;
+    return page;
+}
+
+// The plan as one text: a line per device, its type's number and each text that is not the page's.
+std::string shown(const std::variant<std::vector<core::DeviceSettings>, core::PlanImportFailure>& result)
+{
+    if (const auto* failure = std::get_if<core::PlanImportFailure>(&result))
+        return core::PlanImportMessage(*failure).toStdString();
+    const core::DeviceSettings page = Page();
+    std::string text;
+    for (const core::DeviceSettings& device : std::get<std::vector<core::DeviceSettings>>(result)) {
+        text += std::to_string(static_cast<int>(device.deviceType));
+        for (const core::SettingsColumn& column : core::SettingsColumns()) {
+            if (device.*column.text != page.*column.text)
+                text += " " + column.caption.toStdString() + "=[" + (device.*column.text).toStdString() + "]";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+struct ImportCase {
+    const char* name;
+    QByteArray bytes;
+    std::string plan;
+};
+
+class PlanFile : public testing::TestWithParam<ImportCase>
+{
+};
+
+TEST_P(PlanFile, ImportsAsTheInstallerFilledItIn)
+{
+    EXPECT_EQ(shown(core::ReadPlan(GetParam().bytes, Page())), GetParam().plan);
+}
+
+const std::string TwoDevices = "1 更新后设备IP=[10.0.0.5] 设备地址=[5]\n2 更新后设备IP=[10.0.0.6] 设备地址=[6]\n";
+
+INSTANTIATE_TEST_SUITE_P(Encodings, PlanFile,
+    testing::Values(
+        ImportCase { "Utf8WithMark",
+            QByteArrayLiteral(
+                "\xEF\xBB\xBF设备类型,更新后设备IP,设备地址\r\n普通终端,10.0.0.5,5\r\n频道终端,10.0.0.6,6\r\n"),
+            TwoDevices },
+        ImportCase { "Utf8",
+            QByteArrayLiteral("设备类型,更新后设备IP,设备地址\r\n普通终端,10.0.0.5,5\r\n频道终端,10.0.0.6,6\r\n"),
+            TwoDevices },
+        // As Excel on Chinese Windows saves "CSV (逗号分隔)": 设备类型,更新后设备IP,备注 /
+        // 频道终端,10.0.0.6,"一楼,大厅".
+        ImportCase { "Gbk",
+            QByteArrayLiteral(
+                "\xC9\xE8\xB1\xB8\xC0\xE0\xD0\xCD,\xB8\xFC\xD0\xC2\xBA\xF3\xC9\xE8\xB1\xB8IP,\xB1\xB8\xD7\xA2"
+                "\r\n\xC6\xB5\xB5\xC0\xD6\xD5\xB6\xCB,10.0.0.6,\"\xD2\xBB\xC2\xA5,\xB4\xF3\xCC\xFC\"\r\n"),
+            "2 更新后设备IP=[10.0.0.6]\n" },
+        ImportCase { "Utf16Refused",
+            QByteArrayLiteral("\xFF\xFE"
+                              "a\0,\0b\0"),
+            "清单无法导入：文件是 UTF-16（Unicode 文本）编码，请另存为 CSV（逗号分隔）" }),
+    rowName);
+
+INSTANTIATE_TEST_SUITE_P(Columns, PlanFile,
+    testing::Values(
+        ImportCase { "AnyOrderUnknownOnesIgnored",
+            QByteArrayLiteral("备注,设备地址,名称,更新后设备IP,设备类型\r\n东侧,5,一楼,10.0.0.5,普通终端\r\n"),
+            "1 更新后设备IP=[10.0.0.5] 设备地址=[5]\n" },
+        ImportCase { "QuotedFields",
+            QByteArrayLiteral("设备类型,备注,更新后设备IP\r\n普通终端,\"东侧,\"\"靠门\"\"\r\n二楼\",\"10.0.0.5\"\r\n"
+                              "普通终端,,10.0.0.6\r\n"),
+            "1 更新后设备IP=[10.0.0.5]\n1 更新后设备IP=[10.0.0.6]\n" },
+        ImportCase { "HeaderNamesTrimmed", QByteArrayLiteral(" 设备类型 , 更新后设备IP\r\n1,10.0.0.5\r\n"),
+            "1 更新后设备IP=[10.0.0.5]\n" },
+        // Cells keep their blanks: the device page tests the texts as typed.
+        ImportCase { "CellsAsTheyAre", QByteArrayLiteral("设备类型,更新后设备IP\r\n1, 10.0.0.5 \r\n"),
+            "1 更新后设备IP=[ 10.0.0.5 ]\n" },
+        ImportCase { "LineEndingEarlyTakesThePage",
+            QByteArrayLiteral("设备类型,更新后设备IP,设备地址\r\n普通终端,10.0.0.5\r\n"),
+            "1 更新后设备IP=[10.0.0.5]\n" },
+        ImportCase { "FieldsBeyondTheHeaderIgnored",
+            QByteArrayLiteral("设备类型,更新后设备IP\r\n普通终端,10.0.0.5,9,9\r\n"), "1 更新后设备IP=[10.0.0.5]\n" },
+        ImportCase { "WithoutTypeTheTypeOfThePage", QByteArrayLiteral("更新后设备IP\r\n10.0.0.5\r\n"),
+            "2 更新后设备IP=[10.0.0.5]\n" },
+        // Type 1 hides 组播IP, which its command still carries; type 5 shows it, so an empty one stays empty.
+        ImportCase { "EmptyCellOfAHiddenFieldTakesThePage",
+            QByteArrayLiteral("设备类型,组播IP,子网掩码\r\n普通终端,,\r\n寻呼主机,,\r\n"),
+            "1\n5 组播IP=[] 子网掩码=[]\n" },
+        ImportCase { "NoneOfThePlansColumns", QByteArrayLiteral("名称,IP\r\n一楼,10.0.0.5\r\n"),
+            "清单无法导入：表头中没有清单的列（如“设备类型”“更新后设备IP”）" },
+        ImportCase { "HeaderOnly", QByteArrayLiteral("设备类型,更新后设备IP\r\n"), "清单无法导入：清单中没有设备" },
+        ImportCase { "UnclosedQuote", QByteArrayLiteral("设备类型,更新后设备IP\r\n1,10.0.0.5\r\n1,\"10.0.0.6\r\n"),
+            "清单无法导入：第 3 行：引号没有闭合" }),
+    rowName);
+
+INSTANTIATE_TEST_SUITE_P(Types, PlanFile,
+    testing::Values(ImportCase { "ByNameAndByNumber",
+                        QByteArrayLiteral("设备类型\r\nKR-9点播终端\r\n13\r\n 4 \r\n网络CD\r\n"), "13\n13\n4\n11\n" },
+        // The line counts the empty line that is skipped.
+        ImportCase { "NeitherNameNorNumber", QByteArrayLiteral("设备类型\r\n普通终端\r\n\r\n14\r\n"),
+            "清单无法导入：第 4 行：设备类型“14”既不是类型的名称，也不是 1 到 13" },
+        ImportCase { "Empty", QByteArrayLiteral("设备类型,更新后设备IP\r\n,10.0.0.5\r\n"),
+            "清单无法导入：第 2 行：设备类型“”既不是类型的名称，也不是 1 到 13" },
+        ImportCase { "NameOfAnotherList", QByteArrayLiteral("设备类型\r\n终端\r\n"),
+            "清单无法导入：第 2 行：设备类型“终端”既不是类型的名称，也不是 1 到 13" }),
+    rowName);
+
+// The device page's captions of a type name those fields for rows of that type only.
+INSTANTIATE_TEST_SUITE_P(TypeCaptions, PlanFile,
+    testing::Values(ImportCase { "AlarmHosts",
+                        QByteArrayLiteral("设备类型,报警主机一IP,报警主机二IP,组播IP\r\n一键报警,10.0.0.8,10.0.0.9,255."
+                                          "255.0.0\r\n寻呼主机,10.0.0.8,10.0.0.9,224.0.1.48\r\n"),
+                        "4 组播IP=[255.255.0.0] 子网掩码=[10.0.0.8] 寻呼服务器IP=[10.0.0.9]\n"
+                        "5 组播IP=[224.0.1.48]\n" },
+        ImportCase { "SlaveAmplifierNumber",
+            QByteArrayLiteral("设备类型,从属功放设备编号\r\n分区切换,3\r\n普通终端,3\r\n"), "6 组播IP=[3]\n1\n" },
+        ImportCase { "OnDemandServerWinsOverPagingServer",
+            QByteArrayLiteral("设备类型,寻呼服务器IP,点播服务器IP\r\nKR-9点播终端,10.0.0.7,10.0.0.8\r\n"
+                              "KR-9点播终端,10.0.0.7,\r\n寻呼主机,10.0.0.7,10.0.0.8\r\n"),
+            "13 寻呼服务器IP=[10.0.0.8]\n13 寻呼服务器IP=[10.0.0.7]\n5 寻呼服务器IP=[10.0.0.7]\n" },
+        ImportCase { "ACaptionAloneIsAPlan", QByteArrayLiteral("点播服务器IP\r\n10.0.0.8\r\n"), "2\n" }),
+    rowName);
+
+// 配置记录.csv with the columns its check adds: the download's line says 已发送, the check's line after it what
+// the check found.
+const QByteArray RecordHeader = QByteArrayLiteral(
+    "\xEF\xBB\xBF时间,设备类型,当前设备IP,当前设备命令端口,更新后设备IP,服务器IP,网关地址,命令端口,数据端口,服务器端口,"
+    "设备地址,数据广播IP,组播IP,子网掩码,寻呼服务器IP,一键报警主机一地址,一键报警主机二地址,收音组播IP,线路组播IP,命令,"
+    "核对结果,MAC\r\n");
+QByteArray RecordLine(const char* type, const char* newIp, const char* address, const char* result, const char* mac)
+{
+    return QByteArrayLiteral("2026-05-04 10:00:00,") + type + ",192.168.1.200,7500," + newIp
+        + ",192.168.1.248,192.168.1.1,7500,7510,7520," + address
+        + ",255.255.255.255,224.0.1.48,255.255.255.0,192.168.1.248,0,0,0.0.0.0,0.0.0.0,48 C0," + result + "," + mac
+        + "\r\n";
+}
+const std::string RecordDevice
+    = " 当前设备IP=[192.168.1.200] 当前设备命令端口=[7500] 更新后设备IP=[%1] 服务器IP=[192.168.1.248] "
+      "网关地址=[192.168.1.1] 命令端口=[7500] 数据端口=[7510] 服务器端口=[7520] 设备地址=[%2] "
+      "数据广播IP=[255.255.255.255] 组播IP=[224.0.1.48] 子网掩码=[255.255.255.0] "
+      "寻呼服务器IP=[192.168.1.248] 一键报警主机一地址=[0] 一键报警主机二地址=[0] "
+      "收音组播IP=[0.0.0.0] 线路组播IP=[0.0.0.0]\n";
+
+std::string recordDevice(const char* type, const char* newIp, const char* address)
+{
+    return type + QString::fromStdString(RecordDevice).arg(QLatin1String(newIp), QLatin1String(address)).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Record, PlanFile,
+    testing::Values(ImportCase { "WhatWasSentLastOfEachAddress",
+                        RecordHeader + RecordLine("普通终端", "192.168.1.10", "10", "已发送", "")
+                            + RecordLine("普通终端", "192.168.1.10", "10", "已应答（8 秒）", "02-1A-2B-3C-4D-5E")
+                            + RecordLine("一键报警", "192.168.1.11", "11", "已发送", "")
+                            + RecordLine("一键报警", "192.168.1.11", "11", "无应答", "")
+                            // Sent again, to another device address: this line is the plan's.
+                            + RecordLine("普通终端", "192.168.001.010", "110", "已发送", "")
+                            + RecordLine("普通终端", "192.168.1.12", "12", "核对被新的核对取代", ""),
+                        recordDevice("4", "192.168.1.11", "11") + recordDevice("1", "192.168.001.010", "110") },
+        // The header the record had before it kept the check's answer: every line was a send.
+        ImportCase { "WithoutResultsEveryLine",
+            QByteArrayLiteral("时间,设备类型,更新后设备IP,命令\r\n2026-05-04 10:00:00,普通终端,192.168.1.10,48 C0\r\n"
+                              "2026-05-04 10:00:09,普通终端,192.168.1.10,48 C0\r\n"),
+            "1 更新后设备IP=[192.168.1.10]\n1 更新后设备IP=[192.168.1.10]\n" },
+        ImportCase { "NothingSent", RecordHeader + RecordLine("普通终端", "192.168.1.10", "10", "无应答", ""),
+            "清单无法导入：清单中没有设备" }),
+    rowName);
+
+TEST(PlanFileOnDisk, AFileThatCannotBeReadSaysWhyWithItsPath)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("清单.csv"));
+    const std::string message = shown(core::ReadPlanFile(path, Page()));
+    EXPECT_EQ(message.rfind("清单无法导入：", 0), 0u) << message;
+    EXPECT_NE(message.find("清单.csv ("), std::string::npos) << message;
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "core/files/CsvFile.h"
+#include "core/plan/PlanTable.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/InitialSettings.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+
+using enum protocol::DeviceType;
+
+const std::string Bom = "\xEF\xBB\xBF";
+const std::string PlanHeader = "设备类型,当前设备IP,当前设备命令端口,更新后设备IP,服务器IP,网关地址,命令端口,数据端口,"
+                               "服务器端口,设备地址,数据广播IP,组播IP,子网掩码,寻呼服务器IP,一键报警主机一地址,"
+                               "一键报警主机二地址,收音组播IP,线路组播IP";
+const std::string Initial = "192.168.1.200,7500,192.168.1.200,192.168.1.248,192.168.1.1,7500,7510,7520,200,"
+                            "255.255.255.255,224.0.1.48,255.255.255.0,192.168.1.248,0,0,0.0.0.0,0.0.0.0";
+
+class PlanFiles : public testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("报告.csv"));
+};
+
+TEST_F(PlanFiles, TheReportHoldsTheTableAsShownAndWhenEachDeviceLastAnswered)
+{
+    core::PlanRow initial;
+    initial.settings = initialSettings();
+    std::vector<core::PlanRow> rows(5, initial);
+    rows[0].settings.deviceType = Kr9OnDemandTerminal;
+    rows[0].download = core::RowDownload::Sent;
+    rows[0].check = { core::RowCheck::State::Answered, QStringLiteral("已应答（8 秒）") };
+    rows[0].mac = QStringLiteral("02-1A-2B-3C-4D-5E");
+    rows[0].answeredAt = QDateTime(QDate(2026, 5, 4), QTime(10, 0, 9));
+    rows[1].fault = QStringLiteral("更新后设备IP与第 3 行相同");
+    rows[2].download = core::RowDownload::Sent;
+    rows[2].recordFailure = QStringLiteral("D:\\工具\\配置记录.csv (Permission denied)");
+    rows[2].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无法核对：Operation not permitted") };
+    rows[3].download = core::RowDownload::SendFailed;
+    rows[3].check = { core::RowCheck::State::Running, QStringLiteral("正在核对 …") };
+    // Silent now, seen earlier in the day.
+    rows[4].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无应答") };
+    rows[4].answeredAt = QDateTime(QDate(2026, 5, 4), QTime(9, 30, 0));
+
+    core::WriteCsvFile(path, core::PlanReport(rows));
+    EXPECT_EQ(readBytes(path),
+        Bom + "序号," + PlanHeader + ",下载,核对,MAC,核对时间\r\n" + "1,KR-9点播终端," + Initial
+            + ",已发送,已应答（8 秒）,02-1A-2B-3C-4D-5E,2026-05-04 10:00:09\r\n" + "2,普通终端," + Initial
+            + ",更新后设备IP与第 3 行相同,,,\r\n" + "3,普通终端," + Initial
+            + ",已发送（配置记录写入失败：D:\\工具\\配置记录.csv (Permission denied)）,无法核对：Operation not "
+              "permitted,,\r\n"
+            + "4,普通终端," + Initial + ",下载配置参数错误！,正在核对 …,,\r\n" + "5,普通终端," + Initial
+            + ",待下载,无应答,,2026-05-04 09:30:00\r\n");
+}
+
+TEST_F(PlanFiles, TheTemplateIsTheHeaderAndTheDevicePagesTexts)
+{
+    core::DeviceSettings page = initialSettings(OneKeyAlarm);
+    page.edtUpip = QStringLiteral("192.168.1.10");
+    page.edtAddress = QStringLiteral("10");
+    core::WriteCsvFile(path, core::PlanTemplate(page));
+    EXPECT_EQ(readBytes(path),
+        Bom + PlanHeader + "\r\n" + "一键报警,192.168.1.200,7500,192.168.1.10,192.168.1.248,192.168.1.1,7500,7510,7520,"
+            + "10,255.255.255.255,224.0.1.48,255.255.255.0,192.168.1.248,0,0,0.0.0.0,0.0.0.0\r\n");
+}
+
+TEST_F(PlanFiles, AFileThatCannotBeWrittenSaysWhere)
+{
+    writeBytes(path, "a file, not a folder");
+    const QString intoAFile = path + QStringLiteral("/报告.csv");
+    try {
+        core::WriteCsvFile(intoAFile, core::PlanTemplate(initialSettings()));
+        FAIL() << "written";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(
+            QString::fromUtf8(error.what()).section(QStringLiteral(" ("), 0, 0), QDir::toNativeSeparators(intoAFile));
+    }
+}
+
+} // namespace
