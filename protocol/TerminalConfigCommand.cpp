@@ -100,4 +100,17 @@ TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fiel
     return buffer;
 }
 
+Octets NewIpOctetsOf(const TerminalConfigBuffer& command)
+{
+    Octets octets {};
+    std::copy_n(command.begin() + TerminalConfigNewIpOffset, octets.size(), octets.begin());
+    return octets;
+}
+
+std::uint16_t DeviceAddressOf(const TerminalConfigBuffer& command)
+{
+    return static_cast<std::uint16_t>(
+        command[TerminalConfigDeviceAddressOffset] | (command[TerminalConfigDeviceAddressOffset + 1] << 8));
+}
+
 } // namespace protocol

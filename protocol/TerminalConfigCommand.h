@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/AddressEncoding.h"
 #include "protocol/DeviceType.h"
 
 #include <array>
@@ -44,5 +45,9 @@ using TerminalConfigBuffer = std::array<std::uint8_t, TerminalConfigBufferSize>;
 // Fills a zero-filled buffer from the fields, converting them in a fixed order so that the first
 // field (in that order) that does not convert is the one its ConversionError names.
 TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fields);
+
+// What a built command carries, read back: the device's new address and its device address.
+Octets NewIpOctetsOf(const TerminalConfigBuffer& command);
+std::uint16_t DeviceAddressOf(const TerminalConfigBuffer& command);
 
 } // namespace protocol

@@ -5,12 +5,6 @@
 namespace gui
 {
 
-net::Ipv4Address NewAddressOf(const protocol::TerminalConfigBuffer& command)
-{
-    const std::uint8_t* newIp = command.data() + protocol::TerminalConfigNewIpOffset;
-    return (net::Ipv4Address(newIp[0]) << 24) | (newIp[1] << 16) | (newIp[2] << 8) | newIp[3];
-}
-
 bool AddressInUse(const net::EchoOutcome& outcome)
 {
     return outcome.kind == net::EchoOutcome::Kind::Answered

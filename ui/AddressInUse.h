@@ -1,7 +1,6 @@
 #pragma once
 
 #include "net/EchoProbe.h"
-#include "protocol/TerminalConfigCommand.h"
 
 #include <QString>
 
@@ -9,9 +8,6 @@
 
 namespace gui
 {
-
-// The new address as the command carries it.
-net::Ipv4Address NewAddressOf(const protocol::TerminalConfigBuffer& command);
 
 // Whether a new address is in use, asked before a command gives it to a device: a few echoes, quick enough that
 // the installer barely waits.

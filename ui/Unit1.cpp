@@ -5,7 +5,8 @@
 #include "core/text/DefaultErrorText.h"
 #include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
-#include "ui/TextToIntOfField.h"
+#include "ui/TextToInt.h"
+#include "ui/plan/PlanPage.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 #include <chrono>
 
@@ -41,7 +43,7 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     , localInterfaces(localInterfaces)
     , echoProbe(echoProbe)
     , executablePath(executablePath)
-    , checks(echoProbe)
+    , downloads(UDPServer, echoProbe, dialogs)
     , memoFrames(MemoFrame, [this] { guarded(&TfrmMain::appendReceivedLines); })
 {
     ui->setupUi(this);
@@ -58,7 +60,11 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     connectDevicePage();
     connectServerPage();
     connectTestPage();
-    connectPlanPage();
+    planPage = new gui::PlanPage(
+        { dialogs, downloads, echoProbe, localInterfaces, [this] { return devicePageSettings(); } }, ui->TabSheet5);
+    auto* planPageLayout = new QVBoxLayout(ui->TabSheet5);
+    planPageLayout->setContentsMargins(0, 0, 0, 0);
+    planPageLayout->addWidget(planPage);
 
     // Key preview: the window sees every key before the focused control, and every press before its target.
     qApp->installEventFilter(this);
@@ -91,8 +97,8 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     abandonDownload();
-    abandonPlanDownload();
-    checks.cancelAll();
+    planPage->abandonDownloads();
+    downloads.cancelChecks();
     UDPServer.setActive(false);
     QWidget::closeEvent(event);
 }
@@ -163,6 +169,7 @@ void TfrmMain::BitBtn1Click()
     ui->PageControl1->setCurrentIndex(gui::DevicePageIndex);
     ui->cmbData->setCurrentIndex(0);
     ExeDirectory = QDir::toNativeSeparators(QFileInfo(executablePath).absolutePath() + QLatin1Char('/'));
+    downloads.setRecordFolder(ExeDirectory);
     DisplayByteCount = InitialDisplayByteCount;
     ReceivedCount = 0;
     ui->SpeedButton1->show();
@@ -186,7 +193,7 @@ void TfrmMain::tryExeFolder()
 void TfrmMain::BitBtn2Click()
 {
     abandonDownload();
-    abandonPlanDownload();
+    planPage->abandonDownloads();
     UDPServer.setActive(false);
     ui->Label4->setText(QStringLiteral("断开"));
     ui->PageControl1->setEnabled(false);

@@ -7,18 +7,14 @@
 #include "net/SubnetRule.h"
 #include "net/UdpEndpoint.h"
 #include "protocol/DeviceType.h"
-#include "protocol/TerminalConfigCommand.h"
-#include "ui/PlanModel.h"
+#include "ui/DownloadSender.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdint>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QMenu;
@@ -27,6 +23,7 @@ namespace gui
 {
 class Dialogs;
 class LocalInterfaces;
+class PlanPage;
 } // namespace gui
 
 namespace Ui
@@ -34,8 +31,12 @@ namespace Ui
 class TfrmMain;
 }
 
-// The tool's one window. Every piece of its logic is one handler below, entered through a guard
-// that shows an uncaught error in the default error display.
+// The tool's one window: the frame, the top bar and the form's own pages; the pages of ours are widgets of their
+// own inside it. The handlers of the operator's presses are entered through a guard that lists what was received
+// and shows an uncaught error in the default error display. These are not, and throw nothing: the close and
+// event-filter overrides (they run Qt's own steps, and the filter must not list lines before the press it lets
+// through), the read handler UDPServerUDPRead (it is the listing), and the probe's callbacks, which only hand
+// their answer to a guarded handler.
 class TfrmMain : public QWidget
 {
     Q_OBJECT
@@ -53,7 +54,7 @@ public:
     const QString& exeDirectory() const { return ExeDirectory; }
     const net::UdpEndpoint& udpServer() const { return UDPServer; }
     // The checks after the downloads; tests shorten their timing here.
-    net::AddressChecks& addressChecks() { return checks; }
+    net::AddressChecks& addressChecks() { return downloads.checks(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,41 +79,12 @@ private:
     void cmbTypeChange();
     void SpeedButton1Click();
     void addressInUseAnswered();
-    struct PendingDownload;
-    PendingDownload prepareDownload(
-        const core::DeviceSettings& settings, const protocol::TerminalConfigBuffer& command) const;
-    bool sendCommand(const PendingDownload& download);
-    QString recordSent(const PendingDownload& download);
-    QString appendToRecord(const QString& recordPath, const QStringList& line);
-    void sendDownload();
+    void sendDownload(const gui::Download& download);
     void abandonDownload();
-    void startCheck(
-        net::Ipv4Address sentTo, net::Ipv4Address address, const QStringList& recordFields, const QString& recordPath);
-    void checkFinished(const net::AddressCheck& check, const QStringList& recordFields, const QString& recordPath,
-        const net::CheckResult& result);
+    void checkEnded(const net::AddressCheck& check, const net::CheckResult& result, const QString& recordFailure);
     void PageControl1Change();
     void lookAtLocalInterfaces();
     void updateReachHint();
-
-    // Site plan page.
-    void connectPlanPage();
-    void btnImportPlanClick();
-    void btnSaveTemplateClick();
-    void btnDownloadRowClick();
-    void planRowInUseAnswered();
-    void sendPlanRow();
-    void btnDownloadAllClick();
-    void btnCheckAllClick();
-    void askNextPlanRows();
-    void planRowAsked(std::uint64_t plan, int row, const net::EchoOutcome& outcome);
-    void btnExportReportClick();
-    bool sendPlanCommand(int row, const PendingDownload& download);
-    void planCheckFinished(std::uint64_t plan, int row, const QStringList& recordFields, const QString& recordPath,
-        const net::CheckResult& result);
-    void abandonPlanDownload();
-    void fitPlanColumns();
-    void updateLbAnswered();
-    void selectPendingRowFrom(int first);
 
     // Server address page.
     void connectServerPage();
@@ -138,7 +110,7 @@ private:
     net::EchoProbe& echoProbe;
     const QString executablePath;
     net::UdpEndpoint UDPServer;
-    net::AddressChecks checks;
+    gui::DownloadSender downloads;
     QMenu* PopupMenu1 = nullptr;
 
     // Window-wide values.
@@ -149,8 +121,8 @@ private:
     // Whether this run has tried to write beside the program.
     bool exeFolderTried = false;
 
-    // The site plan on the plan page; the tool keeps none between runs.
-    gui::PlanModel planModel;
+    // The site plan page, a page of ours inside the form's TabSheet5.
+    gui::PlanPage* planPage = nullptr;
 
     // What edtGroupIP held before the zone switch type put its "0" there.
     QString groupIpBeforeZoneSwitch;
@@ -165,41 +137,8 @@ private:
     // The export reads Memo1: lines received meanwhile wait until it is done.
     bool exportReadsMemo = false;
 
-    // A download whose command is built and whose destination is taken, while the tool asks whether its new
-    // address is in use; what it sends after the wait is what it holds.
-    struct PendingDownload {
-        protocol::TerminalConfigBuffer command {};
-        QString host;
-        int port = 0;
-        net::Ipv4Address sentTo = 0;
-        net::Ipv4Address newAddress = 0;
-        bool singleDevice = false;
-        QStringList recordFields;
-        QString recordPath;
-        net::EchoOutcome inUse;
-
-        // Whether the new address is asked before the send: only a device's address that is not the one the
-        // command goes to.
-        bool asksInUse() const { return newAddress != sentTo && singleDevice; }
-    };
-    std::optional<PendingDownload> pendingDownload;
-    // Tells the answer of the wait that is still on from that of one that was ended.
-    quint64 downloadWaits = 0;
+    // The device page's download while the tool asks whether its new address is in use.
+    std::unique_ptr<gui::PendingDownload> pendingDownload;
     // The check LbVerify follows.
     QPointer<net::AddressCheck> latestCheck;
-
-    // The plan row whose download waits while its new address is asked, with the texts it was built from.
-    struct PlanRowDownload {
-        std::uint64_t plan = 0;
-        int row = 0;
-        core::DeviceSettings settings;
-        PendingDownload download;
-    };
-    std::optional<PlanRowDownload> planRowDownload;
-    quint64 planRowWaits = 0;
-    // 全部下载 is sending: the page takes no other press meanwhile.
-    bool planRunSends = false;
-    // 全部核对: the rows still to ask, and how many are being asked.
-    std::deque<int> planRowsToAsk;
-    int planRowsAsked = 0;
 };

@@ -2,20 +2,15 @@
 
 #include "core/device/DeviceSettings.h"
 #include "core/device/FieldFaults.h"
-#include "core/record/ConfigRecord.h"
-#include "core/record/RecordColumns.h"
 #include "net/SubnetRule.h"
 #include "protocol/TerminalConfigCommand.h"
-#include "ui/AddressInUse.h"
 #include "ui/CheckTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/LocalInterfaces.h"
 #include "ui/PageIndex.h"
-#include "ui/TextToIntOfField.h"
 #include "ui_Unit1.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -34,12 +29,11 @@ constexpr int LastCountableDeviceAddress = 65534;
 // fields held. False, with the fields untouched, when either value is at its end.
 bool CountUpAddresses(Ui::TfrmMain& form, const protocol::TerminalConfigBuffer& command)
 {
-    const std::uint8_t* newIp = command.data() + protocol::TerminalConfigNewIpOffset;
-    const int deviceAddress = command[protocol::TerminalConfigDeviceAddressOffset]
-        | (command[protocol::TerminalConfigDeviceAddressOffset + 1] << 8);
+    const protocol::Octets newIp = protocol::NewIpOctetsOf(command);
+    const int deviceAddress = protocol::DeviceAddressOf(command);
     if (newIp[3] > LastCountableOctet || deviceAddress > LastCountableDeviceAddress)
         return false;
-    form.edtUpip->setText(QStringLiteral("%1.%2.%3.%4").arg(newIp[0]).arg(newIp[1]).arg(newIp[2]).arg(newIp[3] + 1));
+    form.edtUpip->setText(gui::DottedText(net::AddressOfOctets(newIp) + 1));
     form.edtAddress->setText(QString::number(deviceAddress + 1));
     return true;
 }
@@ -189,108 +183,56 @@ void TfrmMain::SpeedButton1Click()
     }
 
     const protocol::TerminalConfigBuffer command = protocol::BuildTerminalConfigCommand(fields);
+    gui::Download download;
     try {
-        pendingDownload = prepareDownload(settings, command);
+        download = downloads.prepare(settings, command, localAddresses);
     } catch (const std::runtime_error&) { // a port text that is no integer, or a name that does not resolve
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }
-
-    if (!pendingDownload->asksInUse()) {
-        sendDownload();
+    if (!download.asksInUse()) {
+        sendDownload(download);
         return;
     }
-    // The answer comes while the window goes on; only the wait it belongs to takes it.
-    const quint64 wait = ++downloadWaits;
-    echoProbe.probe(pendingDownload->newAddress, gui::InUseEchoes, gui::InUseWithin, this,
-        [this, wait](const net::EchoOutcome& outcome) {
-            if (!pendingDownload || wait != downloadWaits)
-                return;
-            pendingDownload->inUse = outcome;
-            guarded(&TfrmMain::addressInUseAnswered);
-        });
+    // The answer comes while the window goes on.
+    pendingDownload = downloads.ask(std::move(download));
+    connect(pendingDownload.get(), &gui::PendingDownload::answered, this,
+        [this] { guarded(&TfrmMain::addressInUseAnswered); });
 }
 
 // Asks before a download gives the device an address in use.
 void TfrmMain::addressInUseAnswered()
 {
-    if (gui::AddressInUse(pendingDownload->inUse)
-        && !dialogs.confirm(gui::AddressInUseQuestion(pendingDownload->newAddress, pendingDownload->inUse))) {
-        pendingDownload.reset();
+    const std::unique_ptr<gui::PendingDownload> answered = std::move(pendingDownload);
+    if (!downloads.mayGoAhead(answered->download())) {
         ui->edtUpip->setFocus();
         return;
     }
-    sendDownload();
+    sendDownload(answered->download());
 }
 
-// The download's destination, and what its record and its check need, for settings whose command is built. Throws
-// std::runtime_error for a port text that does not convert and a host text that does not resolve.
-TfrmMain::PendingDownload TfrmMain::prepareDownload(
-    const core::DeviceSettings& settings, const protocol::TerminalConfigBuffer& command) const
+void TfrmMain::sendDownload(const gui::Download& download)
 {
-    PendingDownload download;
-    download.command = command;
-    download.port = gui::TextToInt(settings.edtCurrPort);
-    download.host = settings.edtCurrIP;
-    download.sentTo = net::UdpEndpoint::resolve(download.host);
-    download.newAddress = gui::NewAddressOf(command);
-    download.singleDevice = net::IsSingleDeviceAddress(download.newAddress, localAddresses);
-    download.recordFields = core::ConfigRecordFields(settings, command);
-    download.recordPath = ExeDirectory + QStringLiteral("配置记录.csv");
-    return download;
-}
-
-// False when the send failed. The caller starts the check first and writes the record line then, so that the
-// check counts its seconds from the send, whatever the record's write to the disk takes.
-bool TfrmMain::sendCommand(const PendingDownload& download)
-{
-    try {
-        UDPServer.send(download.host, download.port, download.command.data(), protocol::TerminalConfigCommandLength);
-    } catch (const std::runtime_error&) { // a socket failure
-        return false;
-    }
-    return true;
-}
-
-// The download's own line in the record, before any box is up, so a line is kept however the run goes on: the
-// reason, or nothing when the line was written.
-QString TfrmMain::recordSent(const PendingDownload& download)
-{
-    return appendToRecord(
-        download.recordPath, core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), QString()));
-}
-
-// The reason, or nothing when the line was written.
-QString TfrmMain::appendToRecord(const QString& recordPath, const QStringList& line)
-{
-    try {
-        core::ConfigRecord(recordPath, core::ConfigRecordHeader()).append(line);
-    } catch (const std::runtime_error& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
-}
-
-void TfrmMain::sendDownload()
-{
-    const PendingDownload download = std::move(*pendingDownload);
-    pendingDownload.reset();
-    if (!sendCommand(download)) {
+    const gui::SentDownload sent = downloads.send(
+        download, [this](const net::AddressCheck& check, const net::CheckResult& result, const QString& recordFailure) {
+            checkEnded(check, result, recordFailure);
+        });
+    if (!sent.sent) {
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }
-    if (download.singleDevice) {
-        startCheck(download.sentTo, download.newAddress, download.recordFields, download.recordPath);
+    latestCheck = sent.check;
+    if (sent.check) {
+        ui->LbVerify->setStatus(
+            QStringLiteral("正在核对 %1 …").arg(gui::DottedText(download.newAddress)), gui::StatusLabel::Tone::Usual);
     } else {
-        latestCheck.clear();
         ui->LbVerify->setStatus(
             QStringLiteral("%1 不是单个设备的地址，未核对").arg(gui::DottedText(download.newAddress)),
             gui::StatusLabel::Tone::Usual);
     }
-    const QString recordFailure = recordSent(download);
     dialogs.notice(QStringLiteral("下载配置参数完成！"));
-    if (!recordFailure.isEmpty())
-        dialogs.notice(QStringLiteral("配置记录写入失败：") + recordFailure);
+    if (!sent.recordFailure.isEmpty())
+        dialogs.notice(QStringLiteral("配置记录写入失败：") + sent.recordFailure);
     if (ui->chCountUp->isChecked() && !CountUpAddresses(*ui, download.command))
         dialogs.notice(QStringLiteral("地址已到上限，未自动加1！"));
 }
@@ -301,28 +243,14 @@ void TfrmMain::abandonDownload()
     pendingDownload.reset();
 }
 
-void TfrmMain::startCheck(
-    net::Ipv4Address sentTo, net::Ipv4Address address, const QStringList& recordFields, const QString& recordPath)
-{
-    net::AddressCheck* check = checks.start(sentTo, address);
-    latestCheck = check;
-    connect(check, &net::AddressCheck::finished, this,
-        [=, this](const net::CheckResult& result) { checkFinished(*check, recordFields, recordPath, result); });
-    ui->LbVerify->setStatus(
-        QStringLiteral("正在核对 %1 …").arg(gui::DottedText(address)), gui::StatusLabel::Tone::Usual);
-}
-
-// LbVerify follows the latest check; every check's end is one more line in the record.
-void TfrmMain::checkFinished(const net::AddressCheck& check, const QStringList& recordFields, const QString& recordPath,
-    const net::CheckResult& result)
+// LbVerify follows the latest check; a check's record line that could not be written is said there too.
+void TfrmMain::checkEnded(const net::AddressCheck& check, const net::CheckResult& result, const QString& recordFailure)
 {
     using Kind = net::CheckResult::Kind;
     if (latestCheck.data() == &check && result.kind != Kind::Superseded && result.kind != Kind::Cancelled) {
         ui->LbVerify->setStatus(gui::CheckStatusText(check.address(), result, check.timing().giveUpAfter),
             result.kind == Kind::Answered ? gui::StatusLabel::Tone::Good : gui::StatusLabel::Tone::Bad);
     }
-    const QString recordFailure = appendToRecord(
-        recordPath, core::ConfigRecordLine(recordFields, gui::CheckRecordText(result), gui::CheckRecordMac(result)));
     if (!recordFailure.isEmpty())
         ui->LbVerify->setStatus(QStringLiteral("配置记录写入失败：") + recordFailure, gui::StatusLabel::Tone::Bad);
 }

@@ -6,7 +6,7 @@
 #include "protocol/AddressEncoding.h"
 #include "protocol/ServerAddressCommand.h"
 #include "ui/Dialogs.h"
-#include "ui/TextToIntOfField.h"
+#include "ui/TextToInt.h"
 #include "ui_Unit1.h"
 
 #include <QDir>

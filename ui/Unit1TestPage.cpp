@@ -5,7 +5,7 @@
 #include "protocol/AddressEncoding.h"
 #include "ui/Dialogs.h"
 #include "ui/ListExport.h"
-#include "ui/TextToIntOfField.h"
+#include "ui/TextToInt.h"
 #include "ui_Unit1.h"
 
 #include <QMenu>

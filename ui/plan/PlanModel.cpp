@@ -1,4 +1,4 @@
-#include "ui/PlanModel.h"
+#include "ui/plan/PlanModel.h"
 
 #include "core/device/DeviceTypeNames.h"
 #include "core/plan/PlanFaults.h"

@@ -1,0 +1,102 @@
+#include "ui/DownloadSender.h"
+
+#include "core/record/ConfigRecord.h"
+#include "core/record/RecordColumns.h"
+#include "protocol/TerminalConfigCommand.h"
+#include "ui/AddressInUse.h"
+#include "ui/CheckTexts.h"
+#include "ui/Dialogs.h"
+#include "ui/TextToInt.h"
+
+#include <stdexcept>
+
+namespace gui
+{
+
+DownloadSender::DownloadSender(net::UdpEndpoint& endpoint, net::EchoProbe& echoProbe, Dialogs& dialogs)
+    : m_endpoint(endpoint)
+    , m_echoProbe(echoProbe)
+    , m_dialogs(dialogs)
+    , m_checks(echoProbe)
+{
+}
+
+void DownloadSender::setRecordFolder(const QString& folderWithSeparator)
+{
+    m_recordPath = folderWithSeparator + QStringLiteral("配置记录.csv");
+}
+
+Download DownloadSender::prepare(const core::DeviceSettings& settings, const protocol::TerminalConfigBuffer& command,
+    const std::vector<net::LocalIpv4Address>& localAddresses) const
+{
+    Download download;
+    download.command = command;
+    download.port = TextToInt(settings.edtCurrPort);
+    download.host = settings.edtCurrIP;
+    download.sentTo = net::UdpEndpoint::resolve(download.host);
+    download.newAddress = net::AddressOfOctets(protocol::NewIpOctetsOf(download.command));
+    download.singleDevice = net::IsSingleDeviceAddress(download.newAddress, localAddresses);
+    download.recordFields = core::ConfigRecordFields(settings, download.command);
+    return download;
+}
+
+std::unique_ptr<PendingDownload> DownloadSender::ask(Download download)
+{
+    auto pending = std::make_unique<PendingDownload>(std::move(download));
+    PendingDownload* wait = pending.get();
+    // The wait is the receiver: a wait that was ended takes no answer.
+    m_echoProbe.probe(
+        wait->download().newAddress, InUseEchoes, InUseWithin, wait, [wait](const net::EchoOutcome& outcome) {
+            wait->download().inUse = outcome;
+            Q_EMIT wait->answered();
+        });
+    return pending;
+}
+
+bool DownloadSender::mayGoAhead(const Download& download)
+{
+    return !AddressInUse(download.inUse)
+        || m_dialogs.confirm(AddressInUseQuestion(download.newAddress, download.inUse));
+}
+
+// The check starts before the record line is written, so that it counts its seconds from the send, whatever the
+// record's write to the disk takes; the line is written before any box is up, so it is kept however the run goes on.
+SentDownload DownloadSender::send(const Download& download, CheckEnded checkEnded)
+{
+    SentDownload sent;
+    try {
+        m_endpoint.send(download.host, download.port, download.command.data(), protocol::TerminalConfigCommandLength);
+    } catch (const std::runtime_error&) { // a socket failure
+        return sent;
+    }
+    sent.sent = true;
+    if (download.singleDevice) {
+        sent.check = m_checks.start(download.sentTo, download.newAddress);
+        connect(sent.check, &net::AddressCheck::finished, this,
+            [this, check = sent.check, fields = download.recordFields, checkEnded](const net::CheckResult& result) {
+                checkEnded(*check, result,
+                    appendToRecord(core::ConfigRecordLine(fields, CheckRecordText(result), CheckRecordMac(result))));
+            });
+    }
+    sent.recordFailure
+        = appendToRecord(core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), QString()));
+    return sent;
+}
+
+void DownloadSender::cancelChecks()
+{
+    m_checks.cancelAll();
+}
+
+// The reason, or nothing when the line was written.
+QString DownloadSender::appendToRecord(const QStringList& line) const
+{
+    try {
+        core::ConfigRecord(m_recordPath, core::ConfigRecordHeader()).append(line);
+    } catch (const std::runtime_error& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+} // namespace gui

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ui/DownloadSender.h"
+#include "ui/PageContext.h"
+#include "ui/plan/PlanModel.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+namespace Ui
+{
+class PlanPage;
+}
+
+namespace gui
+{
+
+// The page "  批量配置  ": a site's plan imported from a CSV, every row tested, sent row by row or all at once
+// through the window's download pipeline, checked, and exported as the day's report.
+class PlanPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PlanPage(const PageContext& context, QWidget* parent = nullptr);
+    ~PlanPage() override;
+
+    // A row that waits for its answer is sent no more, and a run of 全部下载 ends at its next step.
+    void abandonDownloads();
+
+private:
+    void btnImportPlanClick();
+    void btnSaveTemplateClick();
+    void btnDownloadRowClick();
+    void rowInUseAnswered();
+    void btnDownloadAllClick();
+    void btnCheckAllClick();
+    void askNextRows();
+    void rowAsked(std::uint64_t plan, int row, const net::EchoOutcome& outcome);
+    void btnExportReportClick();
+    bool sendRow(int row, const Download& download);
+    void rowCheckEnded(std::uint64_t plan, int row, const net::CheckResult& result, const QString& recordFailure);
+    void fitColumns();
+    void updateLbAnswered();
+    void selectPendingRowFrom(int first);
+    // Runs a handler; an error it does not catch goes to the default error display.
+    void guarded(void (PlanPage::*handler)());
+
+    std::unique_ptr<Ui::PlanPage> ui;
+    PageContext m_context;
+    PlanModel m_model;
+
+    // The row whose download waits while its new address is asked, with the texts it was built from.
+    struct RowDownload {
+        std::uint64_t plan = 0;
+        int row = 0;
+        core::DeviceSettings settings;
+        std::unique_ptr<PendingDownload> pending;
+    };
+    std::optional<RowDownload> m_rowDownload;
+    // 全部下载 is sending: the page takes no other press meanwhile.
+    bool m_runSends = false;
+    // 全部核对: the rows still to ask, and how many are being asked.
+    std::deque<int> m_rowsToAsk;
+    int m_rowsAsked = 0;
+};
+
+} // namespace gui
