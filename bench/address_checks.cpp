@@ -140,8 +140,7 @@ public:
         m_stalls.start();
         QObject running;
         for (int i = 0; i < checks; ++i) {
-            auto* check
-                = new net::AddressCheck(m_counting, net::LoopbackAddress, net::LoopbackAddress, Timing, &running);
+            auto* check = new net::AddressCheck(m_counting, net::LoopbackAddress, std::nullopt, Timing, &running);
             QObject::connect(check, &net::AddressCheck::finished, check, [&result] { ++result.finished; });
         }
         // A loop that sleeps between events, so the thread's CPU time is the work alone.

@@ -22,22 +22,17 @@ CheckResult Ended(CheckResult::Kind kind)
 
 } // namespace
 
-AddressCheck::AddressCheck(
-    EchoProbe& probe, Ipv4Address sentTo, Ipv4Address address, const CheckTiming& timing, QObject* parent)
+AddressCheck::AddressCheck(EchoProbe& probe, Ipv4Address address, std::optional<MacAddress> configuredMac,
+    const CheckTiming& timing, QObject* parent)
     : QObject(parent)
     , m_probe(probe)
-    , m_sentTo(sentTo)
     , m_address(address)
     , m_timing(timing)
+    , m_configuredMac(configuredMac)
 {
     m_sinceSend.start();
     m_nextEcho.setSingleShot(true);
-    connect(&m_nextEcho, &QTimer::timeout, this, [this] {
-        if (m_echoesSent == 0)
-            readConfiguredMac();
-        else
-            sendEcho();
-    });
+    connect(&m_nextEcho, &QTimer::timeout, this, [this] { sendEcho(); });
     m_nextEcho.start(m_timing.firstEcho);
 }
 
@@ -45,16 +40,6 @@ void AddressCheck::end(CheckResult::Kind why)
 {
     if (m_running)
         finish(Ended(why));
-}
-
-void AddressCheck::readConfiguredMac()
-{
-    m_probe.probe(m_sentTo, 0, std::chrono::milliseconds(0), this, [this](const EchoOutcome& outcome) {
-        if (!m_running)
-            return;
-        m_configuredMac = outcome.mac;
-        sendEcho();
-    });
 }
 
 // Echo n goes out at firstEcho + n * echoEvery after the send, however fast the one before it came back.

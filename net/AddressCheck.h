@@ -35,7 +35,7 @@ struct CheckResult {
     Kind kind = Kind::Silent;
     // The MAC that answered; nothing for an address reached through a gateway.
     std::optional<MacAddress> mac;
-    // What the neighbour table held for the address the command went to: the configured device's MAC.
+    // The configured device's MAC, as its current address named it before the command went there.
     std::optional<MacAddress> configuredMac;
     // Whole seconds from the send to the reply, for an answer.
     std::chrono::seconds afterSend { 0 };
@@ -44,16 +44,16 @@ struct CheckResult {
 };
 
 // Whether a device took the address a command gave it: from firstEcho after the send, one echo every echoEvery,
-// until an answer or giveUpAfter. The MAC of the address the command went to is read from the neighbour table
-// when the echoes start, after the ARP exchange of the send itself; an answer from another MAC means that
-// another device holds the address. Runs on the thread that makes it, and starts at once.
+// until an answer or giveUpAfter. An answer from another MAC than the configured device's, as learned before the
+// send, means that another device holds the address; without that MAC an answer is taken as the device's. Runs on
+// the thread that makes it, and starts at once.
 class AddressCheck : public QObject
 {
     Q_OBJECT
 
 public:
-    AddressCheck(EchoProbe& probe, Ipv4Address sentTo, Ipv4Address address, const CheckTiming& timing,
-        QObject* parent = nullptr);
+    AddressCheck(EchoProbe& probe, Ipv4Address address, std::optional<MacAddress> configuredMac,
+        const CheckTiming& timing, QObject* parent = nullptr);
 
     Ipv4Address address() const { return m_address; }
     const CheckTiming& timing() const { return m_timing; }
@@ -67,19 +67,17 @@ Q_SIGNALS:
     void finished(const net::CheckResult& result);
 
 private:
-    void readConfiguredMac();
     void sendEcho();
     void echoDone(const EchoOutcome& outcome, std::chrono::milliseconds sentAt);
     void finish(CheckResult result);
 
     EchoProbe& m_probe;
-    const Ipv4Address m_sentTo;
     const Ipv4Address m_address;
     const CheckTiming m_timing;
     QElapsedTimer m_sinceSend;
     QTimer m_nextEcho;
     int m_echoesSent = 0;
-    std::optional<MacAddress> m_configuredMac;
+    const std::optional<MacAddress> m_configuredMac;
     bool m_running = true;
 };
 

@@ -9,13 +9,13 @@ AddressChecks::AddressChecks(EchoProbe& probe, QObject* parent)
 {
 }
 
-AddressCheck* AddressChecks::start(Ipv4Address sentTo, Ipv4Address address)
+AddressCheck* AddressChecks::start(Ipv4Address address, std::optional<MacAddress> configuredMac)
 {
     const QList<AddressCheck*> checks = findChildren<AddressCheck*>(Qt::FindDirectChildrenOnly);
     for (AddressCheck* earlier : checks)
         if (earlier->address() == address)
             earlier->end(CheckResult::Kind::Superseded);
-    auto* check = new AddressCheck(m_probe, sentTo, address, m_timing, this);
+    auto* check = new AddressCheck(m_probe, address, configuredMac, m_timing, this);
     connect(check, &AddressCheck::finished, check, &QObject::deleteLater);
     return check;
 }

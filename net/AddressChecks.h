@@ -20,9 +20,10 @@ public:
     void setTiming(const CheckTiming& timing) { m_timing = timing; }
     const CheckTiming& timing() const { return m_timing; }
 
-    // A check of address after a command went to sentTo, just sent. A running check of the same address ends
-    // first, as Superseded. Connect to the check's finished at once; it is deleted later once it has finished.
-    AddressCheck* start(Ipv4Address sentTo, Ipv4Address address);
+    // A check of address after a command to the device of configuredMac, just sent. A running check of the same
+    // address ends first, as Superseded. Connect to the check's finished at once; it is deleted later once it has
+    // finished.
+    AddressCheck* start(Ipv4Address address, std::optional<MacAddress> configuredMac);
 
     // Ends every running check as Cancelled, each with its finished.
     void cancelAll();

@@ -56,6 +56,11 @@ bool OutsideLocalSubnets(std::string_view destination, std::span<const LocalIpv4
     });
 }
 
+bool IsDottedAddress(std::string_view text)
+{
+    return parseDottedQuad(text).has_value();
+}
+
 bool IsSingleDeviceAddress(Ipv4Address address, std::span<const LocalIpv4Address> localAddresses)
 {
     if (IsThisNetwork(address) || IsLoopback(address) || IsMulticast(address) || IsReserved(address))

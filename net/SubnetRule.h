@@ -20,6 +20,9 @@ struct LocalIpv4Address {
 // texts that are not four dotted numbers never count as outside.
 bool OutsideLocalSubnets(std::string_view destination, std::span<const LocalIpv4Address> localAddresses);
 
+// Whether the text is four dotted numbers 0 to 255, an address itself rather than a name.
+bool IsDottedAddress(std::string_view text);
+
 // False for an address that no single device can hold: 0.0.0.0/8, loopback, multicast, 240.0.0.0/4 with the
 // limited broadcast, and the network and broadcast address of a subnet of any local interface (up or not: a
 // cable plugged in later makes it one again). Subnets of /31 and /32 have neither, so they exclude nothing.

@@ -3,17 +3,12 @@
 namespace gui
 {
 
-namespace
-{
-
 using Kind = net::CheckResult::Kind;
 
 QString MacOf(const std::optional<net::MacAddress>& mac)
 {
     return mac ? QString::fromStdString(net::MacText(*mac)) : QString();
 }
-
-} // namespace
 
 QString DottedText(net::Ipv4Address address)
 {

@@ -9,6 +9,8 @@ namespace gui
 
 // Dotted decimal, as the operator types an address.
 QString DottedText(net::Ipv4Address address);
+// Six hex pairs, or an empty text for no MAC.
+QString MacOf(const std::optional<net::MacAddress>& mac);
 
 // What the device page shows when a check of address ends as it did; giveUpAfter is the check's own.
 // Nothing for a check that a newer one or the closing window ended: no one sees those.

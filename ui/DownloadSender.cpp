@@ -34,6 +34,9 @@ Download DownloadSender::prepare(const core::DeviceSettings& settings, const pro
     download.port = TextToInt(settings.edtCurrPort);
     download.host = settings.edtCurrIP;
     download.sentTo = net::UdpEndpoint::resolve(download.host);
+    // A name is not asked, even when it stands for one device's address.
+    download.asksCurrent = net::IsDottedAddress(download.host.toStdString())
+        && net::IsSingleDeviceAddress(download.sentTo, localAddresses);
     download.newAddress = net::AddressOfOctets(protocol::NewIpOctetsOf(download.command));
     download.singleDevice = net::IsSingleDeviceAddress(download.newAddress, localAddresses);
     download.recordFields = core::ConfigRecordFields(settings, download.command);
@@ -42,19 +45,15 @@ Download DownloadSender::prepare(const core::DeviceSettings& settings, const pro
 
 std::unique_ptr<PendingDownload> DownloadSender::ask(Download download)
 {
-    auto pending = std::make_unique<PendingDownload>(std::move(download));
-    PendingDownload* wait = pending.get();
-    // The wait is the receiver: a wait that was ended takes no answer.
-    m_echoProbe.probe(
-        wait->download().newAddress, InUseEchoes, InUseWithin, wait, [wait](const net::EchoOutcome& outcome) {
-            wait->download().inUse = outcome;
-            Q_EMIT wait->answered();
-        });
-    return pending;
+    return std::make_unique<PendingDownload>(std::move(download), m_echoProbe, m_configured, m_identityTiming);
 }
 
 bool DownloadSender::mayGoAhead(const Download& download)
 {
+    if (download.nothingAtCurrent()
+        && !m_dialogs.confirm(QStringLiteral("当前设备IP %1 无应答，设备可能未接通或未上电。仍要下载吗？")
+                                  .arg(DottedText(download.sentTo))))
+        return false;
     return !AddressInUse(download.inUse)
         || m_dialogs.confirm(AddressInUseQuestion(download.newAddress, download.inUse));
 }
@@ -70,8 +69,11 @@ SentDownload DownloadSender::send(const Download& download, CheckEnded checkEnde
         return sent;
     }
     sent.sent = true;
+    const std::optional<net::MacAddress> identity = download.identity();
+    if (identity)
+        m_configured[*identity] = download.newAddress;
     if (download.singleDevice) {
-        sent.check = m_checks.start(download.sentTo, download.newAddress);
+        sent.check = m_checks.start(download.newAddress, identity);
         connect(sent.check, &net::AddressCheck::finished, this,
             [this, check = sent.check, fields = download.recordFields, checkEnded](const net::CheckResult& result) {
                 checkEnded(*check, result,
@@ -79,7 +81,7 @@ SentDownload DownloadSender::send(const Download& download, CheckEnded checkEnde
             });
     }
     sent.recordFailure
-        = appendToRecord(core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), QString()));
+        = appendToRecord(core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), MacOf(identity)));
     return sent;
 }
 

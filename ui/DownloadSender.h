@@ -2,10 +2,11 @@
 
 #include "core/device/DeviceSettings.h"
 #include "net/AddressChecks.h"
-#include "net/EchoProbe.h"
 #include "net/SubnetRule.h"
 #include "net/UdpEndpoint.h"
 #include "protocol/TerminalConfigCommand.h"
+#include "ui/Download.h"
+#include "ui/PendingDownload.h"
 
 #include <QObject>
 #include <QString>
@@ -19,43 +20,6 @@ namespace gui
 {
 
 class Dialogs;
-
-// A download whose command is built and whose destination is taken; what is sent after any wait is what it holds.
-struct Download {
-    protocol::TerminalConfigBuffer command {};
-    QString host;
-    int port = 0;
-    net::Ipv4Address sentTo = 0;
-    net::Ipv4Address newAddress = 0;
-    bool singleDevice = false;
-    QStringList recordFields;
-    // What the question before the download found at the new address.
-    net::EchoOutcome inUse;
-
-    // Whether the new address is asked before the send: only a device's address that is not the one the
-    // command goes to.
-    bool asksInUse() const { return newAddress != sentTo && singleDevice; }
-};
-
-// The wait for the question before one download. Deleting it ends the wait: its answer then goes nowhere.
-class PendingDownload : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit PendingDownload(Download download)
-        : m_download(std::move(download))
-    {
-    }
-    Download& download() { return m_download; }
-
-Q_SIGNALS:
-    // The probe has answered; download().inUse holds what it found.
-    void answered();
-
-private:
-    Download m_download;
-};
 
 // What became of a download's send.
 struct SentDownload {
@@ -82,17 +46,24 @@ public:
     // The record lives in the folder the window keeps its files in, from the first connect on.
     void setRecordFolder(const QString& folderWithSeparator);
     net::AddressChecks& checks() { return m_checks; }
+    // For the waits from now on; tests shorten it.
+    void setIdentityTiming(const IdentityTiming& timing) { m_identityTiming = timing; }
+    // 连接设备 and 断开设备 begin afresh: no box counts as configured any more.
+    void forgetConfiguredBoxes() { m_configured.clear(); }
 
     // The download of settings and the command built from them, towards the PC's addresses as given. Throws
     // std::runtime_error for a port text that does not convert and a host text that does not resolve.
     Download prepare(const core::DeviceSettings& settings, const protocol::TerminalConfigBuffer& command,
         const std::vector<net::LocalIpv4Address>& localAddresses) const;
-    // Asks the new address whether it is in use; the wait answers once, on the window's thread.
+    // Asks who is at the current address and whether the new address is in use; the wait answers on the window's
+    // thread.
     std::unique_ptr<PendingDownload> ask(Download download);
-    // After an answer that found the address in use, the operator's confirmation; true when nothing is in use.
+    // The operator's confirmation where the answers call for one: no box at the current address, or the new address
+    // in use. True when neither.
     bool mayGoAhead(const Download& download);
-    // Sends the command, starts its check (which counts its seconds from the send) and writes the "已发送" line;
-    // checkEnded runs when that check ends. Nothing is started or written when the send failed.
+    // Sends the command, starts its check (which counts its seconds from the send and compares with the box asked
+    // before it) and writes the "已发送" line with that box's MAC; checkEnded runs when that check ends. Nothing is
+    // started or written when the send failed.
     SentDownload send(const Download& download, CheckEnded checkEnded);
     // Ends every running check, each leaving its line in the record.
     void cancelChecks();
@@ -105,6 +76,8 @@ private:
     Dialogs& m_dialogs;
     net::AddressChecks m_checks;
     QString m_recordPath;
+    ConfiguredBoxes m_configured;
+    IdentityTiming m_identityTiming;
 };
 
 } // namespace gui

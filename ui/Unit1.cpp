@@ -170,6 +170,7 @@ void TfrmMain::BitBtn1Click()
     ui->cmbData->setCurrentIndex(0);
     ExeDirectory = QDir::toNativeSeparators(QFileInfo(executablePath).absolutePath() + QLatin1Char('/'));
     downloads.setRecordFolder(ExeDirectory);
+    downloads.forgetConfiguredBoxes();
     DisplayByteCount = InitialDisplayByteCount;
     ReceivedCount = 0;
     ui->SpeedButton1->show();
@@ -194,6 +195,7 @@ void TfrmMain::BitBtn2Click()
 {
     abandonDownload();
     planPage->abandonDownloads();
+    downloads.forgetConfiguredBoxes();
     UDPServer.setActive(false);
     ui->Label4->setText(QStringLiteral("断开"));
     ui->PageControl1->setEnabled(false);

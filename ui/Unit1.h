@@ -55,6 +55,8 @@ public:
     const net::UdpEndpoint& udpServer() const { return UDPServer; }
     // The checks after the downloads; tests shorten their timing here.
     net::AddressChecks& addressChecks() { return downloads.checks(); }
+    // The download pipeline; tests shorten its waits here.
+    gui::DownloadSender& downloadSender() { return downloads; }
 
 protected:
     void showEvent(QShowEvent* event) override;

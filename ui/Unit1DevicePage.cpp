@@ -190,17 +190,23 @@ void TfrmMain::SpeedButton1Click()
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }
-    if (!download.asksInUse()) {
+    if (!download.asksAnything()) {
         sendDownload(download);
         return;
     }
-    // The answer comes while the window goes on.
+    // The answers come while the window goes on.
     pendingDownload = downloads.ask(std::move(download));
     connect(pendingDownload.get(), &gui::PendingDownload::answered, this,
         [this] { guarded(&TfrmMain::addressInUseAnswered); });
+    connect(pendingDownload.get(), &gui::PendingDownload::waiting, this,
+        [this](const QString& text) { ui->LbVerify->setStatus(text, gui::StatusLabel::Tone::Usual); });
+    connect(pendingDownload.get(), &gui::PendingDownload::gaveUp, this, [this](const QString& text) {
+        pendingDownload.reset();
+        ui->LbVerify->setStatus(text, gui::StatusLabel::Tone::Bad);
+    });
 }
 
-// Asks before a download gives the device an address in use.
+// Asks before a download goes to an address where no box answers, or gives the device an address in use.
 void TfrmMain::addressInUseAnswered()
 {
     const std::unique_ptr<gui::PendingDownload> answered = std::move(pendingDownload);

@@ -7,7 +7,9 @@ QString DownloadText(const PlanRow& row)
 {
     switch (row.download) {
     case RowDownload::Pending:
-        return row.fault.isEmpty() ? QStringLiteral("待下载") : row.fault;
+        if (!row.fault.isEmpty())
+            return row.fault;
+        return row.statement.isEmpty() ? QStringLiteral("待下载") : row.statement;
     case RowDownload::Sent:
         return row.recordFailure.isEmpty() ? QStringLiteral("已发送")
                                            : QStringLiteral("已发送（配置记录写入失败：%1）").arg(row.recordFailure);

@@ -21,7 +21,8 @@ struct RowCheck {
         None, // not checked, or a check that ended without an answer either way
         Running,
         Answered, // the device answered
-        NotAnswered, // silence, another device's answer, or no way to ask
+        NotAnswered, // silence, another device's answer to a check, or no way to ask
+        AnotherDevice, // 全部核对 found another box than the row's at its address
     };
     State state = State::None;
     QString text;
@@ -39,6 +40,10 @@ struct PlanRow {
     RowDownload download = RowDownload::Pending;
     // Sent: why the record line could not be written, empty when it was.
     QString recordFailure;
+    // Pending: why a download of the row is waiting or did not go out, shown in place of 待下载.
+    QString statement;
+    // The box the row was sent to, as its current address named it before the send; empty when unknown.
+    QString identity;
     RowCheck check;
     // The MAC that answered the last check, as six hex pairs.
     QString mac;

@@ -26,7 +26,6 @@ namespace
 using rows::PrintTo;
 using rows::rowName;
 
-constexpr net::Ipv4Address SentTo = 0xC0A801C8; // 192.168.1.200, where the command went
 constexpr net::Ipv4Address NewAddress = 0xC0A801C9; // 192.168.1.201, the address it gave
 constexpr net::MacAddress Configured { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E };
 constexpr net::MacAddress Other { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x5F };
@@ -66,7 +65,7 @@ protected:
 
 struct AnswerCase {
     std::string name;
-    std::optional<net::MacAddress> configured; // what the table holds for the address the command went to
+    std::optional<net::MacAddress> configured; // the box at the address the command went to, asked before the send
     EchoOutcome answer;
     Kind kind;
     std::chrono::seconds afterSend;
@@ -79,10 +78,8 @@ class Answer : public AddressCheckTest, public testing::WithParamInterface<Answe
 TEST_P(Answer, ComparesTheAnsweringMacWithTheConfiguredDevices)
 {
     const AnswerCase& row = GetParam();
-    if (row.configured)
-        probe.answers[SentTo] = FakeEchoProbe::silence(row.configured);
     probe.answers[NewAddress] = row.answer;
-    net::AddressCheck check(probe, SentTo, NewAddress, Quick);
+    net::AddressCheck check(probe, NewAddress, row.configured, Quick);
     Results results(&check);
 
     ASSERT_TRUE(runUntil([&] { return !results.all.empty(); }));
@@ -93,12 +90,10 @@ TEST_P(Answer, ComparesTheAnsweringMacWithTheConfiguredDevices)
     EXPECT_EQ(result.configuredMac, row.configured);
     EXPECT_EQ(result.afterSend, row.afterSend);
     EXPECT_FALSE(check.running());
-    ASSERT_EQ(probe.requests.size(), 2u) << "one table read, then one echo";
-    EXPECT_EQ(probe.requests[0].address, SentTo);
-    EXPECT_EQ(probe.requests[0].echoes, 0);
-    EXPECT_EQ(probe.requests[1].address, NewAddress);
-    EXPECT_EQ(probe.requests[1].echoes, 1);
-    EXPECT_EQ(probe.requests[1].within, Quick.echoEvery);
+    ASSERT_EQ(probe.requests.size(), 1u) << "one echo, and no table read of the old address";
+    EXPECT_EQ(probe.requests[0].address, NewAddress);
+    EXPECT_EQ(probe.requests[0].echoes, 1);
+    EXPECT_EQ(probe.requests[0].within, Quick.echoEvery);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Answer,
@@ -115,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, Answer,
 
 TEST_F(AddressCheckTest, WaitsForTheFirstEchoAfterTheSend)
 {
-    net::AddressCheck check(probe, SentTo, NewAddress, { .firstEcho = 10s, .echoEvery = 1s, .giveUpAfter = 60s });
+    net::AddressCheck check(probe, NewAddress, Configured, { .firstEcho = 10s, .echoEvery = 1s, .giveUpAfter = 60s });
     runUntil([] { return false; }, 200ms);
     EXPECT_TRUE(probe.requests.empty());
     EXPECT_TRUE(check.running());
@@ -123,7 +118,7 @@ TEST_F(AddressCheckTest, WaitsForTheFirstEchoAfterTheSend)
 
 TEST_F(AddressCheckTest, SendsOneEchoEachStepUntilItGivesUp)
 {
-    net::AddressCheck check(probe, SentTo, NewAddress, Quick);
+    net::AddressCheck check(probe, NewAddress, Configured, Quick);
     Results results(&check);
     ASSERT_TRUE(runUntil([&] { return !results.all.empty(); }));
     runUntil([] { return false; }, 100ms);
@@ -133,14 +128,12 @@ TEST_F(AddressCheckTest, SendsOneEchoEachStepUntilItGivesUp)
     EXPECT_FALSE(results.all.front().mac);
     // Echoes at 20, 40, ... 180 ms, however fast the fake says "silent": nine, the last given what is left.
     EXPECT_EQ(probe.requestsTo(NewAddress, 1), 9);
-    EXPECT_EQ(probe.requestsTo(SentTo, 0), 1);
-    EXPECT_EQ(probe.requests.size(), 10u) << "nothing else was asked";
+    EXPECT_EQ(probe.requests.size(), 9u) << "nothing else was asked";
 }
 
 TEST_F(AddressCheckTest, AnAnswerAfterSomeSilentEchoesEndsIt)
 {
-    probe.answers[SentTo] = FakeEchoProbe::silence(Configured);
-    net::AddressCheck check(probe, SentTo, NewAddress, { .firstEcho = 20ms, .echoEvery = 20ms, .giveUpAfter = 5s });
+    net::AddressCheck check(probe, NewAddress, Configured, { .firstEcho = 20ms, .echoEvery = 20ms, .giveUpAfter = 5s });
     Results results(&check);
     ASSERT_TRUE(runUntil([&] { return probe.requestsTo(NewAddress, 1) == 3; }));
     probe.answers[NewAddress] = FakeEchoProbe::answer(Configured);
@@ -155,7 +148,7 @@ TEST_F(AddressCheckTest, AnAnswerAfterSomeSilentEchoesEndsIt)
 TEST_F(AddressCheckTest, AProbeThatCannotRunEndsItWithTheReason)
 {
     probe.answers[NewAddress] = FakeEchoProbe::failure("Operation not permitted");
-    net::AddressCheck check(probe, SentTo, NewAddress, Quick);
+    net::AddressCheck check(probe, NewAddress, Configured, Quick);
     Results results(&check);
     ASSERT_TRUE(runUntil([&] { return !results.all.empty(); }));
     runUntil([] { return false; }, 100ms);
@@ -169,11 +162,9 @@ TEST_F(AddressCheckTest, AProbeThatCannotRunEndsItWithTheReason)
 TEST_F(AddressCheckTest, EndedItIgnoresAnAnswerStillUnderWay)
 {
     probe.answers[NewAddress] = FakeEchoProbe::answer(Configured);
-    net::AddressCheck check(probe, SentTo, NewAddress, Quick);
+    net::AddressCheck check(probe, NewAddress, Configured, Quick);
     Results results(&check);
     probe.holding = true;
-    ASSERT_TRUE(runUntil([&] { return probe.requestsTo(SentTo, 0) == 1; }));
-    probe.release(); // the table read
     ASSERT_TRUE(runUntil([&] { return probe.requestsTo(NewAddress, 1) == 1; }));
 
     check.end(Kind::Cancelled);
@@ -192,13 +183,13 @@ TEST_F(AddressCheckTest, ANewCheckOfTheSameAddressEndsTheEarlierOneOnly)
 {
     net::AddressChecks checks(probe);
     checks.setTiming({ .firstEcho = 20ms, .echoEvery = 20ms, .giveUpAfter = 10s });
-    QPointer<net::AddressCheck> first = checks.start(SentTo, NewAddress);
-    QPointer<net::AddressCheck> elsewhere = checks.start(SentTo, NewAddress + 1);
+    QPointer<net::AddressCheck> first = checks.start(NewAddress, Configured);
+    QPointer<net::AddressCheck> elsewhere = checks.start(NewAddress + 1, Configured);
     Results firstResults(first);
     Results elsewhereResults(elsewhere);
     ASSERT_TRUE(runUntil([&] { return probe.requestsTo(NewAddress, 1) >= 1; }));
 
-    QPointer<net::AddressCheck> second = checks.start(SentTo, NewAddress);
+    QPointer<net::AddressCheck> second = checks.start(NewAddress, Configured);
     ASSERT_EQ(firstResults.all.size(), 1u) << "ended at once";
     EXPECT_EQ(firstResults.all.front().kind, Kind::Superseded);
     EXPECT_TRUE(elsewhereResults.all.empty());
@@ -224,7 +215,7 @@ TEST_F(AddressCheckTest, ChecksTakeTheTimingSetBeforeTheyStart)
     EXPECT_EQ(checks.timing().echoEvery, 1s);
     EXPECT_EQ(checks.timing().giveUpAfter, 60s);
     checks.setTiming(Quick);
-    Results results(checks.start(SentTo, NewAddress));
+    Results results(checks.start(NewAddress, Configured));
     ASSERT_TRUE(runUntil([&] { return !results.all.empty(); }));
     EXPECT_EQ(results.all.front().kind, Kind::Silent);
 }

@@ -311,7 +311,6 @@ TEST_F(DeviceCheck, AfterAnEndedWaitTheNextPressStartsAfresh)
 
 struct ResultCase {
     std::string name;
-    std::optional<net::MacAddress> configured; // what the send left in the table for 当前设备IP
     net::EchoOutcome answer; // what the new address gives once the device has taken it
     const char* shown;
     QColor colour;
@@ -323,8 +322,6 @@ using CheckResultShown = DeviceCheckWith<ResultCase>;
 TEST_P(CheckResultShown, InLbVerifyAndAsTheRecordsSecondLine)
 {
     const ResultCase& row = GetParam();
-    if (row.configured)
-        probe.answers[net::LoopbackAddress] = FakeEchoProbe::silence(row.configured);
     QString shownAtTheCompletion;
     dialogs.whileShown = [&] { shownAtTheCompletion = verify()->text(); };
     download();
@@ -348,20 +345,18 @@ TEST_P(CheckResultShown, InLbVerifyAndAsTheRecordsSecondLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, CheckResultShown,
-    testing::Values(ResultCase { "Answered", std::nullopt, FakeEchoProbe::answer(DeviceMac, 4100ms),
+    // The command goes to 127.0.0.1, where no box can be asked who it is: every answer is the device's.
+    testing::Values(ResultCase { "Answered", FakeEchoProbe::answer(DeviceMac, 4100ms),
                         "192.168.1.200 已应答（MAC 02-1A-2B-3C-4D-5E，用时 4 秒）", DarkGreen,
                         "已应答（4 秒）\\|02-1A-2B-3C-4D-5E" },
-        ResultCase { "AnsweredThroughAGateway", std::nullopt, FakeEchoProbe::answer(std::nullopt, 7100ms),
+        ResultCase { "AnsweredThroughAGateway", FakeEchoProbe::answer(std::nullopt, 7100ms),
             "192.168.1.200 已应答（用时 7 秒）", DarkGreen, "已应答（7 秒）\\|" },
-        ResultCase { "AnsweredByTheConfiguredDevice", DeviceMac, FakeEchoProbe::answer(DeviceMac, 3000ms),
-            "192.168.1.200 已应答（MAC 02-1A-2B-3C-4D-5E，用时 3 秒）", DarkGreen,
-            "已应答（3 秒）\\|02-1A-2B-3C-4D-5E" },
-        ResultCase { "AnsweredByAnotherDevice", DeviceMac, FakeEchoProbe::answer(OtherMac),
-            "192.168.1.200 有应答，但来自另一台设备（MAC 02-1A-2B-3C-4D-5F，刚配置的设备为 02-1A-2B-3C-4D-5E）", Red,
-            "另一台设备应答\\|02-1A-2B-3C-4D-5F" },
-        ResultCase { "Silent", std::nullopt, FakeEchoProbe::silence(),
-            "192.168.1.200 在 1 秒内无应答，请检查设备电源和网线", Red, "无应答\\|" },
-        ResultCase { "CannotCheck", std::nullopt, FakeEchoProbe::failure("Operation not permitted"),
+        ResultCase { "AnsweredWithNoBoxKnownBeforeTheSend", FakeEchoProbe::answer(OtherMac, 3000ms),
+            "192.168.1.200 已应答（MAC 02-1A-2B-3C-4D-5F，用时 3 秒）", DarkGreen,
+            "已应答（3 秒）\\|02-1A-2B-3C-4D-5F" },
+        ResultCase { "Silent", FakeEchoProbe::silence(), "192.168.1.200 在 1 秒内无应答，请检查设备电源和网线", Red,
+            "无应答\\|" },
+        ResultCase { "CannotCheck", FakeEchoProbe::failure("Operation not permitted"),
             "无法核对 192.168.1.200：Operation not permitted", Red, "无法核对：Operation not permitted\\|" }),
     rowName);
 
@@ -465,9 +460,9 @@ TEST_F(DeviceCheck, LbVerifyStandsUnderTheDownloadButtonAndKeepsItsPlace)
     EXPECT_LE(before.right(), 460);
     EXPECT_GT(before.top(), button.bottom());
 
-    probe.answers[net::LoopbackAddress] = FakeEchoProbe::silence(DeviceMac);
     download();
-    probe.answers[FormNewAddress] = FakeEchoProbe::answer(OtherMac);
+    probe.answers[FormNewAddress] = FakeEchoProbe::failure(
+        "The system refused the echo request because the interface that leads to the device is not ready");
     ASSERT_TRUE(checkEnds());
     const QString whole = verify()->text();
     EXPECT_GT(verify()->fontMetrics().horizontalAdvance(whole), verify()->contentsRect().width()) << "needs eliding";

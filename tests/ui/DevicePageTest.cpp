@@ -445,7 +445,7 @@ TEST_F(DevicePageInNamespaces, InitialTextsReachTheDeviceAtItsFormAddress)
     ASSERT_EQ(control<QLineEdit>("edtCurrIP")->text(), QStringLiteral("192.168.1.200"));
     ASSERT_EQ(control<QLineEdit>("edtCurrPort")->text(), QStringLiteral("7500"));
 
-    click("SpeedButton1");
+    download();
 
     const auto received = NamespaceRig::receive(device, 2000);
     ASSERT_TRUE(received);

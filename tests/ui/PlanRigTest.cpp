@@ -91,55 +91,30 @@ protected:
     int device = -1;
 };
 
-TEST_F(PlanInNamespaces, ThreeDevicesTakeTheirAddressesAndTheReportSaysSo)
+// The device side is one box holding the three current addresses: once it took the first row's address, the
+// PC's neighbour table names the same MAC at the other two, and those rows wait for a new box instead of sending
+// the box just configured a second address.
+TEST_F(PlanInNamespaces, OneBoxAtEveryCurrentAddressTakesOneRowAndTheOthersWaitForANewBox)
 {
+    window->downloadSender().setIdentityTiming({ .askEvery = 200ms, .giveUpAfter = 1000ms });
     const QString planPath = exeDir.filePath(QStringLiteral("清单.csv"));
     writeBytes(planPath, Site.toStdString());
     dialogs.openAnswers.push_back(planPath);
     click("btnImportPlan");
-    ASSERT_EQ(control<QTableView>("tvPlan")->model()->rowCount(), 3);
 
     click("btnDownloadAll");
     ASSERT_TRUE(processEventsUntil(
-        [&] {
-            for (int row = 0; row < 3; ++row)
-                if (cell(row, core::PlanCheckColumn).startsWith(QStringLiteral("正在核对")))
-                    return false;
-            return true;
-        },
-        20000));
-    EXPECT_EQ(commands,
-        (std::vector<std::string> {
-            "192.168.1.201>192.168.1.11", "192.168.1.202>192.168.1.12", "192.168.1.203>192.168.1.13" }));
-    for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(cell(row, core::PlanDownloadColumn), QStringLiteral("已发送")) << row;
-        EXPECT_TRUE(cell(row, core::PlanCheckColumn).startsWith(QStringLiteral("已应答（")))
-            << cell(row, core::PlanCheckColumn).toStdString();
-        EXPECT_EQ(cell(row, core::PlanMacColumn), deviceMac) << row;
-    }
-    EXPECT_EQ(control<QLabel>("LbAnswered")->text(), QStringLiteral("已应答 3 / 3"));
-    EXPECT_TRUE(dialogs.notices().isEmpty());
-
-    const QString reportPath = exeDir.filePath(QStringLiteral("报告.csv"));
-    dialogs.saveAnswers.push_back(reportPath);
-    click("btnExportReport");
-    // The time of each answer is the run's own.
-    const QString device
-        = QStringLiteral("%1,普通终端,192.168.1.20%1,7500,192.168.1.1%1,192.168.1.248,192.168.1.1,7500,"
-                         "7510,7520,1%1,255.255.255.255,224.0.1.48,255.255.255.0,192.168.1.248,0,0,"
-                         "0.0.0.0,0.0.0.0,已发送,已应答（");
-    QString pattern = QRegularExpression::escape(
-        QStringLiteral("序号,设备类型,当前设备IP,当前设备命令端口,更新后设备IP,服务器IP,网关地址,命令端口,数据端口,"
-                       "服务器端口,设备地址,数据广播IP,组播IP,子网掩码,寻呼服务器IP,一键报警主机一地址,"
-                       "一键报警主机二地址,收音组播IP,线路组播IP,下载,核对,MAC,核对时间\r\n"));
-    for (int row = 1; row <= 3; ++row)
-        pattern += QRegularExpression::escape(device.arg(row)) + QStringLiteral("\\d+ 秒）,")
-            + QRegularExpression::escape(deviceMac) + QStringLiteral(",\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\r\n");
-    const std::string bytes = readBytes(reportPath);
-    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << "UTF-8 with its byte-order mark";
-    const QString report = QString::fromStdString(bytes.substr(3));
-    EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(report).hasMatch())
-        << report.toStdString();
+        [&] { return !cell(0, core::PlanCheckColumn).startsWith(QStringLiteral("正在核对")); }, 20000));
+    EXPECT_EQ(commands, std::vector<std::string> { "192.168.1.201>192.168.1.11" });
+    EXPECT_TRUE(cell(0, core::PlanCheckColumn).startsWith(QStringLiteral("已应答（")));
+    EXPECT_EQ(cell(0, core::PlanMacColumn), deviceMac);
+    for (int row = 1; row < 3; ++row)
+        EXPECT_EQ(cell(row, core::PlanDownloadColumn),
+            QStringLiteral("当前设备IP 192.168.1.20%1 1 秒内没有新设备应答，未下载").arg(row + 1))
+            << row;
+    const std::string record = readBytes(exeDir.filePath(QStringLiteral("配置记录.csv")));
+    EXPECT_NE(record.find(",已发送," + deviceMac.toStdString() + "\r\n"), std::string::npos)
+        << "the box's MAC on its 已发送 line: " << record;
 }
 
 } // namespace

@@ -68,7 +68,9 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         if (index.column() == core::PlanDownloadColumn && core::DownloadFailed(planRow))
             return FaultColour;
-        if (index.column() == core::PlanCheckColumn && planRow.check.state == core::RowCheck::State::NotAnswered)
+        if (index.column() == core::PlanCheckColumn
+            && (planRow.check.state == core::RowCheck::State::NotAnswered
+                || planRow.check.state == core::RowCheck::State::AnotherDevice))
             return FaultColour;
         if (index.column() == core::PlanCheckColumn && planRow.check.state == core::RowCheck::State::Answered)
             return AnswerColour;
@@ -111,6 +113,7 @@ bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int rol
     core::PlanRow& edited = mutableRow(index.row());
     edited.settings = settings;
     edited.download = core::RowDownload::Pending;
+    edited.statement.clear();
     edited.recordFailure.clear();
     core::TestRow(edited);
     core::FindDuplicates(m_rows);
@@ -139,7 +142,21 @@ void PlanModel::setDownload(int index, core::RowDownload download, const QString
     core::PlanRow& planRow = mutableRow(index);
     planRow.download = download;
     planRow.recordFailure = recordFailure;
+    planRow.statement.clear();
     cellsChanged(index, core::PlanDownloadColumn, core::PlanDownloadColumn);
+}
+
+void PlanModel::setStatement(int index, const QString& statement)
+{
+    core::PlanRow& planRow = mutableRow(index);
+    planRow.download = core::RowDownload::Pending;
+    planRow.statement = statement;
+    cellsChanged(index, core::PlanDownloadColumn, core::PlanDownloadColumn);
+}
+
+void PlanModel::setIdentity(int index, const QString& mac)
+{
+    mutableRow(index).identity = mac;
 }
 
 void PlanModel::setCheck(int index, const core::RowCheck& check, const QString& mac)
@@ -156,6 +173,12 @@ int PlanModel::answeredCount() const
 {
     return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(),
         [](const core::PlanRow& planRow) { return planRow.check.state == core::RowCheck::State::Answered; }));
+}
+
+int PlanModel::anotherDeviceCount() const
+{
+    return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(),
+        [](const core::PlanRow& planRow) { return planRow.check.state == core::RowCheck::State::AnotherDevice; }));
 }
 
 void PlanModel::cellsChanged(int index, int firstColumn, int lastColumn)

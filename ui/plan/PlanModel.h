@@ -36,11 +36,16 @@ public:
     std::uint64_t plan() const { return m_plan; }
 
     void setDownload(int index, core::RowDownload download, const QString& recordFailure = {});
+    // The row waits, or was left unsent, for the reason given; it is still to be sent.
+    void setStatement(int index, const QString& statement);
+    // The box the row's command went to.
+    void setIdentity(int index, const QString& mac);
     // The row's check and the MAC that answered it; an answer of its device is the row's last answer from now.
     void setCheck(int index, const core::RowCheck& check, const QString& mac = {});
 
-    // Rows whose 核对 says the device answered.
+    // Rows whose 核对 says the device answered, and rows whose address answered from another box.
     int answeredCount() const;
+    int anotherDeviceCount() const;
 
 private:
     core::PlanRow& mutableRow(int index) { return m_rows[static_cast<std::size_t>(index)]; }

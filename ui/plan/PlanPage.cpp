@@ -180,14 +180,24 @@ void PlanPage::btnDownloadRowClick()
         m_model.setDownload(row, core::RowDownload::SendFailed);
         return;
     }
-    if (!download.asksInUse()) {
+    if (!download.asksAnything()) {
         if (sendRow(row, download))
             selectPendingRowFrom(row + 1);
         return;
     }
     m_rowDownload = RowDownload { m_model.plan(), row, settings, m_context.downloads.ask(std::move(download)) };
-    connect(m_rowDownload->pending.get(), &PendingDownload::answered, this,
-        [this] { guarded(&PlanPage::rowInUseAnswered); });
+    PendingDownload* pending = m_rowDownload->pending.get();
+    connect(pending, &PendingDownload::answered, this, [this] { guarded(&PlanPage::rowInUseAnswered); });
+    const std::uint64_t plan = m_model.plan();
+    connect(pending, &PendingDownload::waiting, this, [this, plan, row](const QString& text) {
+        if (plan == m_model.plan())
+            m_model.setStatement(row, text);
+    });
+    connect(pending, &PendingDownload::gaveUp, this, [this, plan, row](const QString& text) {
+        m_rowDownload.reset();
+        if (plan == m_model.plan())
+            m_model.setStatement(row, text);
+    });
 }
 
 // What goes out is what was built before the wait; a row edited meanwhile is left for the next press.
@@ -243,13 +253,26 @@ void PlanPage::btnDownloadAllClick()
             m_model.setDownload(row, core::RowDownload::SendFailed);
             continue;
         }
-        if (download.asksInUse()) {
+        if (download.asksAnything()) {
             const std::unique_ptr<PendingDownload> pending = m_context.downloads.ask(std::move(download));
             bool answered = false;
+            std::optional<QString> gaveUp;
             connect(pending.get(), &PendingDownload::answered, this, [&answered] { answered = true; });
-            if (!WaitWithProgress(*progress, done, [&answered] { return answered; }) || !m_runSends)
+            connect(pending.get(), &PendingDownload::waiting, this,
+                [this, row](const QString& text) { m_model.setStatement(row, text); });
+            connect(pending.get(), &PendingDownload::gaveUp, this, [&gaveUp](const QString& text) { gaveUp = text; });
+            if (!WaitWithProgress(*progress, done, [&] { return answered || gaveUp; }) || !m_runSends)
                 return;
+            if (gaveUp) {
+                m_model.setStatement(row, *gaveUp);
+                continue;
+            }
             download = pending->download();
+            // No box to configure at this row's address: the run goes on with the next one.
+            if (download.nothingAtCurrent()) {
+                m_model.setStatement(row, QStringLiteral("当前设备IP 无应答，未下载"));
+                continue;
+            }
             if (!m_context.downloads.mayGoAhead(download))
                 return;
         }
@@ -298,11 +321,17 @@ void PlanPage::rowAsked(std::uint64_t plan, int row, const net::EchoOutcome& out
 {
     --m_rowsAsked;
     if (plan == m_model.plan()) {
-        const QString mac = outcome.mac ? QString::fromStdString(net::MacText(*outcome.mac)) : QString();
+        const QString mac = MacOf(outcome.mac);
+        const QString& identity = m_model.row(row).identity;
         if (outcome.kind == net::EchoOutcome::Kind::Failed)
             m_model.setCheck(row,
                 { core::RowCheck::State::NotAnswered,
                     QStringLiteral("无法核对：") + QString::fromStdString(outcome.reason) });
+        else if (AddressInUse(outcome) && !identity.isEmpty() && !mac.isEmpty() && mac != identity)
+            m_model.setCheck(row,
+                { core::RowCheck::State::AnotherDevice,
+                    QStringLiteral("另一台设备应答（MAC %1，应为 %2）").arg(mac, identity) },
+                mac);
         else if (AddressInUse(outcome))
             m_model.setCheck(row, { core::RowCheck::State::Answered, QStringLiteral("已应答") }, mac);
         else
@@ -341,6 +370,7 @@ bool PlanPage::sendRow(int row, const Download& download)
     else
         m_model.setCheck(row, { core::RowCheck::State::None, QStringLiteral("不是单个设备的地址，未核对") });
     m_model.setDownload(row, core::RowDownload::Sent, sent.recordFailure);
+    m_model.setIdentity(row, MacOf(download.identity()));
     return true;
 }
 
@@ -365,7 +395,10 @@ void PlanPage::fitColumns()
 
 void PlanPage::updateLbAnswered()
 {
-    ui->LbAnswered->setText(QStringLiteral("已应答 %1 / %2").arg(m_model.answeredCount()).arg(m_model.rowCount()));
+    QString text = QStringLiteral("已应答 %1 / %2").arg(m_model.answeredCount()).arg(m_model.rowCount());
+    if (const int another = m_model.anotherDeviceCount(); another > 0)
+        text += QStringLiteral("，另一台设备 %1").arg(another);
+    ui->LbAnswered->setText(text);
 }
 
 // The first row from the given one on that waits to be sent, else the first one before it; the selection stays
