@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <utility>
@@ -38,6 +39,11 @@ qsizetype CutUtf8Sequence(QByteArrayView bytes)
     return 0;
 }
 
+bool IsFieldEnd(char c)
+{
+    return c == ',' || c == '\r' || c == '\n';
+}
+
 // What the plan's reader (CsvReader) sees at the end of the bytes: after the byte-order mark, a field that begins with
 // a quote runs to the next quote that is not doubled, line breaks included; anywhere else a quote is a character
 // like any other; CR, LF and CR LF each end a line.
@@ -46,35 +52,40 @@ struct CsvEnd {
     bool insideQuotes = false;
 };
 
+// Every append reads the whole record: it goes from quote to quote, so that its time is the reading's.
 CsvEnd EndOfCsv(QByteArrayView bytes)
 {
     if (bytes.startsWith(ByteOrderMark))
         bytes = bytes.sliced(ByteOrderMark.size());
-    enum class At { FieldStart, Unquoted, Quoted, QuoteInQuoted };
-    At at = At::FieldStart;
-    bool holdsText = false;
-    for (const char c : bytes) {
-        const bool fieldEnd = c == ',' || c == '\n' || c == '\r';
-        At next = At::FieldStart;
-        switch (at) {
-        case At::FieldStart:
-            next = c == '"' ? At::Quoted : fieldEnd ? At::FieldStart : At::Unquoted;
-            break;
-        case At::Unquoted:
-            next = fieldEnd ? At::FieldStart : At::Unquoted;
-            break;
-        case At::Quoted:
-            next = c == '"' ? At::QuoteInQuoted : At::Quoted;
-            break;
-        case At::QuoteInQuoted:
-            next = c == '"' ? At::Quoted : fieldEnd ? At::FieldStart : At::Unquoted;
-            break;
+    CsvEnd end;
+    qsizetype at = 0; // outside quotes
+    for (;;) {
+        const qsizetype quote = bytes.indexOf('"', at);
+        const qsizetype unquotedEnd = quote < 0 ? bytes.size() : quote;
+        end.holdsText = end.holdsText || !std::all_of(bytes.begin() + at, bytes.begin() + unquotedEnd, IsFieldEnd);
+        if (quote < 0)
+            return end;
+        at = quote + 1;
+        // A quote that does not begin a field is text.
+        if (quote > 0 && !IsFieldEnd(bytes[quote - 1])) {
+            end.holdsText = true;
+            continue;
         }
-        // Only an opening quote, a closing one and the field ends hold no text.
-        holdsText = holdsText || next == At::Unquoted || (next == At::Quoted && at != At::FieldStart);
-        at = next;
+        // Inside quotes up to the next quote that is not doubled; a quote after that one is text.
+        for (;;) {
+            const qsizetype closing = bytes.indexOf('"', at);
+            if (closing < 0) {
+                end.holdsText = end.holdsText || at < bytes.size();
+                end.insideQuotes = true;
+                return end;
+            }
+            const bool doubled = closing + 1 < bytes.size() && bytes[closing + 1] == '"';
+            end.holdsText = end.holdsText || closing > at || doubled;
+            at = closing + (doubled ? 2 : 1);
+            if (!doubled)
+                break;
+        }
     }
-    return { holdsText, at == At::Quoted };
 }
 
 // What makes the next line a record of its own, as the reader reads the file, where a kill cut the last record
