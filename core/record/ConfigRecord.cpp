@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <utility>
@@ -38,51 +39,82 @@ qsizetype CutUtf8Sequence(QByteArrayView bytes)
     return 0;
 }
 
-// Whether the bytes end inside a quoted field, read as RFC 4180 reads them: a field that begins with a quote runs
-// to the next quote that is not doubled, line breaks included; anywhere else a quote is a character like any other.
-bool EndsInsideQuotes(QByteArrayView bytes)
+bool IsFieldEnd(char c)
 {
-    enum class At { FieldStart, Unquoted, Quoted, QuoteInQuoted };
-    At at = At::FieldStart;
-    for (const char c : bytes) {
-        const bool fieldEnd = c == ',' || c == '\n';
-        switch (at) {
-        case At::FieldStart:
-            at = c == '"' ? At::Quoted : fieldEnd ? At::FieldStart : At::Unquoted;
-            break;
-        case At::Unquoted:
-            at = fieldEnd ? At::FieldStart : At::Unquoted;
-            break;
-        case At::Quoted:
-            at = c == '"' ? At::QuoteInQuoted : At::Quoted;
-            break;
-        case At::QuoteInQuoted:
-            at = c == '"' ? At::Quoted : fieldEnd ? At::FieldStart : At::Unquoted;
-            break;
-        }
-    }
-    return at == At::Quoted;
+    return c == ',' || c == '\r' || c == '\n';
 }
 
-// What ends the file's last record when a kill cut it short, or an editor saved it without a line end, so that
-// the next line starts a record of its own: every byte is kept, save a cut UTF-8 sequence at the very end of a
-// file marked as UTF-8, which becomes U+FFFD so that the file stays UTF-8; an open quote is closed; the line end
-// is completed.
+// What the plan's reader (CsvReader) sees at the end of the bytes: after the byte-order mark, a field that begins with
+// a quote runs to the next quote that is not doubled, line breaks included; anywhere else a quote is a character
+// like any other; CR, LF and CR LF each end a line.
+struct CsvEnd {
+    bool holdsText = false; // a field that is not empty: the reader has a header
+    bool insideQuotes = false;
+};
+
+// Every append reads the whole record: it goes from quote to quote, so that its time is the reading's.
+CsvEnd EndOfCsv(QByteArrayView bytes)
+{
+    if (bytes.startsWith(ByteOrderMark))
+        bytes = bytes.sliced(ByteOrderMark.size());
+    CsvEnd end;
+    qsizetype at = 0; // outside quotes
+    for (;;) {
+        const qsizetype quote = bytes.indexOf('"', at);
+        const qsizetype unquotedEnd = quote < 0 ? bytes.size() : quote;
+        end.holdsText = end.holdsText || !std::all_of(bytes.begin() + at, bytes.begin() + unquotedEnd, IsFieldEnd);
+        if (quote < 0)
+            return end;
+        at = quote + 1;
+        // A quote that does not begin a field is text.
+        if (quote > 0 && !IsFieldEnd(bytes[quote - 1])) {
+            end.holdsText = true;
+            continue;
+        }
+        // Inside quotes up to the next quote that is not doubled; a quote after that one is text.
+        for (;;) {
+            const qsizetype closing = bytes.indexOf('"', at);
+            if (closing < 0) {
+                end.holdsText = end.holdsText || at < bytes.size();
+                end.insideQuotes = true;
+                return end;
+            }
+            const bool doubled = closing + 1 < bytes.size() && bytes[closing + 1] == '"';
+            end.holdsText = end.holdsText || closing > at || doubled;
+            at = closing + (doubled ? 2 : 1);
+            if (!doubled)
+                break;
+        }
+    }
+}
+
+// What makes the next line a record of its own, as the reader reads the file, where a kill cut the last record
+// short or an editor left the file so: every byte is kept, save a cut UTF-8 sequence at the very end of a file
+// marked as UTF-8, which becomes U+FFFD so that the file stays UTF-8; an open quote is closed; the line end is
+// completed. A file with nothing the reader takes for a header (new, a kill left the mark alone, an editor left
+// blank lines) is begun again with the mark and the header.
 struct RecordEnd {
     qsizetype keep; // the bytes from here on give way to the end
     QByteArray bytes;
 };
 
-RecordEnd EndOfLastRecord(const QByteArray& file)
+RecordEnd EndOfLastRecord(const QByteArray& file, const QStringList& header)
 {
     const qsizetype keep = file.size() - (file.startsWith(ByteOrderMark) ? CutUtf8Sequence(file) : 0);
+    const CsvEnd end = EndOfCsv(QByteArrayView(file).first(keep));
+    if (!end.holdsText)
+        return { 0, ByteOrderMark + CsvLine(header) };
     const QByteArray replacement = keep < file.size() ? QByteArrayLiteral("\xEF\xBF\xBD") : QByteArray();
-    if (EndsInsideQuotes(QByteArrayView(file).first(keep)))
+    if (end.insideQuotes)
         return { keep, replacement + '"' + NewLine };
-    // A record cut between its CR and its LF.
-    if (replacement.isEmpty() && file.endsWith('\r'))
+    if (!replacement.isEmpty())
+        return { keep, replacement + NewLine };
+    if (file.endsWith('\n'))
+        return { keep, {} };
+    // A record cut between its CR and its LF, or a lone CR's line end: either way LF completes it.
+    if (file.endsWith('\r'))
         return { keep, QByteArrayLiteral("\n") };
-    return { keep, replacement + NewLine };
+    return { keep, NewLine };
 }
 
 } // namespace
@@ -93,8 +125,9 @@ ConfigRecord::ConfigRecord(QString path, QStringList header)
 {
 }
 
-// The addition goes out in one write where the file's bytes end, and is on the disk before the append returns; a
-// short or failed write is cut off again, so the file never holds part of a line.
+// The addition goes out in one write where the file's bytes end (or, for a file begun again, where they begin), and
+// is on the disk before the append returns; a short or failed write is undone, so the file never holds part of a
+// line.
 void ConfigRecord::append(const QStringList& values) const
 {
     const auto fail = [this](const QString& reason) {
@@ -108,36 +141,25 @@ void ConfigRecord::append(const QStringList& values) const
     QFile reading(m_path);
     if (!reading.open(QIODevice::ReadOnly))
         fail(reading.errorString());
+    // Only the whole file tells whether its end is inside quotes, also where its last byte is a line break.
     const qint64 oldSize = reading.size();
-    char last = '\n';
-    if (oldSize > 0 && !(reading.seek(oldSize - 1) && reading.getChar(&last)))
+    const QByteArray bytes = reading.readAll();
+    if (bytes.size() != oldSize)
         fail(reading.errorString());
-
-    qsizetype keep = oldSize;
-    QByteArray replaced;
-    QByteArray addition;
-    if (oldSize == 0) {
-        addition = ByteOrderMark + CsvLine(m_header);
-    } else if (last != '\n') {
-        // Only the whole file tells whether its last record is inside quotes.
-        const QByteArray bytes = reading.seek(0) ? reading.readAll() : QByteArray();
-        if (bytes.size() != oldSize)
-            fail(reading.errorString());
-        const RecordEnd end = EndOfLastRecord(bytes);
-        keep = end.keep;
-        replaced = bytes.mid(keep);
-        addition = end.bytes;
-    }
     reading.close();
-    addition += CsvLine(values);
+    const RecordEnd end = EndOfLastRecord(bytes, m_header);
+    const QByteArray replaced = bytes.mid(end.keep);
+    const QByteArray addition = end.bytes + CsvLine(values);
 
     SystemFile file(m_path, SystemFile::Opening::Existing);
     if (!file.isOpen())
         fail(file.failure());
-    if (!file.seek(keep) || !file.write(addition.constData(), static_cast<std::size_t>(addition.size()))
-        || !file.flushToDisk()) {
+    // A file begun again may be longer than what takes its place: it is cut first, so that a kill leaves no rest.
+    const bool shorter = end.keep + addition.size() < oldSize;
+    if ((shorter && !file.resize(end.keep)) || !file.seek(end.keep)
+        || !file.write(addition.constData(), static_cast<std::size_t>(addition.size())) || !file.flushToDisk()) {
         const QString reason = file.failure();
-        if (file.seek(keep) && file.write(replaced.constData(), static_cast<std::size_t>(replaced.size())))
+        if (file.seek(end.keep) && file.write(replaced.constData(), static_cast<std::size_t>(replaced.size())))
             file.resize(oldSize);
         fail(reason);
     }

@@ -1,4 +1,6 @@
 #include "core/record/ConfigRecord.h"
+
+#include "core/files/CsvReader.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
 #include "tests/support/QStringPrinting.h"
@@ -16,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #if __has_include(<sys/resource.h>)
@@ -174,6 +177,55 @@ INSTANTIATE_TEST_SUITE_P(Cuts, TornRecord,
         TornCase { "BetweenCrAndLfInsideQuotes", "3,\"a\r", "3,\"a\r\"\r\n" },
         // Saved by a spreadsheet program without a last line break: the line is whole and stays so.
         TornCase { "AfterAWholeCharacter", "3,\"普通,终端\"", "3,\"普通,终端\"\r\n" }),
+    rowName);
+
+struct RepairCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+class RecordRepair : public ConfigRecordFile, public testing::WithParamInterface<RepairCase>
+{
+};
+
+// The plan import's reader decides what the record holds: after the repair, the header is its header and the new
+// line its last record, whatever the file ended with.
+TEST_P(RecordRepair, LeavesAFileTheReaderReadsWithTheNewLineAsItsLastRecord)
+{
+    writeBytes(path, GetParam().before);
+    append({ QStringLiteral("x"), QStringLiteral("y") });
+
+    const std::string after = readBytes(path);
+    EXPECT_EQ(after, GetParam().after);
+    const auto read = ReadCsv(QByteArray::fromStdString(after));
+    ASSERT_TRUE(std::holds_alternative<CsvTable>(read)) << std::get<CsvFailure>(read).reason.toStdString();
+    const auto& table = std::get<CsvTable>(read);
+    ASSERT_FALSE(table.records.empty());
+    EXPECT_EQ(table.records.back().fields, (QStringList { QStringLiteral("x"), QStringLiteral("y") }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, RecordRepair,
+    testing::Values(
+        // A multi-line field (a plan cell with Alt+Enter, LF in Excel's files) cut right after one of its breaks.
+        RepairCase {
+            "LineBreakInsideAnOpenQuote", Bom + Header + "1,\"a\r\n", Bom + Header + "1,\"a\r\n\"\r\nx,y\r\n" },
+        RepairCase { "LfInsideAnOpenQuote", Bom + Header + "1,\"a\nb\n", Bom + Header + "1,\"a\nb\n\"\r\nx,y\r\n" },
+        // The mark is not a character of the first field: a quote right after it opens that field.
+        RepairCase { "OpenQuoteRightAfterTheMark", Bom + "\"a,b", Bom + "\"a,b\"\r\nx,y\r\n" },
+        RepairCase { "LineBreakInAQuoteRightAfterTheMark", Bom + "\"a\r\n", Bom + "\"a\r\n\"\r\nx,y\r\n" },
+        // Excel for Mac ends lines with a lone CR, which the reader takes as a line end.
+        RepairCase { "OpenQuoteAfterALoneCr", "时间,名称\r\"a\rb", "时间,名称\r\"a\rb\"\r\nx,y\r\n" },
+        RepairCase { "ClosedQuoteAfterALoneCr", "时间,名称\r\"a,\",2\r3,4", "时间,名称\r\"a,\",2\r3,4\r\nx,y\r\n" },
+        // Nothing the reader would take as a header: the file is begun anew, or the new line would be its header.
+        RepairCase { "MarkOnly", Bom, Bom + Header + "x,y\r\n" },
+        RepairCase { "BlankLines", "\r\n\r\n", Bom + Header + "x,y\r\n" },
+        // Longer than what takes its place.
+        RepairCase { "ManyLinesOfCommas", std::string(20, ',') + "\r\n" + std::string(40, ',') + "\r\n",
+            Bom + Header + "x,y\r\n" },
+        RepairCase { "MarkAndLinesOfCommas", Bom + ",\r\n,,\n", Bom + Header + "x,y\r\n" },
+        RepairCase { "MarkAndEmptyQuotedFields", Bom + "\"\",\"\"\r\n", Bom + Header + "x,y\r\n" },
+        RepairCase { "MarkAndAnOpeningQuote", Bom + "\"", Bom + Header + "x,y\r\n" }),
     rowName);
 
 // The message names the file with its full path and the system's reason.
