@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Order, RowRules,
         RuleCase { "HiddenGroupAddressInTheBuild", OrdinaryTerminal,
             [](core::DeviceSettings& s) { s.edtGroupIP = QStringLiteral("0"); },
             "不合规则：'' is not a valid integer value" },
+        // The device page's test of a part outside 0 to 255, which the command would carry cut to a byte.
+        RuleCase { "MaskPartAbove255", PagingStation,
+            [](core::DeviceSettings& s) { s.edtYM = QStringLiteral("255.255.2555.0"); },
+            "不合规则：不合规则的非法子网掩码：" },
         RuleCase { "SlaveAmplifierNumberIsANumber", ZoneSwitch,
             [](core::DeviceSettings& s) { s.edtGroupIP = QStringLiteral("3"); }, nullptr }),
     rowName);
