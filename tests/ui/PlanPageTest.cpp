@@ -297,4 +297,49 @@ TEST_F(PlanPage, ANumberThatDoesNotConvertIsNamedByItsColumn)
     EXPECT_EQ(downloadCell(0), QStringLiteral("不合规则：设备地址：'２０' 不是数字"));
 }
 
+// A 当前设备IP with a blank before it passed the row's tests, then failed its send with no line in the record.
+TEST_F(PlanPage, ARowTypedWithBlanksAndFullWidthDigitsIsSent)
+{
+    const QByteArray port = QByteArray::number(peer.port());
+    importPlan(QByteArrayLiteral("设备类型,当前设备IP,当前设备命令端口,更新后设备IP,设备地址\r\n"
+                                 "1, 127.0.0.1,")
+        + port + QByteArrayLiteral(" ,１９２．１６８．１．１１　,１１\r\n"));
+    ASSERT_EQ(planRows(), 1);
+    // Untrimmed, the blank would send the host to the resolver as a name.
+    ASSERT_EQ(cell(0, core::PlanTypeColumn + 1), QStringLiteral("127.0.0.1"));
+    ASSERT_EQ(downloadCell(0), QStringLiteral("待下载"));
+
+    click("btnDownloadRow");
+    settle();
+    const std::vector<std::uint8_t> sent = onlyDatagram();
+    ASSERT_EQ(sent.size(), 41u);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(sent.begin() + 1, sent.begin() + 5), (std::vector<std::uint8_t> { 192, 168, 1, 11 }));
+    EXPECT_EQ(sent[19], 11);
+    EXPECT_EQ(downloadCell(0), QStringLiteral("已发送"));
+    const std::string record = readBytes(exeDir.filePath(QStringLiteral("配置记录.csv")));
+    EXPECT_NE(record.find(",普通终端,127.0.0.1," + port.toStdString() + ",192.168.1.11,"), std::string::npos) << record;
+}
+
+// A part outside 0 to 255 is refused in the row as on the device page, and nothing goes out.
+TEST_F(PlanPage, AnAddressPartOutsideAByteIsRefusedAndNotSent)
+{
+    // The alarm's mask is in its 组播IP.
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP,子网掩码,组播IP\r\n"
+                                 "1,192.168.1.2555,,\r\n"
+                                 "寻呼主机,192.168.1.12,255.255.2555.0,224.0.1.48\r\n"
+                                 "一键报警,192.168.1.13,192.168.1.20,255.255.-1.0\r\n"));
+    ASSERT_EQ(planRows(), 3);
+    EXPECT_EQ(downloadCells(),
+        "不合规则：不合规则的非法更新后设备IP！ | 不合规则：不合规则的非法子网掩码： | "
+        "不合规则：不合规则的非法子网掩码：");
+    for (const int row : { 0, 1, 2 }) {
+        selectRow(row);
+        click("btnDownloadRow");
+        settle();
+        EXPECT_TRUE(nothingSent()) << row;
+    }
+    EXPECT_TRUE(probe.requests.empty());
+}
+
 } // namespace

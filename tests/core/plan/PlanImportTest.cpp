@@ -96,9 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Columns, PlanFile,
             "1 更新后设备IP=[10.0.0.5]\n1 更新后设备IP=[10.0.0.6]\n" },
         ImportCase { "HeaderNamesTrimmed", QByteArrayLiteral(" 设备类型 , 更新后设备IP\r\n1,10.0.0.5\r\n"),
             "1 更新后设备IP=[10.0.0.5]\n" },
-        // Cells keep their blanks: the device page tests the texts as typed.
-        ImportCase { "CellsAsTheyAre", QByteArrayLiteral("设备类型,更新后设备IP\r\n1, 10.0.0.5 \r\n"),
-            "1 更新后设备IP=[ 10.0.0.5 ]\n" },
+        // Blanks around a cell are dropped: the device page would send 当前设备IP as it is.
+        ImportCase { "CellsTrimmed",
+            QByteArrayLiteral("设备类型,当前设备IP,更新后设备IP\r\n1, 10.0.0.4\t, 10.0.0.5 \r\n"),
+            "1 当前设备IP=[10.0.0.4] 更新后设备IP=[10.0.0.5]\n" },
+        ImportCase { "BlankCellIsEmpty", QByteArrayLiteral("设备类型,组播IP\r\n寻呼主机,  \r\n普通终端, \r\n"),
+            "5 组播IP=[]\n1\n" },
         ImportCase { "LineEndingEarlyTakesThePage",
             QByteArrayLiteral("设备类型,更新后设备IP,设备地址\r\n普通终端,10.0.0.5\r\n"),
             "1 更新后设备IP=[10.0.0.5]\n" },
@@ -143,6 +146,13 @@ INSTANTIATE_TEST_SUITE_P(TypeCaptions, PlanFile,
                               "KR-9点播终端,10.0.0.7,\r\n寻呼主机,10.0.0.7,10.0.0.8\r\n"),
             "13 寻呼服务器IP=[10.0.0.8]\n13 寻呼服务器IP=[10.0.0.7]\n5 寻呼服务器IP=[10.0.0.7]\n" },
         ImportCase { "ACaptionAloneIsAPlan", QByteArrayLiteral("点播服务器IP\r\n10.0.0.8\r\n"), "2\n" }),
+    rowName);
+
+// Cells as a spreadsheet shows them.
+INSTANTIATE_TEST_SUITE_P(AsTyped, PlanFile,
+    testing::Values(ImportCase { "FullWidthColonAndInnerSpaceKept",
+        QByteArrayLiteral("设备类型,更新后设备IP,服务器IP\r\n1,10.0.0.5　　,１０．０．\xE3\x80\x80０．１：\r\n"),
+        "1 更新后设备IP=[10.0.0.5] 服务器IP=[10.0. 0.1:]\n" }),
     rowName);
 
 // 配置记录.csv with the columns its check adds: the download's line says 已发送, the check's line after it what
