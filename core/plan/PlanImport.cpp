@@ -55,6 +55,25 @@ QString CellText(QString cell)
     return cell.trimmed();
 }
 
+// A line whose first cell begins with "#" is the installer's note, not a device.
+bool IsComment(const QStringList& fields)
+{
+    return !fields.isEmpty() && CellText(fields.front()).startsWith(QLatin1Char('#'));
+}
+
+// Drops the notes; the header is the first line that is none. The lines left keep their numbers in the file.
+void DropComments(CsvTable& table)
+{
+    std::erase_if(table.records, [](const CsvRecord& record) { return IsComment(record.fields); });
+    if (!IsComment(table.header))
+        return;
+    table.header.clear();
+    if (!table.records.empty()) {
+        table.header = std::move(table.records.front().fields);
+        table.records.erase(table.records.begin());
+    }
+}
+
 // Where each named column stands in the file; a name given twice is the first.
 class FileColumns
 {
@@ -177,6 +196,7 @@ std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
     if (const auto* failure = std::get_if<CsvFailure>(&read))
         return PlanImportFailure { failure->line, failure->reason };
     CsvTable& table = std::get<CsvTable>(read);
+    DropComments(table);
 
     const FileColumns columns(table.header);
     if (!columns.hasAnyOf(KnownNames()))

@@ -302,6 +302,7 @@ TEST_F(PlanPage, ARowTypedWithBlanksAndFullWidthDigitsIsSent)
 {
     const QByteArray port = QByteArray::number(peer.port());
     importPlan(QByteArrayLiteral("设备类型,当前设备IP,当前设备命令端口,更新后设备IP,设备地址\r\n"
+                                 "# 一楼\r\n"
                                  "1, 127.0.0.1,")
         + port + QByteArrayLiteral(" ,１９２．１６８．１．１１　,１１\r\n"));
     ASSERT_EQ(planRows(), 1);
