@@ -15,14 +15,14 @@ bool isControlOrSpace(char c)
 
 // Takes the text before the first dot off the front of s (the empty text when s has no dot or
 // starts with one) and removes that dot, as the octet walk of an address text does.
-std::uint8_t takeLeadingOctet(std::string& s)
+std::int32_t takeLeadingPart(std::string& s)
 {
     const std::size_t dot = s.find('.');
     const std::string part = dot == std::string::npos ? std::string() : s.substr(0, dot);
-    const std::uint8_t octet = LowByte(TextToInt(part));
+    const std::int32_t value = TextToInt(part);
     if (dot != std::string::npos)
         s.erase(0, dot + 1);
-    return octet;
+    return value;
 }
 
 } // namespace
@@ -38,11 +38,21 @@ std::string TrimControl(std::string_view text)
 
 bool IPstrToByte(std::string s, std::uint8_t& b1, std::uint8_t& b2, std::uint8_t& b3, std::uint8_t& b4)
 {
-    b1 = takeLeadingOctet(s);
-    b2 = takeLeadingOctet(s);
-    b3 = takeLeadingOctet(s);
+    b1 = LowByte(takeLeadingPart(s));
+    b2 = LowByte(takeLeadingPart(s));
+    b3 = LowByte(takeLeadingPart(s));
     b4 = LowByte(TextToInt(s));
     return true;
+}
+
+AddressParts IPstrToParts(std::string s)
+{
+    AddressParts parts {};
+    parts[0] = takeLeadingPart(s);
+    parts[1] = takeLeadingPart(s);
+    parts[2] = takeLeadingPart(s);
+    parts[3] = TextToInt(s);
+    return parts;
 }
 
 Octets IPstrToOctets(std::string_view text)

@@ -4,6 +4,7 @@
 #include "protocol/TextToInt.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace protocol
 {
@@ -14,28 +15,50 @@ namespace
 class CommandWriter
 {
 public:
-    explicit CommandWriter(TerminalConfigBuffer& buffer)
-        : m_buffer(buffer)
+    CommandWriter(const TerminalConfigFields& fields, TerminalConfigBuffer& buffer)
+        : m_fields(fields)
+        , m_buffer(buffer)
     {
     }
 
     // Address texts are trimmed before conversion; number texts are not.
-    void address(std::size_t offset, const std::string& text)
+    void address(std::size_t offset, std::string TerminalConfigFields::*field)
     {
-        const Octets octets = IPstrToOctets(TrimControl(text));
+        const Octets octets
+            = converted(field, [](const std::string& text) { return IPstrToOctets(TrimControl(text)); });
         std::copy(octets.begin(), octets.end(), m_buffer.begin() + static_cast<std::ptrdiff_t>(offset));
     }
 
-    void hiLo(std::size_t offset, const std::string& text) { put(offset, IntToHiLo(TextToInt(text))); }
-    void loHi(std::size_t offset, const std::string& text) { put(offset, IntToLoHi(TextToInt(text))); }
+    void hiLo(std::size_t offset, std::string TerminalConfigFields::*field)
+    {
+        put(offset, IntToHiLo(converted(field, TextToInt)));
+    }
+
+    void loHi(std::size_t offset, std::string TerminalConfigFields::*field)
+    {
+        put(offset, IntToLoHi(converted(field, TextToInt)));
+    }
 
 private:
+    // A text that does not convert is reported with the field it came from.
+    template <typename Convert>
+    std::invoke_result_t<Convert, const std::string&> converted(
+        std::string TerminalConfigFields::*field, Convert convert) const
+    {
+        try {
+            return convert(m_fields.*field);
+        } catch (const ConversionError& error) {
+            throw FieldConversionError(error.text(), field);
+        }
+    }
+
     void put(std::size_t offset, const Field16& field)
     {
         m_buffer[offset] = field[0];
         m_buffer[offset + 1] = field[1];
     }
 
+    const TerminalConfigFields& m_fields;
     TerminalConfigBuffer& m_buffer;
 };
 
@@ -56,46 +79,53 @@ constexpr std::size_t Slot4SecondHalfOffset = 39;
 
 } // namespace
 
+FieldConversionError::FieldConversionError(std::string_view text, std::string TerminalConfigFields::*field)
+    : ConversionError(text)
+    , m_field(field)
+{
+}
+
 TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fields)
 {
+    using F = TerminalConfigFields;
     TerminalConfigBuffer buffer {};
-    CommandWriter write(buffer);
+    CommandWriter write(fields, buffer);
     buffer[0] = TerminalConfigCommandCode;
 
-    write.address(TerminalConfigNewIpOffset, fields.edtUpip);
-    write.address(ServerIpOffset, fields.ectServerIP);
-    write.address(GatewayOffset, fields.edtNetIP);
-    write.hiLo(CommandPortOffset, fields.edtOrder);
-    write.hiLo(DataPortOffset, fields.edtData);
-    write.hiLo(ServerPortOffset, fields.edtServerPort);
-    write.loHi(TerminalConfigDeviceAddressOffset, fields.edtAddress);
-    write.address(DataBroadcastIpOffset, fields.edtGPIP);
+    write.address(TerminalConfigNewIpOffset, &F::edtUpip);
+    write.address(ServerIpOffset, &F::ectServerIP);
+    write.address(GatewayOffset, &F::edtNetIP);
+    write.hiLo(CommandPortOffset, &F::edtOrder);
+    write.hiLo(DataPortOffset, &F::edtData);
+    write.hiLo(ServerPortOffset, &F::edtServerPort);
+    write.loHi(TerminalConfigDeviceAddressOffset, &F::edtAddress);
+    write.address(DataBroadcastIpOffset, &F::edtGPIP);
 
     switch (fields.deviceType) {
     case DeviceType::ZoneSwitch:
         // The slave amplifier number: two bytes, the slot's other two stay zero.
-        write.loHi(Slot1Offset, fields.edtGroupIP);
+        write.loHi(Slot1Offset, &F::edtGroupIP);
         break;
     case DeviceType::Kr9OnDemandTerminal:
         break;
     default:
-        write.address(Slot1Offset, fields.edtGroupIP);
+        write.address(Slot1Offset, &F::edtGroupIP);
         break;
     }
 
     if (fields.deviceType == DeviceType::OneKeyAlarm) {
-        write.address(Slot2Offset, fields.edtYM);
-        write.address(Slot3Offset, fields.edtCallIp);
-        write.loHi(Slot4Offset, fields.edtID1);
-        write.loHi(Slot4SecondHalfOffset, fields.edtID2);
+        write.address(Slot2Offset, &F::edtYM);
+        write.address(Slot3Offset, &F::edtCallIp);
+        write.loHi(Slot4Offset, &F::edtID1);
+        write.loHi(Slot4SecondHalfOffset, &F::edtID2);
     } else if (fields.deviceType == DeviceType::PagingStation) {
-        write.address(Slot2Offset, fields.edtYM);
-        write.address(Slot3Offset, fields.edtCallIp);
+        write.address(Slot2Offset, &F::edtYM);
+        write.address(Slot3Offset, &F::edtCallIp);
     } else if (fields.deviceType == DeviceType::Kr9OnDemandTerminal) {
-        write.address(Slot1Offset, fields.edtYM);
-        write.address(Slot2Offset, fields.edtCallIp);
-        write.address(Slot3Offset, fields.edtRadio);
-        write.address(Slot4Offset, fields.edtAux);
+        write.address(Slot1Offset, &F::edtYM);
+        write.address(Slot2Offset, &F::edtCallIp);
+        write.address(Slot3Offset, &F::edtRadio);
+        write.address(Slot4Offset, &F::edtAux);
     }
     return buffer;
 }

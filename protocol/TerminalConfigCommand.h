@@ -2,6 +2,7 @@
 
 #include "protocol/AddressEncoding.h"
 #include "protocol/DeviceType.h"
+#include "protocol/TextToInt.h"
 
 #include <array>
 #include <cstddef>
@@ -42,8 +43,21 @@ inline constexpr std::size_t TerminalConfigDeviceAddressOffset = 19;
 
 using TerminalConfigBuffer = std::array<std::uint8_t, TerminalConfigBufferSize>;
 
+// The build's conversion error: the part that failed, as every ConversionError names it, and the field that holds
+// it, so that a caller can say which of its texts is at fault.
+class FieldConversionError : public ConversionError
+{
+public:
+    FieldConversionError(std::string_view text, std::string TerminalConfigFields::*field);
+
+    std::string TerminalConfigFields::*field() const noexcept { return m_field; }
+
+private:
+    std::string TerminalConfigFields::*m_field;
+};
+
 // Fills a zero-filled buffer from the fields, converting them in a fixed order so that the first
-// field (in that order) that does not convert is the one its ConversionError names.
+// field (in that order) that does not convert is the one its FieldConversionError names.
 TerminalConfigBuffer BuildTerminalConfigCommand(const TerminalConfigFields& fields);
 
 // What a built command carries, read back: the device's new address and its device address.

@@ -3,26 +3,53 @@
 namespace core
 {
 
+namespace
+{
+
+// Each field of the command and the settings' text it is built from.
+struct CommandText {
+    QString DeviceSettings::*settings;
+    std::string protocol::TerminalConfigFields::*command;
+};
+
+using S = DeviceSettings;
+using C = protocol::TerminalConfigFields;
+constexpr CommandText CommandTexts[] = {
+    { &S::edtUpip, &C::edtUpip },
+    { &S::ectServerIP, &C::ectServerIP },
+    { &S::edtNetIP, &C::edtNetIP },
+    { &S::edtOrder, &C::edtOrder },
+    { &S::edtData, &C::edtData },
+    { &S::edtServerPort, &C::edtServerPort },
+    { &S::edtAddress, &C::edtAddress },
+    { &S::edtGPIP, &C::edtGPIP },
+    { &S::edtGroupIP, &C::edtGroupIP },
+    { &S::edtYM, &C::edtYM },
+    { &S::edtCallIp, &C::edtCallIp },
+    { &S::edtID1, &C::edtID1 },
+    { &S::edtID2, &C::edtID2 },
+    { &S::edtRadio, &C::edtRadio },
+    { &S::edtAux, &C::edtAux },
+};
+
+} // namespace
+
 protocol::TerminalConfigFields CommandFields(const DeviceSettings& settings)
 {
-    return {
-        .deviceType = settings.deviceType,
-        .edtUpip = settings.edtUpip.toStdString(),
-        .ectServerIP = settings.ectServerIP.toStdString(),
-        .edtNetIP = settings.edtNetIP.toStdString(),
-        .edtOrder = settings.edtOrder.toStdString(),
-        .edtData = settings.edtData.toStdString(),
-        .edtServerPort = settings.edtServerPort.toStdString(),
-        .edtAddress = settings.edtAddress.toStdString(),
-        .edtGPIP = settings.edtGPIP.toStdString(),
-        .edtGroupIP = settings.edtGroupIP.toStdString(),
-        .edtYM = settings.edtYM.toStdString(),
-        .edtCallIp = settings.edtCallIp.toStdString(),
-        .edtID1 = settings.edtID1.toStdString(),
-        .edtID2 = settings.edtID2.toStdString(),
-        .edtRadio = settings.edtRadio.toStdString(),
-        .edtAux = settings.edtAux.toStdString(),
-    };
+    protocol::TerminalConfigFields fields;
+    fields.deviceType = settings.deviceType;
+    for (const CommandText& text : CommandTexts)
+        fields.*text.command = (settings.*text.settings).toStdString();
+    return fields;
+}
+
+QString DeviceSettings::*SettingsText(std::string protocol::TerminalConfigFields::*field)
+{
+    for (const CommandText& text : CommandTexts) {
+        if (text.command == field)
+            return text.settings;
+    }
+    return nullptr;
 }
 
 } // namespace core

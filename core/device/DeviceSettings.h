@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace core
 {
 
@@ -37,5 +39,8 @@ struct DeviceSettings {
 // The command's fields from the settings: the one way from texts to the 41 bytes, for the device page and the
 // site plan alike.
 protocol::TerminalConfigFields CommandFields(const DeviceSettings& settings);
+
+// The settings' text a field of the command is built from, as a FieldConversionError names the field.
+QString DeviceSettings::*SettingsText(std::string protocol::TerminalConfigFields::*field);
 
 } // namespace core

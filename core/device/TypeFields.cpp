@@ -36,6 +36,18 @@ HostFieldCaptions HostCaptions(protocol::DeviceType type)
     }
 }
 
+QString GroupCaption(protocol::DeviceType type)
+{
+    switch (type) {
+    case OneKeyAlarm:
+        return QStringLiteral("子网掩码：");
+    case ZoneSwitch:
+        return QStringLiteral("从属功放设备编号：");
+    default:
+        return QStringLiteral("组播IP：");
+    }
+}
+
 const std::vector<TypeCaption>& TypeCaptions()
 {
     static const std::vector<TypeCaption> captions = {

@@ -21,6 +21,10 @@ struct HostFieldCaptions {
 };
 HostFieldCaptions HostCaptions(protocol::DeviceType type);
 
+// The caption the type gives edtGroupIP on the device page, colon included. Types that hide the field keep the
+// form's "组播IP：", which it shows before a type is chosen.
+QString GroupCaption(protocol::DeviceType type);
+
 // A caption that labels a field for one type only, where the field's column is named otherwise: the plan takes
 // it as another name of that field's column for rows of that type.
 struct TypeCaption {

@@ -3,10 +3,13 @@
 #include "core/device/FieldFaults.h"
 #include "core/device/TypeFields.h"
 #include "core/plan/AddressKey.h"
+#include "core/record/RecordColumns.h"
 #include "protocol/TerminalConfigCommand.h"
 #include "protocol/TextToInt.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace core
 {
@@ -15,6 +18,14 @@ namespace
 {
 
 const QString RuleFaultPrefix = QStringLiteral("不合规则：");
+
+// A text that does not convert, by the plan's column that holds it and its whole text: the conversion's own
+// message names only the failing part, in English.
+QString NotANumber(const DeviceSettings& settings, QString DeviceSettings::*text)
+{
+    const auto column = std::ranges::find(SettingsColumns(), text, &SettingsColumn::text);
+    return QStringLiteral("%1：'%2' 不是数字").arg(column->caption, settings.*text);
+}
 
 } // namespace
 
@@ -26,9 +37,13 @@ std::optional<QString> RuleFault(const DeviceSettings& settings)
         return RuleFaultPrefix + fault->message;
     try {
         protocol::BuildTerminalConfigCommand(fields);
+    } catch (const protocol::FieldConversionError& error) {
+        return RuleFaultPrefix + NotANumber(settings, SettingsText(error.field()));
+    }
+    try {
         protocol::TextToInt(settings.edtCurrPort.toStdString());
-    } catch (const protocol::ConversionError& error) {
-        return RuleFaultPrefix + QString::fromUtf8(error.what());
+    } catch (const protocol::ConversionError&) {
+        return RuleFaultPrefix + NotANumber(settings, &DeviceSettings::edtCurrPort);
     }
     return std::nullopt;
 }

@@ -13,7 +13,8 @@ namespace core
 
 // What the device page's download would stop at for these settings, as a plan row shows it ("不合规则：" and the
 // message): its field tests for the type in their order, then the command's build, then the conversion of
-// 当前设备命令端口. Nothing when the command can be sent.
+// 当前设备命令端口. A text that does not convert is named by its column and its text ("设备地址：'２０' 不是数字").
+// Nothing when the command can be sent.
 std::optional<QString> RuleFault(const DeviceSettings& settings);
 
 // Tests the row's own texts: its RuleFault and the address its 更新后设备IP stands for.

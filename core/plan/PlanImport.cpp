@@ -27,6 +27,53 @@ const QString RecordResultColumn = QStringLiteral("核对结果");
 const QString SentResult = QStringLiteral("已发送");
 const QString NewIpColumn = QStringLiteral("更新后设备IP");
 
+// What a Chinese input method puts in a cell where the ASCII form is meant; Excel shows both alike.
+constexpr char16_t FullWidthZero = u'\uFF10';
+constexpr char16_t FullWidthNine = u'\uFF19';
+constexpr std::pair<char16_t, char> FullWidthMarks[] = {
+    { u'\uFF0E', '.' },
+    { u'\uFF1A', ':' },
+    { u'\uFF0D', '-' },
+    { u'\u3000', ' ' },
+};
+
+// A cell as it reads: full-width digits, dots, colons, dashes and spaces in their ASCII forms, and no blanks
+// around it, which the device page would test and send as they are.
+QString CellText(QString cell)
+{
+    for (QChar& c : cell) {
+        const char16_t code = c.unicode();
+        if (code >= FullWidthZero && code <= FullWidthNine) {
+            c = QLatin1Char(static_cast<char>('0' + (code - FullWidthZero)));
+            continue;
+        }
+        for (const auto& [fullWidth, ascii] : FullWidthMarks) {
+            if (code == fullWidth)
+                c = QLatin1Char(ascii);
+        }
+    }
+    return cell.trimmed();
+}
+
+// A line whose first cell begins with "#" is the installer's note, not a device.
+bool IsComment(const QStringList& fields)
+{
+    return !fields.isEmpty() && CellText(fields.front()).startsWith(QLatin1Char('#'));
+}
+
+// Drops the notes; the header is the first line that is none. The lines left keep their numbers in the file.
+void DropComments(CsvTable& table)
+{
+    std::erase_if(table.records, [](const CsvRecord& record) { return IsComment(record.fields); });
+    if (!IsComment(table.header))
+        return;
+    table.header.clear();
+    if (!table.records.empty()) {
+        table.header = std::move(table.records.front().fields);
+        table.records.erase(table.records.begin());
+    }
+}
+
 // Where each named column stands in the file; a name given twice is the first.
 class FileColumns
 {
@@ -98,16 +145,16 @@ std::vector<FieldColumns> FieldColumnsOf(const FileColumns& columns, protocol::D
     return fields;
 }
 
-// The field's text in the record: its first filled-in cell; empty when the file has one of its cells but none is
-// filled in, unless the type hides the field.
+// The field's text in the record: its first filled-in cell, as it reads; empty when the file has one of its cells but
+// none is filled in, unless the type hides the field.
 QString FieldText(const FieldColumns& field, const CsvRecord& record, const QString& pageText)
 {
     bool inFile = false;
     for (const int index : field.indexes) {
         if (index >= record.fields.size())
             continue;
-        if (!record.fields[index].isEmpty())
-            return record.fields[index];
+        if (QString text = CellText(record.fields[index]); !text.isEmpty())
+            return text;
         inFile = true;
     }
     return inFile && field.shown ? QString() : pageText;
@@ -149,6 +196,7 @@ std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
     if (const auto* failure = std::get_if<CsvFailure>(&read))
         return PlanImportFailure { failure->line, failure->reason };
     CsvTable& table = std::get<CsvTable>(read);
+    DropComments(table);
 
     const FileColumns columns(table.header);
     if (!columns.hasAnyOf(KnownNames()))
@@ -165,7 +213,7 @@ std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
     for (const CsvRecord& record : records) {
         DeviceSettings device = pageSettings;
         if (const std::optional<QString> typeText = columns.cell(record, TypeColumn)) {
-            const std::optional<protocol::DeviceType> type = DeviceTypeOfText(*typeText);
+            const std::optional<protocol::DeviceType> type = DeviceTypeOfText(CellText(*typeText));
             if (!type)
                 return PlanImportFailure { record.line,
                     QStringLiteral("设备类型“%1”既不是类型的名称，也不是 1 到 13").arg(*typeText) };

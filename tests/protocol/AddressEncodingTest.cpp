@@ -64,6 +64,14 @@ INSTANTIATE_TEST_SUITE_P(Addresses, IPstrToByteFails,
         FailingAddress { "1 .2.3.4", "1 " }, FailingAddress { "", "" }, FailingAddress { "0", "" },
         FailingAddress { "a.b.c.d", "a" }, FailingAddress { "1.2.3.4 ", "4 " }));
 
+// The parts before their cut to bytes, so that a caller can refuse those a byte cannot hold.
+TEST(IPstrToParts, GivesThePartsValuesUncut)
+{
+    EXPECT_EQ(IPstrToParts("192.168.1.2555"), (AddressParts { 192, 168, 1, 2555 }));
+    EXPECT_EQ(IPstrToParts("-1. 2.$100.0x7FFFFFFF"), (AddressParts { -1, 2, 256, 2147483647 }));
+    EXPECT_THROW(IPstrToParts("300.1.1.x"), ConversionError);
+}
+
 TEST(IPstrToByte, LeavesTheCallersTextUnchanged)
 {
     const std::string text = "192.168.1.200";

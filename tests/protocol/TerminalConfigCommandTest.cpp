@@ -16,6 +16,7 @@ namespace
 using rows::PrintTo;
 using enum DeviceType;
 using Bytes = std::vector<std::uint8_t>;
+using F = TerminalConfigFields;
 
 // The page's initial texts.
 TerminalConfigFields initialFields(DeviceType deviceType)
@@ -157,6 +158,7 @@ struct BadFields {
     DeviceType deviceType;
     void (*spoil)(TerminalConfigFields&);
     const char* failingText;
+    std::string TerminalConfigFields::*field;
 };
 
 class TerminalConfigCommandFails : public testing::TestWithParam<BadFields>
@@ -170,8 +172,11 @@ TEST_P(TerminalConfigCommandFails, NamesTheFirstBadFieldInBuildOrder)
     try {
         BuildTerminalConfigCommand(f);
         FAIL() << "built with bad fields";
-    } catch (const ConversionError& error) {
+    } catch (const FieldConversionError& error) {
         EXPECT_EQ(error.text(), GetParam().failingText);
+        EXPECT_EQ(
+            std::string(error.what()), "'" + std::string(GetParam().failingText) + "' is not a valid integer value");
+        EXPECT_TRUE(error.field() == GetParam().field);
     }
 }
 
@@ -181,47 +186,47 @@ INSTANTIATE_TEST_SUITE_P(ErrorOrder, TerminalConfigCommandFails,
                             f.edtOrder = "p";
                             f.ectServerIP = "s.1.1.1";
                         },
-                        "s" },
+                        "s", &F::ectServerIP },
         BadFields { "PortBeforeBroadcast", OrdinaryTerminal,
             [](TerminalConfigFields& f) {
                 f.edtGPIP = "g.1.1.1";
                 f.edtServerPort = "sp";
             },
-            "sp" },
+            "sp", &F::edtServerPort },
         BadFields { "AddressBeforeGroup", OrdinaryTerminal,
             [](TerminalConfigFields& f) {
                 f.edtGroupIP = "x";
                 f.edtAddress = "a";
             },
-            "a" },
-        BadFields {
-            "HiddenGroupLeftAtZero", OrdinaryTerminal, [](TerminalConfigFields& f) { f.edtGroupIP = "0"; }, "" },
+            "a", &F::edtAddress },
+        BadFields { "HiddenGroupLeftAtZero", OrdinaryTerminal, [](TerminalConfigFields& f) { f.edtGroupIP = "0"; }, "",
+            &F::edtGroupIP },
         BadFields { "GroupBeforeMask", OneKeyAlarm,
             [](TerminalConfigFields& f) {
                 f.edtYM = "m.0.0.0";
                 f.edtGroupIP = "";
             },
-            "" },
+            "", &F::edtGroupIP },
         BadFields { "AlarmHostBeforeIds", OneKeyAlarm,
             [](TerminalConfigFields& f) {
                 f.edtID1 = "i";
                 f.edtCallIp = "c.1.1.1";
             },
-            "c" },
+            "c", &F::edtCallIp },
         BadFields { "SlaveNumberIsANumber", ZoneSwitch, [](TerminalConfigFields& f) { f.edtGroupIP = "224.0.1.48"; },
-            "224.0.1.48" },
+            "224.0.1.48", &F::edtGroupIP },
         BadFields { "PagingStationIgnoresIds", PagingStation,
             [](TerminalConfigFields& f) {
                 f.edtID1 = "i";
                 f.edtCallIp = "c.1.1.1";
             },
-            "c" },
+            "c", &F::edtCallIp },
         BadFields { "RadioBeforeAux", Kr9OnDemandTerminal,
             [](TerminalConfigFields& f) {
                 f.edtAux = "x.0.0.0";
                 f.edtRadio = "r.0.0.0";
             },
-            "r" }),
+            "r", &F::edtRadio }),
     rows::rowName);
 
 } // namespace

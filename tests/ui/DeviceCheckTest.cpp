@@ -156,7 +156,7 @@ TEST_F(DeviceCheck, NoAnswerOrAProbeThatCannotRunGoesOnWithoutABox)
 // The command's bytes say which address is asked about, whatever notation the field holds.
 TEST_F(DeviceCheck, AsksAboutTheNewAddressAsTheCommandCarriesIt)
 {
-    setText("edtUpip", QStringLiteral(" 10.0.300.7"));
+    setText("edtUpip", QStringLiteral(" 10.0.0x2C.7"));
     probe.answers[0x0A002C07] = FakeEchoProbe::answer(std::nullopt);
     dialogs.confirmAnswers = { false };
     download();

@@ -230,7 +230,6 @@ INSTANTIATE_TEST_SUITE_P(BoundsSpacesAndUntestedFields, PassingText,
         PassCase { "FifteenCharacters", ChannelTerminal, { "ectServerIP", "255.255.255.254" }, 5, "FFFFFFFE" },
         PassCase { "FifteenWithSpacesAround", std::nullopt, { "edtNetIP", "   10.0.0.1    " }, 9, "0A000001" },
         PassCase { "LeadingSpace", Kr9OnDemandTerminal, { "edtAux", " 1.2.3.4" }, 37, "01020304" },
-        PassCase { "PartAbove255KeepsItsLowByte", std::nullopt, { "edtGPIP", "1.2.3.300" }, 21, "0102032C" },
         PassCase { "GroupAddress", NetworkCd, { "edtGroupIP", "239.1.2.3" }, 25, "EF010203" },
         PassCase { "ZoneSwitchNumberIsNotLengthTested", ZoneSwitch, { "edtGroupIP", "513" }, 25, "01020000" },
         PassCase {
@@ -432,6 +431,19 @@ TEST_F(DevicePage, LeavingTheZoneSwitchTypeGivesBackTheGroupAddress)
         EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("下载配置参数完成！") }) << row.next;
     }
 }
+
+// A part outside 0 to 255 would go out cut to its low 8 bits: its field's test refuses it, in its place.
+INSTANTIATE_TEST_SUITE_P(PartOutsideOctet, FailedTest,
+    testing::Values(
+        FaultCase { "NewIp2555", std::nullopt, { "edtUpip", "192.168.1.2555" }, "不合规则的非法更新后设备IP！" },
+        FaultCase { "DataBroadcast300", std::nullopt, { "edtGPIP", "1.2.3.300" }, "不合规则的非法数据广播IP！" },
+        FaultCase { "NewIp256", std::nullopt, { "edtUpip", "192.168.1.256" }, "不合规则的非法更新后设备IP！" },
+        FaultCase { "PagingMask", PagingStation, { "edtYM", "255.255.2555.0" }, "不合规则的非法子网掩码：" },
+        FaultCase {
+            "AlarmMaskInTheGroupField", OneKeyAlarm, { "edtGroupIP", "255.255.2555.0" }, "不合规则的非法子网掩码：" },
+        FaultCase {
+            "NegativeLineInPart", Kr9OnDemandTerminal, { "edtAux", "239.0.0.-1" }, "不合规则的非法的线路组播IP" }),
+    rowName);
 
 #ifdef HAVE_NAMESPACE_RIG
 // --- The form's own addresses, inside namespaces made for the test ---

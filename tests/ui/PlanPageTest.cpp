@@ -1,5 +1,4 @@
 #include "core/device/DeviceTypeNames.h"
-#include "core/text/DefaultErrorText.h"
 #include "tests/support/DeviceTypeName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RowNames.h"
@@ -72,7 +71,7 @@ TEST_F(PlanPage, TheTableShowsThePlanTestedAndSelectsTheFirstRowToSend)
     EXPECT_EQ(cell(0, core::PlanNumberColumn), QStringLiteral("1"));
     EXPECT_EQ(cell(0, core::PlanTypeColumn), QStringLiteral("普通终端"));
     EXPECT_EQ(cell(1, core::PlanTypeColumn), QStringLiteral("KR-9点播终端"));
-    EXPECT_EQ(downloadCells(), "不合规则：'2.0' is not a valid integer value | 待下载 | 待下载");
+    EXPECT_EQ(downloadCells(), "不合规则：更新后设备IP：'192.168.1.2.0' 不是数字 | 待下载 | 待下载");
     EXPECT_EQ(plan().index(0, core::PlanDownloadColumn).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_EQ(currentRow(), 1);
     EXPECT_EQ(control<QLabel>("LbAnswered")->text(), QStringLiteral("已应答 0 / 3"));
@@ -171,10 +170,15 @@ TEST_P(SameRules, ARowStopsWhereTheDevicePageStopsWithItsMessage)
     const QString fault = downloadCell(0);
     ASSERT_TRUE(fault.startsWith(QStringLiteral("不合规则："))) << fault.toStdString();
     const QString message = fault.mid(5);
-    if (dialogs.errors().isEmpty())
+    if (dialogs.errors().isEmpty()) {
         EXPECT_EQ(message, boxes[0]);
-    else
-        EXPECT_EQ(core::DefaultErrorText(message), boxes[0]);
+        return;
+    }
+    // The page's conversion error names the text that failed, which the plan gives in Chinese after its column.
+    const QString english = QStringLiteral("' is not a valid integer value.");
+    ASSERT_TRUE(boxes[0].startsWith(QLatin1Char('\'')) && boxes[0].endsWith(english)) << boxes[0].toStdString();
+    const QString failed = boxes[0].mid(1, boxes[0].size() - 1 - english.size());
+    EXPECT_TRUE(message.endsWith(QStringLiteral("：'%1' 不是数字").arg(failed))) << message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, SameRules,
@@ -280,6 +284,63 @@ TEST_F(PlanPage, TheReportIsTheTableAsShown)
         Bom + "序号," + PlanHeader.substr(0, PlanHeader.size() - 2) + ",下载,核对,MAC,核对时间\r\n" + "1,普通终端"
             + where + rest + "更新后设备IP与第 2 行相同,,,\r\n" + "2,一键报警" + where + rest
             + "更新后设备IP与第 1 行相同,,,\r\n");
+}
+
+// --- Cells as a spreadsheet writes them ---
+
+// The table takes an edit as typed: a number it cannot read is named by its column and text, in Chinese.
+TEST_F(PlanPage, ANumberThatDoesNotConvertIsNamedByItsColumn)
+{
+    importPlan(QByteArrayLiteral("设备类型,设备地址\r\n1,20\r\n"));
+    ASSERT_EQ(downloadCell(0), QStringLiteral("待下载"));
+    planView()->model()->setData(plan().index(0, core::PlanTypeColumn + 9), QStringLiteral("２０"));
+    EXPECT_EQ(downloadCell(0), QStringLiteral("不合规则：设备地址：'２０' 不是数字"));
+}
+
+// A 当前设备IP with a blank before it passed the row's tests, then failed its send with no line in the record.
+TEST_F(PlanPage, ARowTypedWithBlanksAndFullWidthDigitsIsSent)
+{
+    const QByteArray port = QByteArray::number(peer.port());
+    importPlan(QByteArrayLiteral("设备类型,当前设备IP,当前设备命令端口,更新后设备IP,设备地址\r\n"
+                                 "# 一楼\r\n"
+                                 "1, 127.0.0.1,")
+        + port + QByteArrayLiteral(" ,１９２．１６８．１．１１　,１１\r\n"));
+    ASSERT_EQ(planRows(), 1);
+    // Untrimmed, the blank would send the host to the resolver as a name.
+    ASSERT_EQ(cell(0, core::PlanTypeColumn + 1), QStringLiteral("127.0.0.1"));
+    ASSERT_EQ(downloadCell(0), QStringLiteral("待下载"));
+
+    click("btnDownloadRow");
+    settle();
+    const std::vector<std::uint8_t> sent = onlyDatagram();
+    ASSERT_EQ(sent.size(), 41u);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(sent.begin() + 1, sent.begin() + 5), (std::vector<std::uint8_t> { 192, 168, 1, 11 }));
+    EXPECT_EQ(sent[19], 11);
+    EXPECT_EQ(downloadCell(0), QStringLiteral("已发送"));
+    const std::string record = readBytes(exeDir.filePath(QStringLiteral("配置记录.csv")));
+    EXPECT_NE(record.find(",普通终端,127.0.0.1," + port.toStdString() + ",192.168.1.11,"), std::string::npos) << record;
+}
+
+// A part outside 0 to 255 is refused in the row as on the device page, and nothing goes out.
+TEST_F(PlanPage, AnAddressPartOutsideAByteIsRefusedAndNotSent)
+{
+    // The alarm's mask is in its 组播IP.
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP,子网掩码,组播IP\r\n"
+                                 "1,192.168.1.2555,,\r\n"
+                                 "寻呼主机,192.168.1.12,255.255.2555.0,224.0.1.48\r\n"
+                                 "一键报警,192.168.1.13,192.168.1.20,255.255.-1.0\r\n"));
+    ASSERT_EQ(planRows(), 3);
+    EXPECT_EQ(downloadCells(),
+        "不合规则：不合规则的非法更新后设备IP！ | 不合规则：不合规则的非法子网掩码： | "
+        "不合规则：不合规则的非法子网掩码：");
+    for (const int row : { 0, 1, 2 }) {
+        selectRow(row);
+        click("btnDownloadRow");
+        settle();
+        EXPECT_TRUE(nothingSent()) << row;
+    }
+    EXPECT_TRUE(probe.requests.empty());
 }
 
 } // namespace

@@ -51,14 +51,17 @@ INSTANTIATE_TEST_SUITE_P(Order, RowRules,
                 s.edtCurrPort = QStringLiteral("x");
                 s.edtOrder = QStringLiteral("abc");
             },
-            "不合规则：'abc' is not a valid integer value" },
+            "不合规则：命令端口：'abc' 不是数字" },
         RuleCase { "ThenTheCurrentPort", OrdinaryTerminal,
             [](core::DeviceSettings& s) { s.edtCurrPort = QStringLiteral("x"); },
-            "不合规则：'x' is not a valid integer value" },
+            "不合规则：当前设备命令端口：'x' 不是数字" },
         // Tested only for the types that show it; the build converts it all the same.
         RuleCase { "HiddenGroupAddressInTheBuild", OrdinaryTerminal,
-            [](core::DeviceSettings& s) { s.edtGroupIP = QStringLiteral("0"); },
-            "不合规则：'' is not a valid integer value" },
+            [](core::DeviceSettings& s) { s.edtGroupIP = QStringLiteral("0"); }, "不合规则：组播IP：'0' 不是数字" },
+        // The device page's test of a part outside 0 to 255, which the command would carry cut to a byte.
+        RuleCase { "MaskPartAbove255", PagingStation,
+            [](core::DeviceSettings& s) { s.edtYM = QStringLiteral("255.255.2555.0"); },
+            "不合规则：不合规则的非法子网掩码：" },
         RuleCase { "SlaveAmplifierNumberIsANumber", ZoneSwitch,
             [](core::DeviceSettings& s) { s.edtGroupIP = QStringLiteral("3"); }, nullptr }),
     rowName);
@@ -77,6 +80,22 @@ INSTANTIATE_TEST_SUITE_P(TypeCaptions, RowRules,
             "不合规则：不合规则的非法点播服务器IP：" },
         RuleCase { "SubnetMaskOfTheKr9", Kr9OnDemandTerminal, [](core::DeviceSettings& s) { s.edtYM.clear(); },
             "不合规则：子网掩码：不能为空！" }),
+    rowName);
+
+// A text that does not convert is named by its column and its whole text, in Chinese.
+INSTANTIATE_TEST_SUITE_P(Conversions, RowRules,
+    testing::Values(RuleCase { "FullWidthDigits", OrdinaryTerminal,
+                        [](core::DeviceSettings& s) { s.edtAddress = QStringLiteral("２０"); },
+                        "不合规则：设备地址：'２０' 不是数字" },
+        RuleCase { "AnAddressByItsWholeText", OrdinaryTerminal,
+            [](core::DeviceSettings& s) { s.edtUpip = QStringLiteral("192.168.1.2.0"); },
+            "不合规则：更新后设备IP：'192.168.1.2.0' 不是数字" },
+        RuleCase { "AlarmHostNumber", OneKeyAlarm, [](core::DeviceSettings& s) { s.edtID2 = QStringLiteral("x"); },
+            "不合规则：一键报警主机二地址：'x' 不是数字" },
+        RuleCase { "SlaveAmplifierNumber", ZoneSwitch,
+            [](core::DeviceSettings& s) { s.edtGroupIP = QStringLiteral("一"); }, "不合规则：组播IP：'一' 不是数字" },
+        RuleCase { "TrailingBlankOfANumber", OrdinaryTerminal,
+            [](core::DeviceSettings& s) { s.edtData = QStringLiteral("%1 "); }, "不合规则：数据端口：'%1 ' 不是数字" }),
     rowName);
 
 std::vector<core::PlanRow> rowsOf(const std::vector<std::function<void(core::DeviceSettings&)>>& edits)
@@ -114,7 +133,7 @@ TEST(PlanRows, TwoRowsWithOneNewAddressEachNameTheOther)
     EXPECT_EQ(faultsOf(rowsOf({ newIp("192.168.1.10"), newIp("192.168.1.11"), newIp("192.168.001.010"), faulty,
                   newIp("192.168.1.12") })),
         (QStringList { QStringLiteral("更新后设备IP与第 3 行相同"), QStringLiteral("更新后设备IP与第 4 行相同"),
-            QStringLiteral("更新后设备IP与第 1 行相同"), QStringLiteral("不合规则：'abc' is not a valid integer value"),
+            QStringLiteral("更新后设备IP与第 1 行相同"), QStringLiteral("不合规则：命令端口：'abc' 不是数字"),
             QString() }));
 }
 

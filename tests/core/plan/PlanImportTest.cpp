@@ -96,9 +96,12 @@ INSTANTIATE_TEST_SUITE_P(Columns, PlanFile,
             "1 更新后设备IP=[10.0.0.5]\n1 更新后设备IP=[10.0.0.6]\n" },
         ImportCase { "HeaderNamesTrimmed", QByteArrayLiteral(" 设备类型 , 更新后设备IP\r\n1,10.0.0.5\r\n"),
             "1 更新后设备IP=[10.0.0.5]\n" },
-        // Cells keep their blanks: the device page tests the texts as typed.
-        ImportCase { "CellsAsTheyAre", QByteArrayLiteral("设备类型,更新后设备IP\r\n1, 10.0.0.5 \r\n"),
-            "1 更新后设备IP=[ 10.0.0.5 ]\n" },
+        // Blanks around a cell are dropped: the device page would send 当前设备IP as it is.
+        ImportCase { "CellsTrimmed",
+            QByteArrayLiteral("设备类型,当前设备IP,更新后设备IP\r\n1, 10.0.0.4\t, 10.0.0.5 \r\n"),
+            "1 当前设备IP=[10.0.0.4] 更新后设备IP=[10.0.0.5]\n" },
+        ImportCase { "BlankCellIsEmpty", QByteArrayLiteral("设备类型,组播IP\r\n寻呼主机,  \r\n普通终端, \r\n"),
+            "5 组播IP=[]\n1\n" },
         ImportCase { "LineEndingEarlyTakesThePage",
             QByteArrayLiteral("设备类型,更新后设备IP,设备地址\r\n普通终端,10.0.0.5\r\n"),
             "1 更新后设备IP=[10.0.0.5]\n" },
@@ -143,6 +146,48 @@ INSTANTIATE_TEST_SUITE_P(TypeCaptions, PlanFile,
                               "KR-9点播终端,10.0.0.7,\r\n寻呼主机,10.0.0.7,10.0.0.8\r\n"),
             "13 寻呼服务器IP=[10.0.0.8]\n13 寻呼服务器IP=[10.0.0.7]\n5 寻呼服务器IP=[10.0.0.7]\n" },
         ImportCase { "ACaptionAloneIsAPlan", QByteArrayLiteral("点播服务器IP\r\n10.0.0.8\r\n"), "2\n" }),
+    rowName);
+
+// As Excel on Chinese Windows saves a plan typed through a Chinese input method, with the installer's notes:
+//   # 二楼东侧，按此清单逐台下载
+//   设备类型,当前设备IP,当前设备命令端口,更新后设备IP,设备地址
+//   　普通终端 ,　１２７．０．０．１,　７５００ ,１９２．１６８．１．１１　, ２０
+//   #,下一台尚未到货
+//   KR－9点播终端,127.0.0.1 ,7500,<tab>192.168.1.12 ,１２
+const QByteArray FullWidthGbkPlan = QByteArrayLiteral(
+    "# \xB6\xFE\xC2\xA5\xB6\xAB\xB2\xE0\xA3\xAC\xB0\xB4\xB4\xCB\xC7\xE5\xB5\xA5\xD6\xF0\xCC\xA8\xCF\xC2\xD4\xD8\r\n"
+    "\xC9\xE8\xB1\xB8\xC0\xE0\xD0\xCD,\xB5\xB1\xC7\xB0\xC9\xE8\xB1\xB8IP,"
+    "\xB5\xB1\xC7\xB0\xC9\xE8\xB1\xB8\xC3\xFC\xC1\xEE"
+    "\xB6\xCB\xBF\xDA,\xB8\xFC\xD0\xC2\xBA\xF3\xC9\xE8\xB1\xB8IP,\xC9\xE8\xB1\xB8\xB5\xD8\xD6\xB7\r\n"
+    "\xA1\xA1\xC6\xD5\xCD\xA8\xD6\xD5\xB6\xCB ,\xA1\xA1\xA3\xB1\xA3\xB2\xA3\xB7\xA3\xAE\xA3\xB0\xA3\xAE\xA3\xB0\xA3\xAE"
+    "\xA3\xB1,\xA1\xA1\xA3\xB7\xA3\xB5\xA3\xB0\xA3\xB0 "
+    ",\xA3\xB1\xA3\xB9\xA3\xB2\xA3\xAE\xA3\xB1\xA3\xB6\xA3\xB8\xA3\xAE"
+    "\xA3\xB1\xA3\xAE\xA3\xB1\xA3\xB1\xA1\xA1, \xA3\xB2\xA3\xB0\r\n"
+    "#,\xCF\xC2\xD2\xBB\xCC\xA8\xC9\xD0\xCE\xB4\xB5\xBD\xBB\xF5\r\n"
+    "KR\xA3\xAD"
+    "9\xB5\xE3\xB2\xA5\xD6\xD5\xB6\xCB,127.0.0.1 ,7500,\t192.168.1.12 ,\xA3\xB1\xA3\xB2\r\n");
+
+// Cells as a spreadsheet shows them, and lines that are the installer's notes.
+INSTANTIATE_TEST_SUITE_P(AsTyped, PlanFile,
+    testing::Values(
+        ImportCase { "FullWidthGbkWithComments", FullWidthGbkPlan,
+            "1 当前设备IP=[127.0.0.1] 当前设备命令端口=[7500] 更新后设备IP=[192.168.1.11] 设备地址=[20]\n"
+            "13 当前设备IP=[127.0.0.1] 当前设备命令端口=[7500] 更新后设备IP=[192.168.1.12] 设备地址=[12]\n" },
+        ImportCase { "FullWidthColonAndInnerSpaceKept",
+            QByteArrayLiteral("设备类型,更新后设备IP,服务器IP\r\n1,10.0.0.5　　,１０．０．\xE3\x80\x80０．１：\r\n"),
+            "1 更新后设备IP=[10.0.0.5] 服务器IP=[10.0. 0.1:]\n" },
+        ImportCase { "QuotedCommentAndHashInAnotherCell",
+            QByteArrayLiteral("设备类型,更新后设备IP\r\n\"#1\",10.0.0.5\r\n1,#\r\n"), "1 更新后设备IP=[#]\n" },
+        ImportCase { "HashLaterInTheFirstCell", QByteArrayLiteral("设备类型,更新后设备IP\r\n 1 #,10.0.0.6\r\n"),
+            "清单无法导入：第 2 行：设备类型“ 1 #”既不是类型的名称，也不是 1 到 13" },
+        // A failure names the line in the file, the comments above it counted.
+        ImportCase { "LinesCountTheComments",
+            QByteArrayLiteral("# 清单\r\n设备类型\r\n# 一楼\r\n普通终端\r\n　#二楼\r\n14\r\n"),
+            "清单无法导入：第 6 行：设备类型“14”既不是类型的名称，也不是 1 到 13" },
+        ImportCase { "CommentsOnly", QByteArrayLiteral("# 设备类型,更新后设备IP\r\n#1,10.0.0.5\r\n"),
+            "清单无法导入：表头中没有清单的列（如“设备类型”“更新后设备IP”）" },
+        ImportCase { "HeaderAndComments", QByteArrayLiteral("设备类型,更新后设备IP\r\n#1,10.0.0.5\r\n"),
+            "清单无法导入：清单中没有设备" }),
     rowName);
 
 // 配置记录.csv with the columns its check adds: the download's line says 已发送, the check's line after it what
