@@ -1,6 +1,5 @@
 #include "ui/DownloadSender.h"
 
-#include "core/record/ConfigRecord.h"
 #include "core/record/RecordColumns.h"
 #include "protocol/TerminalConfigCommand.h"
 #include "ui/AddressInUse.h"
@@ -18,7 +17,10 @@ DownloadSender::DownloadSender(net::UdpEndpoint& endpoint, net::EchoProbe& echoP
     , m_echoProbe(echoProbe)
     , m_dialogs(dialogs)
     , m_checks(echoProbe)
+    , m_record(core::ConfigRecordHeader())
 {
+    connect(&m_record, &core::RecordWriter::failed, this,
+        [this](const QString&, const QString& reason) { Q_EMIT recordFailed(reason); });
 }
 
 void DownloadSender::setRecordFolder(const QString& folderWithSeparator)
@@ -76,29 +78,21 @@ SentDownload DownloadSender::send(const Download& download, CheckEnded checkEnde
         sent.check = m_checks.start(download.newAddress, identity);
         connect(sent.check, &net::AddressCheck::finished, this,
             [this, check = sent.check, fields = download.recordFields, checkEnded](const net::CheckResult& result) {
-                checkEnded(*check, result,
-                    appendToRecord(core::ConfigRecordLine(fields, CheckRecordText(result), CheckRecordMac(result))));
+                m_record.append(
+                    m_recordPath, core::ConfigRecordLine(fields, CheckRecordText(result), CheckRecordMac(result)));
+                checkEnded(*check, result);
             });
     }
-    sent.recordFailure
-        = appendToRecord(core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), MacOf(identity)));
+    // On the disk before the page says the download is complete.
+    sent.recordFailure = m_record.appendNow(
+        m_recordPath, core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), MacOf(identity)));
     return sent;
 }
 
 void DownloadSender::cancelChecks()
 {
     m_checks.cancelAll();
-}
-
-// The reason, or nothing when the line was written.
-QString DownloadSender::appendToRecord(const QStringList& line) const
-{
-    try {
-        core::ConfigRecord(m_recordPath, core::ConfigRecordHeader()).append(line);
-    } catch (const std::runtime_error& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
+    drainRecord();
 }
 
 } // namespace gui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/DeviceSettings.h"
+#include "core/record/RecordWriter.h"
 #include "net/AddressChecks.h"
 #include "net/SubnetRule.h"
 #include "net/UdpEndpoint.h"
@@ -37,9 +38,8 @@ class DownloadSender : public QObject
     Q_OBJECT
 
 public:
-    // Runs with the check's result once the check's own line is in the record: the reason when it is not.
-    using CheckEnded = std::function<void(
-        const net::AddressCheck& check, const net::CheckResult& result, const QString& recordFailure)>;
+    // Runs with the check's result as its line goes to the record, which writes it on a thread of its own.
+    using CheckEnded = std::function<void(const net::AddressCheck& check, const net::CheckResult& result)>;
 
     DownloadSender(net::UdpEndpoint& endpoint, net::EchoProbe& echoProbe, Dialogs& dialogs);
 
@@ -65,16 +65,21 @@ public:
     // before it) and writes the "已发送" line with that box's MAC; checkEnded runs when that check ends. Nothing is
     // started or written when the send failed.
     SentDownload send(const Download& download, CheckEnded checkEnded);
-    // Ends every running check, each leaving its line in the record.
+    // Ends every running check and waits until each has left its line in the record.
     void cancelChecks();
+    // Waits until every check's line given so far is in the record.
+    void drainRecord() { m_record.drain(); }
+
+Q_SIGNALS:
+    // A check's line could not be written to the record.
+    void recordFailed(const QString& reason);
 
 private:
-    QString appendToRecord(const QStringList& line) const;
-
     net::UdpEndpoint& m_endpoint;
     net::EchoProbe& m_echoProbe;
     Dialogs& m_dialogs;
     net::AddressChecks m_checks;
+    core::RecordWriter m_record;
     QString m_recordPath;
     ConfiguredBoxes m_configured;
     IdentityTiming m_identityTiming;

@@ -83,7 +83,8 @@ private:
     void addressInUseAnswered();
     void sendDownload(const gui::Download& download);
     void abandonDownload();
-    void checkEnded(const net::AddressCheck& check, const net::CheckResult& result, const QString& recordFailure);
+    void checkEnded(const net::AddressCheck& check, const net::CheckResult& result);
+    void checkRecordFailed(const QString& reason);
     void PageControl1Change();
     void lookAtLocalInterfaces();
     void updateReachHint();

@@ -75,6 +75,7 @@ void TfrmMain::connectDevicePage()
     connect(ui->SpeedButton1, &QToolButton::clicked, this, [this] { guarded(&TfrmMain::SpeedButton1Click); });
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] { guarded(&TfrmMain::PageControl1Change); });
     connect(ui->edtCurrIP, &QLineEdit::textChanged, this, [this] { guarded(&TfrmMain::updateReachHint); });
+    connect(&downloads, &gui::DownloadSender::recordFailed, this, &TfrmMain::checkRecordFailed);
     localInterfacesTimer.setInterval(LookAtInterfacesEveryMs);
     connect(&localInterfacesTimer, &QTimer::timeout, this, [this] { guarded(&TfrmMain::lookAtLocalInterfaces); });
 }
@@ -219,10 +220,8 @@ void TfrmMain::addressInUseAnswered()
 
 void TfrmMain::sendDownload(const gui::Download& download)
 {
-    const gui::SentDownload sent = downloads.send(
-        download, [this](const net::AddressCheck& check, const net::CheckResult& result, const QString& recordFailure) {
-            checkEnded(check, result, recordFailure);
-        });
+    const gui::SentDownload sent = downloads.send(download,
+        [this](const net::AddressCheck& check, const net::CheckResult& result) { checkEnded(check, result); });
     if (!sent.sent) {
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
@@ -249,16 +248,20 @@ void TfrmMain::abandonDownload()
     pendingDownload.reset();
 }
 
-// LbVerify follows the latest check; a check's record line that could not be written is said there too.
-void TfrmMain::checkEnded(const net::AddressCheck& check, const net::CheckResult& result, const QString& recordFailure)
+// LbVerify follows the latest check.
+void TfrmMain::checkEnded(const net::AddressCheck& check, const net::CheckResult& result)
 {
     using Kind = net::CheckResult::Kind;
     if (latestCheck.data() == &check && result.kind != Kind::Superseded && result.kind != Kind::Cancelled) {
         ui->LbVerify->setStatus(gui::CheckStatusText(check.address(), result, check.timing().giveUpAfter),
             result.kind == Kind::Answered ? gui::StatusLabel::Tone::Good : gui::StatusLabel::Tone::Bad);
     }
-    if (!recordFailure.isEmpty())
-        ui->LbVerify->setStatus(QStringLiteral("配置记录写入失败：") + recordFailure, gui::StatusLabel::Tone::Bad);
+}
+
+// A check's line that the record could not take is said under the button, whichever page sent.
+void TfrmMain::checkRecordFailed(const QString& reason)
+{
+    ui->LbVerify->setStatus(QStringLiteral("配置记录写入失败：") + reason, gui::StatusLabel::Tone::Bad);
 }
 
 // The device page looks at the PC's interfaces while it is on view, and only then.

@@ -28,15 +28,21 @@ RecordWriter::~RecordWriter()
 
 void RecordWriter::append(const QString& path, const QStringList& values)
 {
-    give({ path, values, nullptr });
+    give({ path, values });
 }
 
 // Through the same queue as the others, so that it keeps its place among them and one thread alone ever writes.
+// Written on the caller's thread once the queue is empty, so that the line keeps its place and is written with the
+// caller's own rights; the writer's thread takes nothing meanwhile, since only the caller gives it lines.
 QString RecordWriter::appendNow(const QString& path, const QStringList& values)
 {
-    QString failure;
-    waitForLine(give({ path, values, &failure }));
-    return failure;
+    drain();
+    try {
+        ConfigRecord(path, m_header).append(values);
+    } catch (const std::runtime_error& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
 }
 
 void RecordWriter::drain()
@@ -84,13 +90,11 @@ void RecordWriter::run()
             failure = QString::fromUtf8(error.what());
         }
         // Posted before the line counts as written, so that it is there once drain returns.
-        if (!failure.isEmpty() && !line.failureHere) {
+        if (!failure.isEmpty()) {
             QMetaObject::invokeMethod(
                 this, [this, path = line.path, failure] { Q_EMIT failed(path, failure); }, Qt::QueuedConnection);
         }
         lock.lock();
-        if (line.failureHere)
-            *line.failureHere = failure;
         ++m_written;
         m_changed.notify_all();
     }

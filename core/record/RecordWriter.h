@@ -28,7 +28,8 @@ public:
 
     // Returns at once; a failure to write the line comes as failed(), on this object's thread.
     void append(const QString& path, const QStringList& values);
-    // Returns once the line is on the disk, after every line given before it: the reason when it is not
+    // Returns once the line is on the disk, after every line given before it, written on the caller's thread: the
+    // reason when it is not
     // (ConfigRecord's "<full path> (<system's reason>)"), else an empty text. Its failure comes as no failed().
     QString appendNow(const QString& path, const QStringList& values);
     // Returns once every line given so far has been written, or has failed; their failed() are posted by then.
@@ -42,7 +43,6 @@ private:
     struct Line {
         QString path;
         QStringList values;
-        QString* failureHere; // where appendNow waits for the outcome; null for a line of append
     };
 
     // The line's number in the order of all lines given.

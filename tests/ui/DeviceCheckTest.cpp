@@ -69,9 +69,13 @@ protected:
     }
     int inUseQuestions(net::Ipv4Address address) const { return probe.requestsTo(address, 3); }
     // Runs until LbVerify no longer shows a check under way.
+    // The check's end, with its line in the record, which writes it on a thread of its own.
     bool checkEnds()
     {
-        return processEventsUntil([&] { return !verify()->text().startsWith(QStringLiteral("正在核对")); }, 5000);
+        const bool ended
+            = processEventsUntil([&] { return !verify()->text().startsWith(QStringLiteral("正在核对")); }, 5000);
+        window->downloadSender().drainRecord();
+        return ended;
     }
 };
 
@@ -508,7 +512,10 @@ protected:
     }
     bool checkEnds(int timeoutMs)
     {
-        return processEventsUntil([&] { return !verify()->text().startsWith(QStringLiteral("正在核对")); }, timeoutMs);
+        const bool ended
+            = processEventsUntil([&] { return !verify()->text().startsWith(QStringLiteral("正在核对")); }, timeoutMs);
+        window->downloadSender().drainRecord();
+        return ended;
     }
     std::string record() const { return readBytes(exeDir.filePath(QStringLiteral("配置记录.csv"))); }
 

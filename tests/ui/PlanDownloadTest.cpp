@@ -52,9 +52,12 @@ protected:
         settle();
     }
     QString recordPath() const { return exeDir.filePath(QStringLiteral("配置记录.csv")); }
+    // Every check's end, with its line in the record, which writes it on a thread of its own.
     bool checksEnd()
     {
-        return processEventsUntil([&] { return checkCells().find("正在核对") == std::string::npos; }, 5000);
+        const bool ended = processEventsUntil([&] { return checkCells().find("正在核对") == std::string::npos; }, 5000);
+        window->downloadSender().drainRecord();
+        return ended;
     }
     QString answered() const { return control<QLabel>("LbAnswered")->text(); }
     // No notice, question or error: the page says everything in its rows.

@@ -357,9 +357,9 @@ void PlanPage::btnExportReportClick()
 bool PlanPage::sendRow(int row, const Download& download)
 {
     const std::uint64_t plan = m_model.plan();
-    const SentDownload sent = m_context.downloads.send(download,
-        [this, plan, row](const net::AddressCheck&, const net::CheckResult& result, const QString& recordFailure) {
-            rowCheckEnded(plan, row, result, recordFailure);
+    const SentDownload sent = m_context.downloads.send(
+        download, [this, plan, row](const net::AddressCheck&, const net::CheckResult& result) {
+            rowCheckEnded(plan, row, result);
         });
     if (!sent.sent) {
         m_model.setDownload(row, core::RowDownload::SendFailed);
@@ -375,14 +375,12 @@ bool PlanPage::sendRow(int row, const Download& download)
 }
 
 // The row shows its check's end while the plan is the one it was sent from.
-void PlanPage::rowCheckEnded(std::uint64_t plan, int row, const net::CheckResult& result, const QString& recordFailure)
+void PlanPage::rowCheckEnded(std::uint64_t plan, int row, const net::CheckResult& result)
 {
     if (plan != m_model.plan())
         return;
     if (const std::optional<core::RowCheck> check = RowCheckOf(result))
         m_model.setCheck(row, *check, CheckRecordMac(result));
-    if (!recordFailure.isEmpty() && m_model.row(row).download == core::RowDownload::Sent)
-        m_model.setDownload(row, core::RowDownload::Sent, recordFailure);
 }
 
 void PlanPage::fitColumns()

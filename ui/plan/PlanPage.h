@@ -42,7 +42,7 @@ private:
     void rowAsked(std::uint64_t plan, int row, const net::EchoOutcome& outcome);
     void btnExportReportClick();
     bool sendRow(int row, const Download& download);
-    void rowCheckEnded(std::uint64_t plan, int row, const net::CheckResult& result, const QString& recordFailure);
+    void rowCheckEnded(std::uint64_t plan, int row, const net::CheckResult& result);
     void fitColumns();
     void updateLbAnswered();
     void selectPendingRowFrom(int first);
