@@ -8,6 +8,7 @@
 #include "net/UdpEndpoint.h"
 #include "protocol/DeviceType.h"
 #include "ui/DownloadSender.h"
+#include "ui/widgets/StatusLabel.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -85,6 +86,7 @@ private:
     void abandonDownload();
     void checkEnded(const net::AddressCheck& check, const net::CheckResult& result);
     void checkRecordFailed(const QString& reason);
+    void showVerify(const QString& text, gui::StatusLabel::Tone tone);
     void PageControl1Change();
     void lookAtLocalInterfaces();
     void updateReachHint();
@@ -142,6 +144,10 @@ private:
 
     // The device page's download while the tool asks whether its new address is in use.
     std::unique_ptr<gui::PendingDownload> pendingDownload;
-    // The check LbVerify follows.
+    // The check LbVerify follows, what it says of the latest download, and why the record was not written.
     QPointer<net::AddressCheck> latestCheck;
+    QString verifyText;
+    QString recordFailure;
+    // Whether this run has shown the record's failure in a box.
+    bool recordFailureNoticed = false;
 };

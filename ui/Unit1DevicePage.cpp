@@ -200,10 +200,10 @@ void TfrmMain::SpeedButton1Click()
     connect(pendingDownload.get(), &gui::PendingDownload::answered, this,
         [this] { guarded(&TfrmMain::addressInUseAnswered); });
     connect(pendingDownload.get(), &gui::PendingDownload::waiting, this,
-        [this](const QString& text) { ui->LbVerify->setStatus(text, gui::StatusLabel::Tone::Usual); });
+        [this](const QString& text) { showVerify(text, gui::StatusLabel::Tone::Usual); });
     connect(pendingDownload.get(), &gui::PendingDownload::gaveUp, this, [this](const QString& text) {
         pendingDownload.reset();
-        ui->LbVerify->setStatus(text, gui::StatusLabel::Tone::Bad);
+        showVerify(text, gui::StatusLabel::Tone::Bad);
     });
 }
 
@@ -227,17 +227,20 @@ void TfrmMain::sendDownload(const gui::Download& download)
         return;
     }
     latestCheck = sent.check;
+    recordFailure = sent.recordFailure;
     if (sent.check) {
-        ui->LbVerify->setStatus(
+        showVerify(
             QStringLiteral("正在核对 %1 …").arg(gui::DottedText(download.newAddress)), gui::StatusLabel::Tone::Usual);
     } else {
-        ui->LbVerify->setStatus(
-            QStringLiteral("%1 不是单个设备的地址，未核对").arg(gui::DottedText(download.newAddress)),
+        showVerify(QStringLiteral("%1 不是单个设备的地址，未核对").arg(gui::DottedText(download.newAddress)),
             gui::StatusLabel::Tone::Usual);
     }
     dialogs.notice(QStringLiteral("下载配置参数完成！"));
-    if (!sent.recordFailure.isEmpty())
-        dialogs.notice(QStringLiteral("配置记录写入失败：") + sent.recordFailure);
+    // A folder that takes no record fails every download alike: one box a run, then the line under the button.
+    if (!recordFailure.isEmpty() && !recordFailureNoticed) {
+        recordFailureNoticed = true;
+        dialogs.notice(QStringLiteral("配置记录写入失败：") + recordFailure);
+    }
     if (ui->chCountUp->isChecked() && !CountUpAddresses(*ui, download.command))
         dialogs.notice(QStringLiteral("地址已到上限，未自动加1！"));
 }
@@ -253,7 +256,7 @@ void TfrmMain::checkEnded(const net::AddressCheck& check, const net::CheckResult
 {
     using Kind = net::CheckResult::Kind;
     if (latestCheck.data() == &check && result.kind != Kind::Superseded && result.kind != Kind::Cancelled) {
-        ui->LbVerify->setStatus(gui::CheckStatusText(check.address(), result, check.timing().giveUpAfter),
+        showVerify(gui::CheckStatusText(check.address(), result, check.timing().giveUpAfter),
             result.kind == Kind::Answered ? gui::StatusLabel::Tone::Good : gui::StatusLabel::Tone::Bad);
     }
 }
@@ -261,7 +264,19 @@ void TfrmMain::checkEnded(const net::AddressCheck& check, const net::CheckResult
 // A check's line that the record could not take is said under the button, whichever page sent.
 void TfrmMain::checkRecordFailed(const QString& reason)
 {
-    ui->LbVerify->setStatus(QStringLiteral("配置记录写入失败：") + reason, gui::StatusLabel::Tone::Bad);
+    recordFailure = reason;
+    showVerify(verifyText, gui::StatusLabel::Tone::Bad);
+}
+
+// LbVerify says what the latest download is doing and, while the record cannot be written, that too, after it.
+void TfrmMain::showVerify(const QString& text, gui::StatusLabel::Tone tone)
+{
+    verifyText = text;
+    if (recordFailure.isEmpty())
+        ui->LbVerify->setStatus(text, tone);
+    else
+        ui->LbVerify->setStatus(
+            text + QStringLiteral("；配置记录写入失败：") + recordFailure, gui::StatusLabel::Tone::Bad);
 }
 
 // The device page looks at the PC's interfaces while it is on view, and only then.
