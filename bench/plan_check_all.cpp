@@ -5,10 +5,10 @@
 #include "bench/StallProbe.h"
 #include "core/plan/PlanTable.h"
 #include "net/SystemEchoProbe.h"
+#include "tests/support/FakeLocalInterfaces.h"
 #include "tests/support/NamespaceRig.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"
-#include "ui/LocalInterfaces.h"
 #include "ui/PageIndex.h"
 #include "ui/Unit1.h"
 
@@ -62,13 +62,6 @@ private:
         std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
         std::exit(1);
     }
-};
-
-// The tool side of the rig.
-class ToolSide final : public gui::LocalInterfaces
-{
-public:
-    std::vector<net::LocalIpv4Address> ipv4Addresses() const override { return { { 0xC0A8010A, 0xFFFFFF00, true } }; }
 };
 
 struct Result {
@@ -134,7 +127,8 @@ private:
     }
 
     OpenOnly m_dialogs;
-    ToolSide m_interfaces;
+    // The tool side of the rig.
+    FakeLocalInterfaces m_interfaces { { { 0xC0A8010A, 0xFFFFFF00, true } } };
     net::SystemEchoProbe m_probe;
     QTemporaryDir m_exeDir;
     std::unique_ptr<TfrmMain> m_window;

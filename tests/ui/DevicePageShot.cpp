@@ -1,8 +1,8 @@
 #include "tests/support/FakeEchoProbe.h"
+#include "tests/support/FakeLocalInterfaces.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"
-#include "ui/LocalInterfaces.h"
 #include "ui/PageIndex.h"
 #include "ui/Unit1.h"
 
@@ -54,27 +54,17 @@ private:
 };
 
 // Loopback, and an interface at 10.0.0.5/24 or, on the devices' network, at 192.168.1.10/24.
-class PcInterfaces final : public gui::LocalInterfaces
+std::vector<net::LocalIpv4Address> PcInterfaces(bool onTheDevicesNetwork)
 {
-public:
-    explicit PcInterfaces(net::Ipv4Address address)
-        : m_address(address)
-    {
-    }
-    std::vector<net::LocalIpv4Address> ipv4Addresses() const override
-    {
-        return { { net::LoopbackAddress, 0xFF000000, true }, { m_address, 0xFFFFFF00, true } };
-    }
-
-private:
-    net::Ipv4Address m_address;
-};
+    return { { net::LoopbackAddress, 0xFF000000, true },
+        { onTheDevicesNetwork ? 0xC0A8010A : 0x0A000005, 0xFFFFFF00, true } };
+}
 
 class DevicePageShot final : public WindowDriver
 {
 public:
     explicit DevicePageShot(bool verified)
-        : m_interfaces(verified ? 0xC0A8010A : 0x0A000005)
+        : m_interfaces(PcInterfaces(verified))
         , m_window(std::make_unique<TfrmMain>(
               m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
@@ -117,7 +107,7 @@ private:
     }
 
     NoOtherBoxes m_dialogs;
-    PcInterfaces m_interfaces;
+    FakeLocalInterfaces m_interfaces;
     FakeEchoProbe m_probe;
     LoopbackPeer m_device;
     QTemporaryDir m_exeDir;

@@ -1,7 +1,7 @@
 #include "tests/support/FakeEchoProbe.h"
+#include "tests/support/FakeLocalInterfaces.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"
-#include "ui/LocalInterfaces.h"
 #include "ui/PageIndex.h"
 #include "ui/Unit1.h"
 
@@ -60,15 +60,6 @@ private:
     }
 };
 
-class OnTheDevicesNetwork final : public gui::LocalInterfaces
-{
-public:
-    std::vector<net::LocalIpv4Address> ipv4Addresses() const override
-    {
-        return { { 0x7F000001, 0xFF000000, true }, { 0xC0A8010A, 0xFFFFFF00, true } };
-    }
-};
-
 class PlanPageShot final : public WindowDriver
 {
 public:
@@ -110,7 +101,9 @@ private:
     }
 
     ShotDialogs m_dialogs;
-    OnTheDevicesNetwork m_interfaces;
+    // On the devices' network.
+    FakeLocalInterfaces m_interfaces { { { net::LoopbackAddress, 0xFF000000, true },
+        { 0xC0A8010A, 0xFFFFFF00, true } } };
     FakeEchoProbe m_probe;
     QTemporaryDir m_exeDir;
     std::unique_ptr<TfrmMain> m_window;
