@@ -6,8 +6,8 @@
 #include "net/AddressCheck.h"
 #include "net/SystemEchoProbe.h"
 #include "tests/support/FakeEchoProbe.h"
+#include "tests/support/StrictDialogs.h"
 #include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/SystemInterfaces.h"
 #include "ui/Unit1.h"
@@ -85,26 +85,6 @@ private:
     bool m_silencing = false;
 };
 
-// The window asks nothing of the operator here; a box would mean that the bench went wrong.
-class NoBoxes final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { fail(text); }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { fail(QStringLiteral("open")); }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
 struct Result {
     int echoes = 0;
     int outcomes = 0;
@@ -170,7 +150,8 @@ private:
         std::exit(1);
     }
 
-    NoBoxes m_dialogs;
+    // The window asks nothing of the operator here; a box would mean that the bench went wrong.
+    StrictDialogs m_dialogs;
     gui::SystemInterfaces m_interfaces;
     CountingProbe m_counting;
     QTemporaryDir m_exeDir;

@@ -10,8 +10,8 @@
 #include "bench/ProcessMeters.h"
 #include "bench/StallProbe.h"
 #include "tests/support/FakeEchoProbe.h"
+#include "tests/support/StrictDialogs.h"
 #include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/ProgressBox.h"
 #include "ui/SystemInterfaces.h"
@@ -101,34 +101,6 @@ private:
     std::vector<ProgressSample>& m_samples;
 };
 
-// Answers every box at once, the save dialog with a path set beforehand; progress boxes are the real ones.
-class BenchDialogs final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { report(text); }
-    bool confirm(const QString& text) override
-    {
-        report(text);
-        return true;
-    }
-    void showError(const QString& text) override { report(text); }
-    QString askSaveFileName(const QString&) override { return saveAs; }
-    QString askSaveCsvFileName(const QString&) override { return saveAs; }
-    QString askOpenCsvFileName() override { return {}; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
-    {
-        progress.clear();
-        return std::make_unique<RecordingProgress>(text, steps, parent, progress);
-    }
-
-    QString saveAs;
-    QWidget* parent = nullptr;
-    std::vector<ProgressSample> progress;
-
-private:
-    static void report(const QString& text) { std::fprintf(stderr, "box: %s\n", qPrintable(text)); }
-};
-
 struct Result {
     int sent = 0;
     int listed = 0;
@@ -157,7 +129,10 @@ public:
             std::make_unique<TfrmMain>(m_dialogs, m_interfaces, m_probe, QCoreApplication::applicationFilePath()))
         , m_uiThread(bench::CurrentThread())
     {
-        m_dialogs.parent = m_window.get();
+        m_dialogs.makeProgress = [this](const QString& text, int steps) {
+            m_progress.clear();
+            return std::make_unique<RecordingProgress>(text, steps, m_window.get(), m_progress);
+        };
         m_window->show();
         const std::vector<bench::ThreadId> before = bench::ProcessThreads();
         connectOn();
@@ -230,7 +205,7 @@ public:
     // "导出成文件" to path, timed, with the real progress box.
     Export exportTo(const QString& path)
     {
-        m_dialogs.saveAs = path;
+        m_dialogs.saveAnswer = path;
         Export result;
         QCoreApplication::processEvents();
         bench::ResetPeakResident();
@@ -277,7 +252,7 @@ private:
     // When the export's progress, counted in blocks, reached lines, interpolated between its steps.
     std::optional<Clock::time_point> progressReached(const std::vector<int>& linesBefore, int lines) const
     {
-        const std::vector<ProgressSample>& steps = m_dialogs.progress;
+        const std::vector<ProgressSample>& steps = m_progress;
         const auto linesDone = [&](const ProgressSample& step) {
             return linesBefore[std::min<std::size_t>(step.done, linesBefore.size() - 1)];
         };
@@ -376,7 +351,9 @@ private:
         return true;
     }
 
-    BenchDialogs m_dialogs;
+    // Only the export's save dialog and its progress box may show; the progress box is the real one.
+    StrictDialogs m_dialogs;
+    std::vector<ProgressSample> m_progress;
     gui::SystemInterfaces m_interfaces;
     // The bench downloads nothing; a probe that sends nothing all the same.
     FakeEchoProbe m_probe;

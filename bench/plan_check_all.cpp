@@ -7,8 +7,8 @@
 #include "net/SystemEchoProbe.h"
 #include "tests/support/FakeLocalInterfaces.h"
 #include "tests/support/NamespaceRig.h"
+#include "tests/support/StrictDialogs.h"
 #include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/Unit1.h"
 
@@ -42,28 +42,6 @@ std::string DeviceAddress(int row)
     return "10.77." + std::to_string(1 + row / 250) + "." + std::to_string(1 + row % 250);
 }
 
-// Answers the open dialog with the plan's file; any other box means that the bench went wrong.
-class OpenOnly final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { fail(text); }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { return path; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
-
-    QString path;
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
 struct Result {
     int answered = 0;
     double lastAnswerSeconds = 0;
@@ -78,7 +56,7 @@ public:
         : m_window(std::make_unique<TfrmMain>(
             m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_dialogs.path = planPath;
+        m_dialogs.openAnswer = planPath;
         m_window->show();
         connectOn();
         control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
@@ -126,7 +104,8 @@ private:
         std::exit(1);
     }
 
-    OpenOnly m_dialogs;
+    // Answers the open dialog with the plan's file; any other box means that the bench went wrong.
+    StrictDialogs m_dialogs;
     // The tool side of the rig.
     FakeLocalInterfaces m_interfaces { { { 0xC0A8010A, 0xFFFFFF00, true } } };
     net::SystemEchoProbe m_probe;

@@ -8,8 +8,8 @@
 #include "core/plan/PlanTable.h"
 #include "core/text/GbkText.h"
 #include "tests/support/FakeEchoProbe.h"
+#include "tests/support/StrictDialogs.h"
 #include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/SystemInterfaces.h"
 #include "ui/Unit1.h"
@@ -70,28 +70,6 @@ double MedianMs(const std::function<void()>& step)
     return costs[costs.size() / 2];
 }
 
-// Answers the open dialog with the plan's file; any other box means that the bench went wrong.
-class OpenOnly final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { fail(text); }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { return path; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
-
-    QString path;
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
 // The real window, unlocked, on its plan page.
 class Window final : private WindowDriver
 {
@@ -100,7 +78,7 @@ public:
         : m_window(std::make_unique<TfrmMain>(
             m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_dialogs.path = planPath;
+        m_dialogs.openAnswer = planPath;
         m_window->show();
         connectOn();
         control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
@@ -128,7 +106,8 @@ private:
         std::exit(1);
     }
 
-    OpenOnly m_dialogs;
+    // Answers the open dialog with the plan's file; any other box means that the bench went wrong.
+    StrictDialogs m_dialogs;
     gui::SystemInterfaces m_interfaces;
     FakeEchoProbe m_probe;
     QTemporaryDir m_exeDir;

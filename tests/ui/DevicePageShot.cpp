@@ -1,8 +1,8 @@
 #include "tests/support/FakeEchoProbe.h"
 #include "tests/support/FakeLocalInterfaces.h"
 #include "tests/support/LoopbackPeer.h"
+#include "tests/support/StrictDialogs.h"
 #include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/Unit1.h"
 
@@ -27,32 +27,6 @@ namespace
 
 using namespace std::chrono_literals;
 
-const QString Completed = QStringLiteral("下载配置参数完成！");
-
-// Any box but the completion of the scene's own download would mean that something went wrong.
-class NoOtherBoxes final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override
-    {
-        if (text != Completed)
-            fail(text);
-    }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { fail(QStringLiteral("open")); }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
 // Loopback, and an interface at 10.0.0.5/24 or, on the devices' network, at 192.168.1.10/24.
 std::vector<net::LocalIpv4Address> PcInterfaces(bool onTheDevicesNetwork)
 {
@@ -68,6 +42,8 @@ public:
         , m_window(std::make_unique<TfrmMain>(
               m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
+        // Any box but the completion of the scene's own download would mean that something went wrong.
+        m_dialogs.expectedNotices = QStringList { QStringLiteral("下载配置参数完成！") };
         m_window->show();
         // Unlocking binds a local port the system chooses; it sends nothing.
         connectOn();
@@ -106,7 +82,7 @@ private:
         std::exit(1);
     }
 
-    NoOtherBoxes m_dialogs;
+    StrictDialogs m_dialogs;
     FakeLocalInterfaces m_interfaces;
     FakeEchoProbe m_probe;
     LoopbackPeer m_device;

@@ -1,7 +1,7 @@
 #include "tests/support/FakeEchoProbe.h"
 #include "tests/support/FakeLocalInterfaces.h"
+#include "tests/support/StrictDialogs.h"
 #include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/Unit1.h"
 
@@ -37,29 +37,6 @@ const char PlanCsv[] = "设备类型,当前设备IP,更新后设备IP,设备地�
                        "普通终端,192.168.1.200,192.168.1.22,22,食堂\r\n"
                        "普通终端,192.168.1.200,192.168.1.23,23,体育馆\r\n";
 
-// Answers the open dialog with the plan; any other box would mean that something was pressed that should not
-// have been.
-class ShotDialogs final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { fail(text); }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { return planPath; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
-
-    QString planPath;
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
 class PlanPageShot final : public WindowDriver
 {
 public:
@@ -67,8 +44,8 @@ public:
         : m_window(std::make_unique<TfrmMain>(
             m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_dialogs.planPath = m_exeDir.filePath(QStringLiteral("清单.csv"));
-        QFile plan(m_dialogs.planPath);
+        m_dialogs.openAnswer = m_exeDir.filePath(QStringLiteral("清单.csv"));
+        QFile plan(*m_dialogs.openAnswer);
         if (!plan.open(QIODevice::WriteOnly) || plan.write(PlanCsv) != static_cast<qint64>(sizeof PlanCsv - 1))
             std::exit(1);
         plan.close();
@@ -100,7 +77,9 @@ private:
         std::exit(1);
     }
 
-    ShotDialogs m_dialogs;
+    // Answers the open dialog with the plan; any other box would mean that something was pressed that should not
+    // have been.
+    StrictDialogs m_dialogs;
     // On the devices' network.
     FakeLocalInterfaces m_interfaces { { { net::LoopbackAddress, 0xFF000000, true },
         { 0xC0A8010A, 0xFFFFFF00, true } } };
