@@ -5,25 +5,20 @@
 #include "bench/StallProbe.h"
 #include "net/AddressCheck.h"
 #include "net/SystemEchoProbe.h"
+#include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
 #include "tests/support/StrictDialogs.h"
-#include "tests/support/WindowDriver.h"
 #include "ui/PageIndex.h"
 #include "ui/SystemInterfaces.h"
-#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 #ifdef __linux__
 #include <ctime>
@@ -95,18 +90,15 @@ struct Result {
 };
 
 // The real window, unlocked as the operator does it, on its device page.
-class Bench final : private WindowDriver
+class Bench final
 {
 public:
     Bench()
-        : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, m_counting, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_window->show();
-        connectOn();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::DevicePageIndex);
+        m_window.connectOn();
+        m_window.showPage(gui::DevicePageIndex);
         // The first paint and the first look at the interfaces are behind us before anything is measured.
-        processEventsUntil([] { return false; }, 1000);
+        WindowDriver::processEventsUntil([] { return false; }, 1000);
     }
 
     // checks 0: the window left alone for the span of one check.
@@ -143,19 +135,11 @@ public:
     }
 
 private:
-    QWidget& drivenWindow() const override { return *m_window; }
-    void missingControl(const char* name) const override
-    {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-
     // The window asks nothing of the operator here; a box would mean that the bench went wrong.
     StrictDialogs m_dialogs;
     gui::SystemInterfaces m_interfaces;
     CountingProbe m_counting;
-    QTemporaryDir m_exeDir;
-    std::unique_ptr<TfrmMain> m_window;
+    DrivenWindow m_window { m_dialogs, m_interfaces, m_counting };
     bench::StallProbe m_stalls { StallProbeMilliseconds };
 };
 
@@ -170,8 +154,7 @@ void printRow(const char* scenario, const char* probe, int checks, const Result&
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DefaultToOffscreenPlatform();
     QApplication app(argc, argv);
     net::SystemEchoProbe system;
     FakeEchoProbe fake;
