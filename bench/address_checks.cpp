@@ -5,25 +5,20 @@
 #include "bench/StallProbe.h"
 #include "net/AddressCheck.h"
 #include "net/SystemEchoProbe.h"
+#include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
-#include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
+#include "tests/support/StrictDialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/SystemInterfaces.h"
-#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 #ifdef __linux__
 #include <ctime>
@@ -85,26 +80,6 @@ private:
     bool m_silencing = false;
 };
 
-// The window asks nothing of the operator here; a box would mean that the bench went wrong.
-class NoBoxes final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { fail(text); }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { fail(QStringLiteral("open")); }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
 struct Result {
     int echoes = 0;
     int outcomes = 0;
@@ -115,18 +90,15 @@ struct Result {
 };
 
 // The real window, unlocked as the operator does it, on its device page.
-class Bench final : private WindowDriver
+class Bench final
 {
 public:
     Bench()
-        : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, m_counting, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_window->show();
-        connectOn();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::DevicePageIndex);
+        m_window.connectOn();
+        m_window.showPage(gui::DevicePageIndex);
         // The first paint and the first look at the interfaces are behind us before anything is measured.
-        processEventsUntil([] { return false; }, 1000);
+        WindowDriver::processEventsUntil([] { return false; }, 1000);
     }
 
     // checks 0: the window left alone for the span of one check.
@@ -162,18 +134,11 @@ public:
     }
 
 private:
-    QWidget& drivenWindow() const override { return *m_window; }
-    void missingControl(const char* name) const override
-    {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-
-    NoBoxes m_dialogs;
+    // The window asks nothing of the operator here; a box would mean that the bench went wrong.
+    StrictDialogs m_dialogs;
     gui::SystemInterfaces m_interfaces;
     CountingProbe m_counting;
-    QTemporaryDir m_exeDir;
-    std::unique_ptr<TfrmMain> m_window;
+    DrivenWindow m_window { m_dialogs, m_interfaces, m_counting };
     bench::StallProbe m_stalls { StallProbeMilliseconds };
 };
 
@@ -188,8 +153,7 @@ void printRow(const char* scenario, const char* probe, int checks, const Result&
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DefaultToOffscreenPlatform();
     QApplication app(argc, argv);
     net::SystemEchoProbe system;
     FakeEchoProbe fake;

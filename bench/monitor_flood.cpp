@@ -9,13 +9,12 @@
 #include "bench/PlainReceiver.h"
 #include "bench/ProcessMeters.h"
 #include "bench/StallProbe.h"
+#include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
-#include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
+#include "tests/support/StrictDialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/ProgressBox.h"
 #include "ui/SystemInterfaces.h"
-#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +25,6 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -101,34 +99,6 @@ private:
     std::vector<ProgressSample>& m_samples;
 };
 
-// Answers every box at once, the save dialog with a path set beforehand; progress boxes are the real ones.
-class BenchDialogs final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { report(text); }
-    bool confirm(const QString& text) override
-    {
-        report(text);
-        return true;
-    }
-    void showError(const QString& text) override { report(text); }
-    QString askSaveFileName(const QString&) override { return saveAs; }
-    QString askSaveCsvFileName(const QString&) override { return saveAs; }
-    QString askOpenCsvFileName() override { return {}; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
-    {
-        progress.clear();
-        return std::make_unique<RecordingProgress>(text, steps, parent, progress);
-    }
-
-    QString saveAs;
-    QWidget* parent = nullptr;
-    std::vector<ProgressSample> progress;
-
-private:
-    static void report(const QString& text) { std::fprintf(stderr, "box: %s\n", qPrintable(text)); }
-};
-
 struct Result {
     int sent = 0;
     int listed = 0;
@@ -149,30 +119,29 @@ struct Result {
 
 // The real window, unlocked as the operator does it, on its test page with receiving switched on and the
 // lines showing the data only ("仅显示数据" is checked from the start).
-class Monitor : private WindowDriver
+class Monitor
 {
 public:
     Monitor()
-        : m_window(
-            std::make_unique<TfrmMain>(m_dialogs, m_interfaces, m_probe, QCoreApplication::applicationFilePath()))
-        , m_uiThread(bench::CurrentThread())
+        : m_uiThread(bench::CurrentThread())
     {
-        m_dialogs.parent = m_window.get();
-        m_window->show();
+        m_dialogs.makeProgress = [this](const QString& text, int steps) {
+            m_progress.clear();
+            return std::make_unique<RecordingProgress>(text, steps, &form(), m_progress);
+        };
         const std::vector<bench::ThreadId> before = bench::ProcessThreads();
-        connectOn();
+        m_window.connectOn();
         const std::vector<bench::ThreadId> started = bench::ThreadsStarted(before, bench::ProcessThreads());
         if (started.size() == 1)
             m_receivingThread = started.front();
-        showTestPage();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::TestPageIndex);
-        click("ChOK");
-        m_memo = control<QPlainTextEdit>("Memo1");
-        QObject::connect(
-            &m_window->udpServer(), &net::UdpEndpoint::drainFinished, m_window.get(), [this] { afterDrain(); });
+        m_window.showTestPage();
+        m_window.showPage(gui::TestPageIndex);
+        m_window.click("ChOK");
+        m_memo = m_window.control<QPlainTextEdit>("Memo1");
+        QObject::connect(&form().udpServer(), &net::UdpEndpoint::drainFinished, &form(), [this] { afterDrain(); });
     }
 
-    std::uint16_t port() const { return m_window->udpServer().localPort(); }
+    std::uint16_t port() const { return form().udpServer().localPort(); }
     QPlainTextEdit& memo() { return *m_memo; }
 
     Result run(const Scenario& scenario)
@@ -198,7 +167,7 @@ public:
         }
         result.longestStallMs = m_stalls.stop();
         m_recording = false;
-        result.listed = m_window->receivedCount();
+        result.listed = form().receivedCount();
         result.memoLines = memoLines();
         result.inOrder = linesInOrder();
         if (residentBefore && result.listed > 0)
@@ -213,7 +182,7 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        click("Button1");
+        m_window.click("Button1");
         const double ms = timer.nsecsElapsed() / 1e6;
         QCoreApplication::processEvents();
         return ms;
@@ -230,7 +199,7 @@ public:
     // "导出成文件" to path, timed, with the real progress box.
     Export exportTo(const QString& path)
     {
-        m_dialogs.saveAs = path;
+        m_dialogs.saveAnswer = path;
         Export result;
         QCoreApplication::processEvents();
         bench::ResetPeakResident();
@@ -238,7 +207,7 @@ public:
         m_stalls.start();
         QElapsedTimer timer;
         timer.start();
-        control<QAction>("N2")->trigger();
+        m_window.control<QAction>("N2")->trigger();
         result.ms = timer.nsecsElapsed() / 1e6;
         result.longestStallMs = m_stalls.stop();
         if (const std::optional<double> peak = bench::PeakResidentBytes(); peak && residentBefore)
@@ -254,13 +223,12 @@ public:
     int memoLines() const { return linesBeforeBlocks().back(); }
 
 private:
-    QWidget& drivenWindow() const override { return *m_window; }
-    void missingControl(const char* name) const override { std::fprintf(stderr, "no control %s\n", name); }
+    TfrmMain& form() const { return m_window.form(); }
 
     void afterDrain()
     {
         if (m_recording)
-            m_samples.push_back({ m_window->receivedCount(), cpuOrZero(m_uiThread) });
+            m_samples.push_back({ form().receivedCount(), cpuOrZero(m_uiThread) });
     }
 
     // For each block of Memo1, how many lines come before it, and last the lines of all of them.
@@ -277,7 +245,7 @@ private:
     // When the export's progress, counted in blocks, reached lines, interpolated between its steps.
     std::optional<Clock::time_point> progressReached(const std::vector<int>& linesBefore, int lines) const
     {
-        const std::vector<ProgressSample>& steps = m_dialogs.progress;
+        const std::vector<ProgressSample>& steps = m_progress;
         const auto linesDone = [&](const ProgressSample& step) {
             return linesBefore[std::min<std::size_t>(step.done, linesBefore.size() - 1)];
         };
@@ -335,7 +303,7 @@ private:
         quiet.cpuAtLastLine = cpuOrZero(m_uiThread);
         quiet.receiverAtLastLine = cpuOrZero(m_receivingThread);
         std::optional<Clock::time_point> sendersStopped;
-        QLabel* count = control<QLabel>("LbNum");
+        QLabel* count = m_window.control<QLabel>("LbNum");
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
             if (count->text() != lastCount) {
                 lastCount = count->text();
@@ -376,11 +344,13 @@ private:
         return true;
     }
 
-    BenchDialogs m_dialogs;
+    // Only the export's save dialog and its progress box may show; the progress box is the real one.
+    StrictDialogs m_dialogs;
+    std::vector<ProgressSample> m_progress;
     gui::SystemInterfaces m_interfaces;
     // The bench downloads nothing; a probe that sends nothing all the same.
     FakeEchoProbe m_probe;
-    std::unique_ptr<TfrmMain> m_window;
+    DrivenWindow m_window { m_dialogs, m_interfaces, m_probe };
     QPlainTextEdit* m_memo = nullptr;
     std::optional<bench::ThreadId> m_uiThread;
     std::optional<bench::ThreadId> m_receivingThread;
@@ -533,8 +503,8 @@ std::string milliseconds(const std::optional<double>& ms)
 int main(int argc, char* argv[])
 {
     const bool pacedOnly = argc > 1 && std::strcmp(argv[argc - 1], PacedOnlyArgument) == 0;
-    if (!pacedOnly && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!pacedOnly)
+        DefaultToOffscreenPlatform();
     QApplication app(argc, argv);
 
     Monitor monitor;

@@ -5,18 +5,16 @@
 #include "bench/StallProbe.h"
 #include "core/plan/PlanTable.h"
 #include "net/SystemEchoProbe.h"
+#include "tests/support/DrivenWindow.h"
+#include "tests/support/FakeLocalInterfaces.h"
 #include "tests/support/NamespaceRig.h"
-#include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
-#include "ui/LocalInterfaces.h"
+#include "tests/support/StrictDialogs.h"
 #include "ui/PageIndex.h"
-#include "ui/Unit1.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -42,35 +40,6 @@ std::string DeviceAddress(int row)
     return "10.77." + std::to_string(1 + row / 250) + "." + std::to_string(1 + row % 250);
 }
 
-// Answers the open dialog with the plan's file; any other box means that the bench went wrong.
-class OpenOnly final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { fail(text); }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { return path; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
-
-    QString path;
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
-// The tool side of the rig.
-class ToolSide final : public gui::LocalInterfaces
-{
-public:
-    std::vector<net::LocalIpv4Address> ipv4Addresses() const override { return { { 0xC0A8010A, 0xFFFFFF00, true } }; }
-};
-
 struct Result {
     int answered = 0;
     double lastAnswerSeconds = 0;
@@ -78,36 +47,33 @@ struct Result {
 };
 
 // The real window in the rig's tool namespace, with the system's probe made there, on its plan page.
-class Bench final : private WindowDriver
+class Bench final
 {
 public:
     explicit Bench(const QString& planPath)
-        : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_dialogs.path = planPath;
-        m_window->show();
-        connectOn();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
-        click("btnImportPlan");
-        processEventsUntil([] { return false; }, 500);
+        m_dialogs.openAnswer = planPath;
+        m_window.connectOn();
+        m_window.showPage(gui::PlanPageIndex);
+        m_window.click("btnImportPlan");
+        WindowDriver::processEventsUntil([] { return false; }, 500);
     }
 
     Result idle(int milliseconds)
     {
         m_stalls.start();
-        processEventsUntil([] { return false; }, milliseconds);
+        WindowDriver::processEventsUntil([] { return false; }, milliseconds);
         return { 0, 0, m_stalls.stop() };
     }
 
     Result checkAll()
     {
-        const QAbstractItemModel& plan = *control<QTableView>("tvPlan")->model();
+        const QAbstractItemModel& plan = *m_window.control<QTableView>("tvPlan")->model();
         Result result;
         QElapsedTimer wall;
         wall.start();
         m_stalls.start();
-        click("btnCheckAll");
+        m_window.click("btnCheckAll");
         const auto done = [&] {
             for (int row = 0; row < plan.rowCount(); ++row)
                 if (plan.index(row, core::PlanCheckColumn).data().toString().startsWith(QStringLiteral("正在核对")))
@@ -115,7 +81,7 @@ public:
             return true;
         };
         // The loop sleeps between events; the check of done() is the bench's own work, once per wake-up.
-        processEventsUntil(done, 60000);
+        WindowDriver::processEventsUntil(done, 60000);
         result.lastAnswerSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         result.stallMs = m_stalls.stop();
         for (int row = 0; row < plan.rowCount(); ++row)
@@ -123,21 +89,15 @@ public:
         return result;
     }
 
-    void reimport() { click("btnImportPlan"); }
+    void reimport() { m_window.click("btnImportPlan"); }
 
 private:
-    QWidget& drivenWindow() const override { return *m_window; }
-    void missingControl(const char* name) const override
-    {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-
-    OpenOnly m_dialogs;
-    ToolSide m_interfaces;
+    // Answers the open dialog with the plan's file; any other box means that the bench went wrong.
+    StrictDialogs m_dialogs;
+    // The tool side of the rig.
+    FakeLocalInterfaces m_interfaces { { { 0xC0A8010A, 0xFFFFFF00, true } } };
     net::SystemEchoProbe m_probe;
-    QTemporaryDir m_exeDir;
-    std::unique_ptr<TfrmMain> m_window;
+    DrivenWindow m_window { m_dialogs, m_interfaces, m_probe };
     bench::StallProbe m_stalls { StallProbeMilliseconds };
 };
 
@@ -152,8 +112,7 @@ void PrintRow(const char* scenario, const Result& result)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DefaultToOffscreenPlatform();
     QApplication app(argc, argv);
 
     std::string whyNot;

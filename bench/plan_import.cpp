@@ -7,18 +7,16 @@
 #include "core/plan/PlanImport.h"
 #include "core/plan/PlanTable.h"
 #include "core/text/GbkText.h"
+#include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
-#include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
+#include "tests/support/StrictDialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/SystemInterfaces.h"
-#include "ui/Unit1.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -26,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <variant>
 #include <vector>
 
@@ -70,69 +67,37 @@ double MedianMs(const std::function<void()>& step)
     return costs[costs.size() / 2];
 }
 
-// Answers the open dialog with the plan's file; any other box means that the bench went wrong.
-class OpenOnly final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { fail(text); }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { return path; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
-
-    QString path;
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
 // The real window, unlocked, on its plan page.
-class Window final : private WindowDriver
+class Window final
 {
 public:
     explicit Window(const QString& planPath)
-        : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_dialogs.path = planPath;
-        m_window->show();
-        connectOn();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
-        processEventsUntil([] { return false; }, 500);
+        m_dialogs.openAnswer = planPath;
+        m_window.connectOn();
+        m_window.showPage(gui::PlanPageIndex);
+        WindowDriver::processEventsUntil([] { return false; }, 500);
     }
 
     int import()
     {
-        click("btnImportPlan");
-        return control<QTableView>("tvPlan")->model()->rowCount();
+        m_window.click("btnImportPlan");
+        return m_window.control<QTableView>("tvPlan")->model()->rowCount();
     }
 
     // One cell edited as the installer edits it.
     void edit(int row, const QString& text)
     {
-        QAbstractItemModel* model = control<QTableView>("tvPlan")->model();
+        QAbstractItemModel* model = m_window.control<QTableView>("tvPlan")->model();
         model->setData(model->index(row, core::PlanTypeColumn + 9), text);
     }
 
 private:
-    QWidget& drivenWindow() const override { return *m_window; }
-    void missingControl(const char* name) const override
-    {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-
-    OpenOnly m_dialogs;
+    // Answers the open dialog with the plan's file; any other box means that the bench went wrong.
+    StrictDialogs m_dialogs;
     gui::SystemInterfaces m_interfaces;
     FakeEchoProbe m_probe;
-    QTemporaryDir m_exeDir;
-    std::unique_ptr<TfrmMain> m_window;
+    DrivenWindow m_window { m_dialogs, m_interfaces, m_probe };
 };
 
 void PrintRow(const char* step, const QByteArray& bytes, double ms, double baselineMs)
@@ -144,8 +109,7 @@ void PrintRow(const char* step, const QByteArray& bytes, double ms, double basel
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DefaultToOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
 

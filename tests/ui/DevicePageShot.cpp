@@ -1,21 +1,17 @@
+#include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
+#include "tests/support/FakeLocalInterfaces.h"
 #include "tests/support/LoopbackPeer.h"
-#include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
-#include "ui/LocalInterfaces.h"
+#include "tests/support/StrictDialogs.h"
 #include "ui/PageIndex.h"
-#include "ui/Unit1.h"
 
 #include <QApplication>
-#include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 // Saves a picture of the real window's device page, unlocked as an installer commissioning devices sees it,
 // count-up checked. The first scene has the PC on another network, so the reach hint is up; it presses nothing
@@ -27,101 +23,55 @@ namespace
 
 using namespace std::chrono_literals;
 
-const QString Completed = QStringLiteral("下载配置参数完成！");
-
-// Any box but the completion of the scene's own download would mean that something went wrong.
-class NoOtherBoxes final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override
-    {
-        if (text != Completed)
-            fail(text);
-    }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { fail(QStringLiteral("open")); }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
 // Loopback, and an interface at 10.0.0.5/24 or, on the devices' network, at 192.168.1.10/24.
-class PcInterfaces final : public gui::LocalInterfaces
+std::vector<net::LocalIpv4Address> PcInterfaces(bool onTheDevicesNetwork)
 {
-public:
-    explicit PcInterfaces(net::Ipv4Address address)
-        : m_address(address)
-    {
-    }
-    std::vector<net::LocalIpv4Address> ipv4Addresses() const override
-    {
-        return { { net::LoopbackAddress, 0xFF000000, true }, { m_address, 0xFFFFFF00, true } };
-    }
+    return { { net::LoopbackAddress, 0xFF000000, true },
+        { onTheDevicesNetwork ? 0xC0A8010A : 0x0A000005, 0xFFFFFF00, true } };
+}
 
-private:
-    net::Ipv4Address m_address;
-};
-
-class DevicePageShot final : public WindowDriver
+class DevicePageShot final
 {
 public:
     explicit DevicePageShot(bool verified)
-        : m_interfaces(verified ? 0xC0A8010A : 0x0A000005)
-        , m_window(std::make_unique<TfrmMain>(
-              m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
+        : m_interfaces(PcInterfaces(verified))
     {
-        m_window->show();
-        // Unlocking binds a local port the system chooses; it sends nothing.
-        connectOn();
-        setText("edtMM", QString());
-        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::DevicePageIndex);
-        click("chCountUp");
+        // Any box but the completion of the scene's own download would mean that something went wrong.
+        m_dialogs.expectedNotices = QStringList { QStringLiteral("下载配置参数完成！") };
+        m_window.connectOn();
+        m_window.setText("edtMM", QString());
+        m_window.showPage(gui::DevicePageIndex);
+        m_window.click("chCountUp");
         if (verified)
             downloadToAnsweringDevice();
     }
 
-    bool save(const QString& path) { return m_window->grab().save(path); }
-    void close() { m_window->close(); }
+    bool save(const QString& path) { return m_window.form().grab().save(path); }
+    void close() { m_window.form().close(); }
 
 private:
     // The device at 192.168.1.200 takes 192.168.1.201 and is back after a restart of a few seconds. The command
     // goes to this program's own socket; the form then shows the device's address again, as on site.
     void downloadToAnsweringDevice()
     {
-        setText("edtCurrIP", QStringLiteral("127.0.0.1"));
-        setText("edtCurrPort", QString::number(m_device.port()));
-        setText("edtUpip", QStringLiteral("192.168.1.201"));
-        setText("edtAddress", QStringLiteral("201"));
-        click("SpeedButton1");
-        processEventsUntil([] { return false; }, 100);
-        setText("edtCurrIP", QStringLiteral("192.168.1.200"));
-        setText("edtCurrPort", QStringLiteral("7500"));
-        QTimer::singleShot(4500ms, m_window.get(), [this] {
+        m_window.setText("edtCurrIP", QStringLiteral("127.0.0.1"));
+        m_window.setText("edtCurrPort", QString::number(m_device.port()));
+        m_window.setText("edtUpip", QStringLiteral("192.168.1.201"));
+        m_window.setText("edtAddress", QStringLiteral("201"));
+        m_window.click("SpeedButton1");
+        WindowDriver::processEventsUntil([] { return false; }, 100);
+        m_window.setText("edtCurrIP", QStringLiteral("192.168.1.200"));
+        m_window.setText("edtCurrPort", QStringLiteral("7500"));
+        QTimer::singleShot(4500ms, &m_window.form(), [this] {
             m_probe.answers[0xC0A801C9] = FakeEchoProbe::answer(net::MacAddress { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E });
         });
     }
 
-    QWidget& drivenWindow() const override { return *m_window; }
-    void missingControl(const char* name) const override
-    {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-
-    NoOtherBoxes m_dialogs;
-    PcInterfaces m_interfaces;
+    StrictDialogs m_dialogs;
+    FakeLocalInterfaces m_interfaces;
     FakeEchoProbe m_probe;
     LoopbackPeer m_device;
-    QTemporaryDir m_exeDir;
-    std::unique_ptr<TfrmMain> m_window;
+    DrivenWindow m_window { m_dialogs, m_interfaces, m_probe };
 };
 
 } // namespace

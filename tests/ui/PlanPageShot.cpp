@@ -1,19 +1,16 @@
+#include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
-#include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
-#include "ui/LocalInterfaces.h"
+#include "tests/support/FakeLocalInterfaces.h"
+#include "tests/support/StrictDialogs.h"
 #include "ui/PageIndex.h"
-#include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 // Saves a picture of the real window's site plan page holding a small site's plan at the end of a day: 全部核对
 // has asked every device, a fake probe answering for them, so nothing leaves the machine and no command is sent.
@@ -37,83 +34,44 @@ const char PlanCsv[] = "设备类型,当前设备IP,更新后设备IP,设备地�
                        "普通终端,192.168.1.200,192.168.1.22,22,食堂\r\n"
                        "普通终端,192.168.1.200,192.168.1.23,23,体育馆\r\n";
 
-// Answers the open dialog with the plan; any other box would mean that something was pressed that should not
-// have been.
-class ShotDialogs final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { fail(text); }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { return planPath; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
-
-    QString planPath;
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
-class OnTheDevicesNetwork final : public gui::LocalInterfaces
-{
-public:
-    std::vector<net::LocalIpv4Address> ipv4Addresses() const override
-    {
-        return { { 0x7F000001, 0xFF000000, true }, { 0xC0A8010A, 0xFFFFFF00, true } };
-    }
-};
-
-class PlanPageShot final : public WindowDriver
+class PlanPageShot final
 {
 public:
     PlanPageShot()
-        : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_dialogs.planPath = m_exeDir.filePath(QStringLiteral("清单.csv"));
-        QFile plan(m_dialogs.planPath);
+        m_dialogs.openAnswer = m_planFolder.filePath(QStringLiteral("清单.csv"));
+        QFile plan(*m_dialogs.openAnswer);
         if (!plan.open(QIODevice::WriteOnly) || plan.write(PlanCsv) != static_cast<qint64>(sizeof PlanCsv - 1))
             std::exit(1);
         plan.close();
 
-        m_window->show();
-        // Unlocking binds a local port the system chooses; it sends nothing.
-        connectOn();
-        setText("edtMM", QString());
-        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
-        click("btnImportPlan");
+        m_window.connectOn();
+        m_window.setText("edtMM", QString());
+        m_window.showPage(gui::PlanPageIndex);
+        m_window.click("btnImportPlan");
 
         // The devices that are up answer, the two rows with one address answer alike, the last ones are still off.
         for (const int octet : { 11, 12, 13, 14, 15, 16, 18, 20 }) {
             const net::MacAddress mac { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, static_cast<std::uint8_t>(0x40 + octet) };
             m_probe.answers[0xC0A80100 + static_cast<net::Ipv4Address>(octet)] = FakeEchoProbe::answer(mac);
         }
-        click("btnCheckAll");
-        processEventsUntil([] { return false; }, 200);
+        m_window.click("btnCheckAll");
+        WindowDriver::processEventsUntil([] { return false; }, 200);
     }
 
-    bool save(const QString& path) { return m_window->grab().save(path); }
-    void close() { m_window->close(); }
+    bool save(const QString& path) { return m_window.form().grab().save(path); }
+    void close() { m_window.form().close(); }
 
 private:
-    QWidget& drivenWindow() const override { return *m_window; }
-    void missingControl(const char* name) const override
-    {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-
-    ShotDialogs m_dialogs;
-    OnTheDevicesNetwork m_interfaces;
+    // Answers the open dialog with the plan; any other box would mean that something was pressed that should not
+    // have been.
+    StrictDialogs m_dialogs;
+    // On the devices' network.
+    FakeLocalInterfaces m_interfaces { { { net::LoopbackAddress, 0xFF000000, true },
+        { 0xC0A8010A, 0xFFFFFF00, true } } };
     FakeEchoProbe m_probe;
-    QTemporaryDir m_exeDir;
-    std::unique_ptr<TfrmMain> m_window;
+    DrivenWindow m_window { m_dialogs, m_interfaces, m_probe };
+    QTemporaryDir m_planFolder;
 };
 
 } // namespace

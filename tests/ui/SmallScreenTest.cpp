@@ -1,5 +1,5 @@
 #include "tests/support/FakeEchoProbe.h"
-#include "tests/ui/FakeInterfaces.h"
+#include "tests/support/FakeLocalInterfaces.h"
 #include "tests/ui/RecordingDialogs.h"
 #include "ui/Unit1.h"
 #include "ui/WindowPlacement.h"
@@ -24,7 +24,7 @@ TEST(SmallScreen, TheWholeWindowShowsWithItsBottomRowOnTheScreen)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), SmallScreen);
     RecordingDialogs dialogs;
-    FakeInterfaces interfaces;
+    FakeLocalInterfaces interfaces;
     FakeEchoProbe probe;
     QTemporaryDir exeDir;
     TfrmMain window(dialogs, interfaces, probe, exeDir.filePath(QStringLiteral("terminal-config-tool")));

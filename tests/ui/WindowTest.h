@@ -1,9 +1,9 @@
 #pragma once
 
 #include "tests/support/FakeEchoProbe.h"
+#include "tests/support/FakeLocalInterfaces.h"
 #include "tests/support/QStringPrinting.h"
 #include "tests/support/WindowDriver.h"
-#include "tests/ui/FakeInterfaces.h"
 #include "tests/ui/RecordingDialogs.h"
 #include "ui/Unit1.h"
 
@@ -36,7 +36,7 @@ protected:
     void reopenWindow(net::EchoProbe& echoProbe);
 
     RecordingDialogs dialogs;
-    FakeInterfaces interfaces;
+    FakeLocalInterfaces interfaces;
     FakeEchoProbe probe;
     QTemporaryDir exeDir;
     std::unique_ptr<TfrmMain> window;
