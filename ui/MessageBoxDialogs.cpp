@@ -6,6 +6,9 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
+
+#include <vector>
 
 namespace gui
 {
@@ -16,12 +19,30 @@ namespace
 const QString NoticeCaption = QStringLiteral("信息提示：");
 const QString CsvFilter = QStringLiteral("CSV (*.csv)");
 
+// A word joiner after each of a MAC's hyphens, so that a box's line never ends inside the MAC; the joiner is
+// invisible and the hyphens stay as they are.
+QString KeepMacsWhole(QString text)
+{
+    static const QRegularExpression Mac(QStringLiteral("\\b[0-9A-F]{2}(-[0-9A-F]{2}){5}\\b"));
+    std::vector<qsizetype> hyphens;
+    for (QRegularExpressionMatchIterator macs = Mac.globalMatch(text); macs.hasNext();) {
+        const QRegularExpressionMatch mac = macs.next();
+        for (qsizetype at = mac.capturedStart(); at < mac.capturedEnd(); ++at)
+            if (text[at] == u'-')
+                hyphens.push_back(at);
+    }
+    for (auto at = hyphens.rbegin(); at != hyphens.rend(); ++at)
+        text.insert(*at + 1, QChar(0x2060));
+    return text;
+}
+
 // Every text the tool shows is plain text, so a typed "<b>" shows as typed. CR LF, a CR alone and an LF
 // alone are each one line break.
 void SetPlainText(QMessageBox& box, const QString& text)
 {
     box.setTextFormat(Qt::PlainText);
-    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+    box.setText(
+        KeepMacsWhole(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n')));
 }
 
 // Whatever language the system speaks: the tool's boxes have always said these.

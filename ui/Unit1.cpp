@@ -50,7 +50,12 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     ui->PageControl1->setTabVisible(gui::TestPageIndex, false);
     // The pages' tab bar comes right after Edit3, before the fields of the page on view. The form cannot say so:
     // the tab bar is the page control's focus proxy, and uic would put what follows it after the pages' last field.
-    QWidget::setTabOrder(ui->Edit3, ui->PageControl1->findChild<QTabBar*>());
+    auto* pageTabs = ui->PageControl1->findChild<QTabBar*>();
+    QWidget::setTabOrder(ui->Edit3, pageTabs);
+    // The page control itself keeps its place after the form's pages and would hand the focus on to its tab bar,
+    // so that Tab from a page's last field went round the page and never back to the top bar: only the bar takes it.
+    ui->PageControl1->setFocusProxy(nullptr);
+    ui->PageControl1->setFocusPolicy(Qt::NoFocus);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::BitBtn1Click); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { guarded(&TfrmMain::BitBtn2Click); });

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -22,6 +23,7 @@ namespace
 using enum protocol::DeviceType;
 
 constexpr int LookAtInterfacesEveryMs = 2000;
+const QKeySequence DownloadShortcut(Qt::Key_F5);
 constexpr int LastCountableOctet = 253;
 constexpr int LastCountableDeviceAddress = 65534;
 
@@ -76,6 +78,13 @@ void TfrmMain::connectDevicePage()
     connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] { guarded(&TfrmMain::PageControl1Change); });
     connect(ui->edtCurrIP, &QLineEdit::textChanged, this, [this] { guarded(&TfrmMain::updateReachHint); });
     connect(&downloads, &gui::DownloadSender::recordFailed, this, &TfrmMain::checkRecordFailed);
+    // The button never takes the focus, so the keyboard reaches it by a shortcut: F5 while it can be pressed.
+    auto* downloadKey = new QShortcut(DownloadShortcut, this);
+    connect(downloadKey, &QShortcut::activated, this, [this] {
+        if (ui->SpeedButton1->isVisible() && ui->SpeedButton1->isEnabled())
+            guarded(&TfrmMain::SpeedButton1Click);
+    });
+    ui->SpeedButton1->setToolTip(QStringLiteral("快捷键：%1").arg(DownloadShortcut.toString(QKeySequence::NativeText)));
     localInterfacesTimer.setInterval(LookAtInterfacesEveryMs);
     connect(&localInterfacesTimer, &QTimer::timeout, this, [this] { guarded(&TfrmMain::lookAtLocalInterfaces); });
 }

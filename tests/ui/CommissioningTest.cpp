@@ -257,6 +257,24 @@ const std::vector<RecordObstacle> RecordObstacles = {
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, UnwritableRecord, testing::ValuesIn(RecordObstacles), rowName);
 
+// Every download of a run fails alike: one box, then the line under the button says it each time. (A folder at the
+// record's name refuses every thread; a read-only folder would not refuse the record's own thread while a test
+// drops its rights on the window's thread only.)
+TEST_F(Commissioning, AnUnwritableRecordIsABoxOnceARunAndThenTheLineUnderTheButton)
+{
+    ASSERT_TRUE(QDir(exeDir.path()).mkdir(QStringLiteral("配置记录.csv")));
+    download();
+    download();
+
+    ASSERT_EQ(dialogs.notices().size(), 3);
+    EXPECT_EQ(dialogs.notices()[0], Completed);
+    EXPECT_TRUE(dialogs.notices()[1].startsWith(QStringLiteral("配置记录写入失败：")));
+    EXPECT_EQ(dialogs.notices()[2], Completed) << "no second box";
+    const QString line = control<QLabel>("LbVerify")->toolTip();
+    EXPECT_TRUE(line.contains(QStringLiteral("；配置记录写入失败：") + QDir::toNativeSeparators(recordPath())))
+        << line.toStdString();
+}
+
 // --- The reach hint ---
 
 constexpr net::LocalIpv4Address Office { 0xC0A8010A, 0xFFFFFF00, true }; // 192.168.1.10/24

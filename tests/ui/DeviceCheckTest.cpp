@@ -425,11 +425,14 @@ TEST_F(DeviceCheck, ASecondLineThatCannotBeWrittenShowsInRedAndNoBox)
     ASSERT_TRUE(QDir(exeDir.path()).mkdir(QStringLiteral("配置记录.csv")));
     probe.answers[FormNewAddress] = FakeEchoProbe::answer(DeviceMac);
     ASSERT_TRUE(checkEnds());
+    settle(); // the record's failure comes from its own thread
 
-    const QString start
-        = QStringLiteral("配置记录写入失败：") + QDir::toNativeSeparators(recordPath()) + QStringLiteral(" (");
-    EXPECT_TRUE(verify()->text().startsWith(start) && verify()->text().endsWith(u')'))
-        << verify()->text().toStdString();
+    // The check's result first, then why its line is missing.
+    const QString failure
+        = QStringLiteral("；配置记录写入失败：") + QDir::toNativeSeparators(recordPath()) + QStringLiteral(" (");
+    const QString shown = verify()->toolTip();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("192.168.1.200 已应答（MAC 02-1A-2B-3C-4D-5E"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(failure) && shown.endsWith(u')')) << shown.toStdString();
     EXPECT_EQ(verifyColour(), Red);
     EXPECT_EQ(dialogs.notices(), QStringList { Completed });
 }

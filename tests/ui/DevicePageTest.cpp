@@ -1,5 +1,6 @@
 #include "tests/support/DeviceTypeName.h"
 #include "tests/ui/DevicePageFixture.h"
+#include "ui/PageIndex.h"
 #ifdef HAVE_NAMESPACE_RIG
 #include "tests/ui/RigWindowTest.h"
 #endif
@@ -7,8 +8,11 @@
 #include "tests/support/RowNames.h"
 #include "tests/ui/WindowTest.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
 
 #include <cstdint>
 #include <optional>
@@ -278,6 +282,29 @@ INSTANTIATE_TEST_SUITE_P(UntestedFields, BuildError,
     rowName);
 
 // --- The protected send ---
+
+// The button never takes the focus: F5 presses it from the keyboard, wherever the focus is, and only while the
+// button itself could be pressed.
+TEST_F(DevicePage, F5DownloadsWhileTheButtonCanBePressed)
+{
+    EXPECT_TRUE(control<QWidget>("SpeedButton1")->toolTip().contains(QStringLiteral("F5")));
+    control<QLineEdit>("edtAddress")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    settle();
+    EXPECT_EQ(onlyDatagram().size(), 41u);
+    EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("下载配置参数完成！") });
+
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::ServerPageIndex);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    settle();
+    EXPECT_TRUE(nothingSent()) << "the device page is not on view";
+
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::DevicePageIndex);
+    click("BitBtn2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    settle();
+    EXPECT_TRUE(nothingSent()) << "locked";
+}
 
 TEST_F(DevicePage, APortOrHostThatFailsReportsTheDownloadErrorAndSendsNothing)
 {

@@ -111,6 +111,31 @@ TEST_F(MainWindow, UnlockedTheTabBarOfThePagesComesRightAfterTheLocalPort)
     EXPECT_EQ(focused(), tabBar) << "Enter walks the same chain";
 }
 
+// From every page's first field, Tab and Shift+Tab each come back round to the password field: no control keeps
+// the focus to itself.
+TEST_F(MainWindow, TabAndShiftTabLeaveEveryPage)
+{
+    connectOn();
+    auto* pages = control<QTabWidget>("PageControl1");
+    pages->setTabVisible(gui::TestPageIndex, true);
+    for (const int page : { gui::DevicePageIndex, gui::ServerPageIndex, gui::TestPageIndex, gui::PlanPageIndex }) {
+        pages->setCurrentIndex(page);
+        for (const Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+            control<QWidget>("Edit3")->setFocus();
+            QTest::keyClick(focused(), Qt::Key_Tab); // the tab bar
+            QTest::keyClick(focused(), Qt::Key_Tab); // the page's first field
+            QStringList walked;
+            for (int step = 0; step < 200 && focusedName() != QStringLiteral("edtMM"); ++step) {
+                walked << focusedName();
+                QTest::keyClick(focused(), key);
+            }
+            EXPECT_EQ(focusedName(), QStringLiteral("edtMM"))
+                << "page " << page << (key == Qt::Key_Tab ? " Tab: " : " Shift+Tab: ")
+                << walked.join(u' ').toStdString();
+        }
+    }
+}
+
 TEST_F(MainWindow, EnterOnAFocusedButtonPressesItAndKeepsTheFocus)
 {
     control<QWidget>("BitBtn2")->setFocus();

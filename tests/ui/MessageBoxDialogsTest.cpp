@@ -113,6 +113,9 @@ const std::vector<ShownTextCase> ShownTextCases = {
     { "LoneCr", QStringLiteral("一\r二"), QStringLiteral("一\n二") },
     { "LoneLf", QStringLiteral("一\n二"), QStringLiteral("一\n二") },
     { "TwoCrsAreABlankLine", QStringLiteral("一\r\r二"), QStringLiteral("一\n\n二") },
+    // A word joiner after each hyphen of a MAC, and only of a MAC, so that no line ends inside it.
+    { "MacKeptWhole", QStringLiteral("已有设备应答（MAC 02-1A-2B-3C-4D-5E），1-2"),
+        QStringLiteral("已有设备应答（MAC 02-\u20601A-\u20602B-\u20603C-\u20604D-\u20605E），1-2") },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxText, testing::ValuesIn(ShownTextCases), rows::rowName);
