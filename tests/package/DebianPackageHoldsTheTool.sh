@@ -56,15 +56,15 @@ awk '$2 != "root/root" { print "FAIL: not root'"'"'s: " $0; bad = 1 } END { exit
 grep -q '^-rwxr-xr-x .* ./usr/bin/terminal-config-tool$' "$work/contents" ||
   fail "the tool is not executable by every user: $(grep bin/terminal-config-tool "$work/contents")"
 
-for field in Package Version Architecture Depends; do
-  value=$(dpkg-deb -f "$deb" "$field")
-  printf -v "control_$field" '%s' "$value"
-done
-[ "$control_Package" = terminal-config-tool ] || fail "Package: $control_Package"
-[ "$control_Version" = "$version" ] || fail "Version: $control_Version, not $version"
-[ "$control_Architecture" = "$(dpkg --print-architecture)" ] || fail "Architecture: $control_Architecture"
+package=$(dpkg-deb -f "$deb" Package)
+package_version=$(dpkg-deb -f "$deb" Version)
+architecture=$(dpkg-deb -f "$deb" Architecture)
+depends=$(dpkg-deb -f "$deb" Depends)
+[ "$package" = terminal-config-tool ] || fail "Package: $package"
+[ "$package_version" = "$version" ] || fail "Version: $package_version, not $version"
+[ "$architecture" = "$(dpkg --print-architecture)" ] || fail "Architecture: $architecture"
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 qt6-translations-l10n; do
-  [[ ", $control_Depends," =~ ,\ $needed[\ ,] ]] || fail "Depends does not name $needed: $control_Depends"
+  [[ ", $depends," =~ ,\ ${needed}[\ ,] ]] || fail "Depends does not name $needed: $depends"
 done
 
 dpkg-deb -x "$deb" "$work/root"
@@ -94,4 +94,4 @@ for size in 256 48; do
   [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] || fail "hicolor/${size}x${size} holds a ${width}x$height icon"
 done
 
-echo "PASS: $(basename "$deb"), $(stat -c %s "$deb") bytes; Depends: $control_Depends"
+echo "PASS: $(basename "$deb"), $(stat -c %s "$deb") bytes; Depends: $depends"
