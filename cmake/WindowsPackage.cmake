@@ -53,7 +53,8 @@ set(CPACK_NSIS_DISPLAY_NAME 终端设备配置工具软件)
 set(CPACK_NSIS_INSTALLED_ICON_NAME terminal-config-tool.exe)
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/terminal-config-tool.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/app/terminal-config-tool.ico)
-# makensis warns of what the installer lacks (a version key, a page's string): the build stops there, as with the tool's.
+# makensis warns of what the installer lacks (a version key, a page's string): the build stops there, as it does on
+# the tool's own warnings.
 set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS -WX)
 set(TOOL_INSTALLER ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}-setup.exe)
 include(CPack)

@@ -30,7 +30,11 @@ if [ "${1:-}" = "--inside-display" ]; then
     [ -f "$work/key.reg" ] && iconv -f UTF-16 -t UTF-8 "$work/key.reg" | tr -d '\r' | grep '^"' || true
   }
 
-  "${no_aslr[@]}" wine "$installer" /S > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "the installer failed"; }
+  install_silently() {
+    "${no_aslr[@]}" wine "$installer" /S > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "$1 failed"; }
+  }
+
+  install_silently "the install"
 
   # The zip's files, without its top folder, and the uninstaller.
   expected=$( (unzip -Z1 "$zip" | grep -v '/$' | cut -d/ -f2- && echo Uninstall.exe) | sort)
@@ -39,7 +43,8 @@ if [ "${1:-}" = "--inside-display" ]; then
   [ "$installed" = "$expected" ] || fail "installed in $folder_windows:
 $(diff <(echo "$expected") <(echo "$installed") || true)"
   [ -f "$shortcut" ] || fail "no Start menu entry $shortcut"
-  grep -qaF "$folder_windows\\terminal-config-tool.exe" "$shortcut" || fail "the Start menu entry starts another program"
+  grep -qaF "$folder_windows\\terminal-config-tool.exe" "$shortcut" ||
+    fail "the Start menu entry starts another program"
   values=$(key_values "$key")
   # A value as a .reg file writes it: backslashes and quotes escaped.
   expect_value() {
@@ -72,7 +77,7 @@ $values"
       cmp -s "$work/$file" "$folder/$file" || fail "$1 changed or removed the user's $file"
     done
   }
-  "${no_aslr[@]}" wine "$installer" /S > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "the second install failed"; }
+  install_silently "a second install"
   kept "a second install"
 
   # The uninstaller runs from a copy of itself in the temporary folder, and its first process does not wait for it:
