@@ -1,6 +1,8 @@
-# The zip that runs on a Windows PC without Qt: the tool, the Qt DLLs it links, the platform plugin, the native
-# style and Qt's Chinese texts. The MinGW build links the compiler's runtime statically, so nothing else goes with it.
+# The zip that runs on a Windows PC without Qt, and an installer of the same files for the user alone: the tool, the
+# Qt DLLs it links, the platform plugin, the native style and Qt's Chinese texts. The MinGW build links the
+# compiler's runtime statically, so nothing else goes with it.
 #   cmake --build <build> --target package    ->  <build>/terminal-config-tool-<version>-windows-x86_64.zip
+#                                                 <build>/terminal-config-tool-<version>-windows-x86_64-setup.exe
 set(TOOL_QT_MODULES Core Gui Widgets Network)
 set(TOOL_QT_PLUGINS platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin)
 
@@ -32,11 +34,27 @@ find_file(QTBASE_ZH_CN_QM qtbase_zh_CN.qm
 configure_file(${QTBASE_ZH_CN_QM} ${PROJECT_BINARY_DIR}/translations/qtbase_zh_CN.qm COPYONLY)
 install(FILES ${QTBASE_ZH_CN_QM} DESTINATION translations)
 
-set(CPACK_GENERATOR ZIP)
+set(CPACK_GENERATOR ZIP NSIS)
 # The tool itself; the PC needs no debug sections.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_NAME terminal-config-tool)
 set(CPACK_PACKAGE_FILE_NAME terminal-config-tool-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
 set(TOOL_ZIP ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.zip)
+
+# The installer (NSIS, Debian's nsis package) installs into %LocalAppData%\Programs\terminal-config-tool, where the
+# tool may write its files beside itself, with a Start menu entry and an uninstaller; cmake/NSIS.template.in says how.
+set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/WindowsInstallerName.cmake)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY terminal-config-tool)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY terminal-config-tool)
+set(CPACK_NSIS_PACKAGE_NAME 终端设备配置工具软件)
+set(CPACK_NSIS_DISPLAY_NAME 终端设备配置工具软件)
+set(CPACK_NSIS_INSTALLED_ICON_NAME terminal-config-tool.exe)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/terminal-config-tool.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/app/terminal-config-tool.ico)
+# makensis warns of what the installer lacks (a version key, a page's string): the build stops there, as it does on
+# the tool's own warnings.
+set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS -WX)
+set(TOOL_INSTALLER ${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}-setup.exe)
 include(CPack)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Draws the tool's icon, a loudspeaker sending over the network, and writes it as ui/icons/terminal-config-tool.png
-# (256 pixels, the window's icon) and app/terminal-config-tool.ico (16 to 256 pixels, the .exe's icon). The results
-# are committed; run this only to change the drawing. Needs ImageMagick and awk.
+# (256 pixels, the window's icon and the Linux menus'), app/terminal-config-tool-48.png (the size every Linux icon
+# theme must have) and app/terminal-config-tool.ico (16 to 256 pixels, the .exe's icon). The results are committed;
+# run this only to change the drawing. Needs ImageMagick and awk.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 png=$root/ui/icons/terminal-config-tool.png
+png48=$root/app/terminal-config-tool-48.png
 ico=$root/app/terminal-config-tool.ico
 
 # A sound wave: the polygon of a ring's piece around (cx, cy) from radius r1 to r2, between -a and a degrees.
@@ -29,5 +31,6 @@ convert -size 1024x1024 xc:none \
   -fill '#FFC83D' -draw 'circle 176,848 176,896' -draw 'circle 336,848 336,896' \
   -draw 'circle 496,848 496,896' -draw 'rectangle 176,836 496,860' \
   -resize 256x256 -strip "PNG32:$png"
+convert "$png" -resize 48x48 -strip "PNG32:$png48"
 convert "$png" -define icon:auto-resize=256,128,64,48,32,24,16 "$ico"
-echo "Wrote $png and $ico"
+echo "Wrote $png, $png48 and $ico"

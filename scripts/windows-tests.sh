@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the whole tool and its tests for 64-bit Windows with mingw-w64 against the Qt that
-# scripts/windows-qt.sh builds (or finds in its cache), makes the zip that runs on a PC without Qt, and runs every
-# test under Wine: the tests on 127.0.0.1, then the zip itself on a virtual display. The tests that need Linux
-# network namespaces are not built for Windows. Installs what is missing with apt-get, through sudo when not root.
+# scripts/windows-qt.sh builds (or finds in its cache), makes the zip that runs on a PC without Qt and the installer
+# (NSIS) of the same files, and runs every test under Wine: the tests on 127.0.0.1, then the zip and the installer
+# themselves on a virtual display. The tests that need Linux network namespaces are not built for Windows. Installs
+# what is missing with apt-get, through sudo when not root.
 # Usage: scripts/windows-tests.sh   (build tree: $WINDOWS_BUILD_DIR, default build-windows/)
 set -euo pipefail
 
@@ -12,7 +13,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
 
 packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest fonts-wqy-zenhei
-          qt6-translations-l10n xvfb xauth xdotool x11-utils imagemagick unzip python3 iproute2)
+          qt6-translations-l10n xvfb xauth xdotool x11-utils imagemagick unzip python3 iproute2 nsis)
 "$root/scripts/install-packages.sh" "${packages[@]}"
 qt_prefix=$("$root/scripts/windows-qt.sh" | tail -1)
 

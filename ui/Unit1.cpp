@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/TextToInt.h"
+#include "ui/ToolFilesFolder.h"
 #include "ui/plan/PlanPage.h"
 #include "ui_Unit1.h"
 
@@ -173,7 +174,7 @@ void TfrmMain::BitBtn1Click()
     ui->Lb_Mss->hide();
     ui->PageControl1->setCurrentIndex(gui::DevicePageIndex);
     ui->cmbData->setCurrentIndex(0);
-    ExeDirectory = QDir::toNativeSeparators(QFileInfo(executablePath).absolutePath() + QLatin1Char('/'));
+    ExeDirectory = gui::ToolFilesFolder(executablePath);
     downloads.setRecordFolder(ExeDirectory);
     downloads.forgetConfiguredBoxes();
     DisplayByteCount = InitialDisplayByteCount;
@@ -189,7 +190,7 @@ void TfrmMain::tryExeFolder()
     if (exeFolderTried)
         return;
     exeFolderTried = true;
-    const QString folder = QFileInfo(executablePath).absolutePath();
+    const QString folder = QDir(ExeDirectory).absolutePath();
     if (core::FolderWriteFailure(folder))
         dialogs.notice(QStringLiteral("程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。"
                                       "请把程序解压到可写入的文件夹（如桌面）后再运行。")

@@ -5,15 +5,12 @@
 # as one 41-byte command, followed by the completion notice.
 # Usage: RunsFromTheZip.sh <zip> <password> [picture.png]   (the picture: the device page after unlocking)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/WineSession.sh"
 
 if [ "${1:-}" = "--inside-display" ]; then
   shift
   zip=$1 password=$2 picture=${3:-}
   work=$(mktemp -d)
-  export WINEPREFIX=$work/wine WINEARCH=win64 WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  no_aslr=()
-  setarch x86_64 -R true 2> /dev/null && no_aslr=(setarch x86_64 -R)
   cleanup() {
     wineserver -k 2> /dev/null || true
     kill "${peer_pid:-}" 2> /dev/null || true
@@ -22,7 +19,7 @@ if [ "${1:-}" = "--inside-display" ]; then
   trap cleanup EXIT
 
   unzip -q "$zip" -d "$work/pc"
-  "${no_aslr[@]}" wineboot --init > "$work/wineboot.log" 2>&1
+  start_fresh_wine "$work"
 
   # The device: a plain socket on a free loopback port that writes what it receives as hex.
   python3 -u -c '
@@ -40,16 +37,6 @@ print(data.hex(), flush=True)
 
   (cd "$work/pc"/*/ && exec "${no_aslr[@]}" wine terminal-config-tool.exe > "$work/tool.log" 2>&1) &
   disown # ended by wineserver -k, without a word from the shell
-  # The first visible window with the caption, waited for up to $2 tenths of a second; nothing when none came.
-  visible_window() {
-    local found="" _
-    for _ in $(seq "$2"); do
-      found=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || true)
-      [ -n "$found" ] && break
-      sleep 0.1
-    done
-    echo "$found"
-  }
   # A fresh prefix and the Qt DLLs make the first start slow on a loaded machine: the waits allow for it.
   window=$(visible_window "IP网络广播系统终端设备IP地址配置工具软件" 1200)
   [ -n "$window" ] || { echo "FAIL: no window with the tool's caption appeared"; cat "$work/tool.log"; exit 1; }
@@ -94,20 +81,6 @@ print(data.hex(), flush=True)
   exit 0
 fi
 
-if [ "${1:-}" = "--own-network" ]; then
-  shift
-  ip link set lo up
-else
-  [ $# -ge 2 ] || { echo "usage: $0 <zip> <password> [picture.png]" >&2; exit 2; }
-  [ -f "$1" ] || { echo "FAIL: no zip at $1: build the package target first" >&2; exit 1; }
-  # In a network namespace of its own that has only loopback, where the system allows one: should a click miss
-  # its field, the form's own addresses could not be reached from there, and the tool's default port is free there
-  # whatever else runs on the machine.
-  if [ "$(id -u)" -eq 0 ] && unshare --net true 2> /dev/null; then
-    exec unshare --net "$(realpath "$0")" --own-network "$(realpath "$1")" "$2" ${3:+"$(realpath -m "$3")"}
-  fi
-fi
-picture=""
-[ -z "${3:-}" ] || picture=$(realpath -m "$3")
-exec xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
-  "$(realpath "$0")" --inside-display "$(realpath "$1")" "$2" $picture
+[ $# -ge 2 ] || { echo "usage: $0 <zip> <password> [picture.png]" >&2; exit 2; }
+[ -f "$1" ] || { echo "FAIL: no zip at $1: build the package target first" >&2; exit 1; }
+run_on_own_display_and_network "$0" "$(realpath "$1")" "$2" ${3:+"$(realpath -m "$3")"}

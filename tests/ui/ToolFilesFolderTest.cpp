@@ -1,0 +1,33 @@
+#include "ui/ToolFilesFolder.h"
+#include "tests/support/QStringPrinting.h"
+#include "tests/ui/ScopedEnvironment.h"
+#include "ui/ToolFilesPlace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Run in the ordinary build, the zip's and the Windows installer's, and again in the Linux package's build.
+TEST(ToolFilesFolder, IsBesideTheProgramOrInTheUserDataFolderAsTheBuildSays)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
+    const QString folder = gui::ToolFilesFolder(root.filePath(QStringLiteral("安装/terminal-config-tool.exe")));
+
+    if (gui::KeepsFilesInUserData) {
+        EXPECT_EQ(folder, QDir::toNativeSeparators(root.path() + QStringLiteral("/data/terminal-config-tool/")));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    } else {
+        EXPECT_EQ(folder, QDir::toNativeSeparators(root.path() + QStringLiteral("/安装/")));
+        EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("data"))))
+            << "a build that keeps its files beside the program made a folder among the user's";
+    }
+}
+
+} // namespace

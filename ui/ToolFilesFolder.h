@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace gui
+{
+
+// The folder where the tool keeps IPSet.Ini and 配置记录.csv, with its trailing separator, in the system's
+// spelling: beside the program, or, in the build of the Linux package, whose program folder no user can write, in
+// the user's data folder.
+QString ToolFilesFolder(const QString& executablePath);
+
+// The two places the build chooses between.
+QString ExecutableFolder(const QString& executablePath);
+// $XDG_DATA_HOME/terminal-config-tool/, by default ~/.local/share/terminal-config-tool/; made when missing.
+QString UserDataFolder();
+
+} // namespace gui
