@@ -4,6 +4,7 @@
 // window's own list of checks would let only one check of an address run, so these are made one by one.
 #include "bench/StallProbe.h"
 #include "net/AddressCheck.h"
+#include "net/SystemCheckClock.h"
 #include "net/SystemEchoProbe.h"
 #include "tests/support/FakeEchoProbe.h"
 #include "tests/support/WindowDriver.h"
@@ -140,8 +141,8 @@ public:
         m_stalls.start();
         QObject running;
         for (int i = 0; i < checks; ++i) {
-            auto* check
-                = new net::AddressCheck(m_counting, net::LoopbackAddress, net::LoopbackAddress, Timing, &running);
+            auto* check = new net::AddressCheck(
+                m_counting, m_clock, net::LoopbackAddress, net::LoopbackAddress, Timing, &running);
             QObject::connect(check, &net::AddressCheck::finished, check, [&result] { ++result.finished; });
         }
         // A loop that sleeps between events, so the thread's CPU time is the work alone.
@@ -173,6 +174,7 @@ private:
     NoBoxes m_dialogs;
     gui::SystemInterfaces m_interfaces;
     CountingProbe m_counting;
+    net::SystemCheckClock m_clock;
     QTemporaryDir m_exeDir;
     std::unique_ptr<TfrmMain> m_window;
     bench::StallProbe m_stalls { StallProbeMilliseconds };

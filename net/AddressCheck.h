@@ -1,10 +1,9 @@
 #pragma once
 
+#include "net/CheckClock.h"
 #include "net/EchoProbe.h"
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -46,14 +45,14 @@ struct CheckResult {
 // Whether a device took the address a command gave it: from firstEcho after the send, one echo every echoEvery,
 // until an answer or giveUpAfter. The MAC of the address the command went to is read from the neighbour table
 // when the echoes start, after the ARP exchange of the send itself; an answer from another MAC means that
-// another device holds the address. Runs on the thread that makes it, and starts at once.
+// another device holds the address. Runs on the thread that makes it, and starts at once, on the clock's time.
 class AddressCheck : public QObject
 {
     Q_OBJECT
 
 public:
-    AddressCheck(EchoProbe& probe, Ipv4Address sentTo, Ipv4Address address, const CheckTiming& timing,
-        QObject* parent = nullptr);
+    AddressCheck(EchoProbe& probe, CheckClock& clock, Ipv4Address sentTo, Ipv4Address address,
+        const CheckTiming& timing, QObject* parent = nullptr);
 
     Ipv4Address address() const { return m_address; }
     const CheckTiming& timing() const { return m_timing; }
@@ -67,17 +66,19 @@ Q_SIGNALS:
     void finished(const net::CheckResult& result);
 
 private:
+    std::chrono::milliseconds sinceSend() const;
+    void wakeAt(std::chrono::milliseconds due, void (AddressCheck::*step)());
     void readConfiguredMac();
     void sendEcho();
     void echoDone(const EchoOutcome& outcome, std::chrono::milliseconds sentAt);
     void finish(CheckResult result);
 
     EchoProbe& m_probe;
+    CheckClock& m_clock;
     const Ipv4Address m_sentTo;
     const Ipv4Address m_address;
     const CheckTiming m_timing;
-    QElapsedTimer m_sinceSend;
-    QTimer m_nextEcho;
+    const CheckClock::TimePoint m_sent;
     int m_echoesSent = 0;
     std::optional<MacAddress> m_configuredMac;
     bool m_running = true;
