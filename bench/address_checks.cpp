@@ -4,6 +4,7 @@
 // window's own list of checks would let only one check of an address run, so these are made one by one.
 #include "bench/StallProbe.h"
 #include "net/AddressCheck.h"
+#include "net/SystemCheckClock.h"
 #include "net/SystemEchoProbe.h"
 #include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
@@ -112,7 +113,8 @@ public:
         m_stalls.start();
         QObject running;
         for (int i = 0; i < checks; ++i) {
-            auto* check = new net::AddressCheck(m_counting, net::LoopbackAddress, std::nullopt, Timing, &running);
+            auto* check
+                = new net::AddressCheck(m_counting, m_clock, net::LoopbackAddress, std::nullopt, Timing, &running);
             QObject::connect(check, &net::AddressCheck::finished, check, [&result] { ++result.finished; });
         }
         // A loop that sleeps between events, so the thread's CPU time is the work alone.
@@ -138,6 +140,7 @@ private:
     StrictDialogs m_dialogs;
     gui::SystemInterfaces m_interfaces;
     CountingProbe m_counting;
+    net::SystemCheckClock m_clock;
     DrivenWindow m_window { m_dialogs, m_interfaces, m_counting };
     bench::StallProbe m_stalls { StallProbeMilliseconds };
 };

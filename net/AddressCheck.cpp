@@ -8,11 +8,6 @@ namespace net
 namespace
 {
 
-std::chrono::milliseconds Elapsed(const QElapsedTimer& timer)
-{
-    return std::chrono::milliseconds(timer.elapsed());
-}
-
 CheckResult Ended(CheckResult::Kind kind)
 {
     CheckResult result;
@@ -22,24 +17,37 @@ CheckResult Ended(CheckResult::Kind kind)
 
 } // namespace
 
-AddressCheck::AddressCheck(EchoProbe& probe, Ipv4Address address, std::optional<MacAddress> configuredMac,
-    const CheckTiming& timing, QObject* parent)
+AddressCheck::AddressCheck(EchoProbe& probe, CheckClock& clock, Ipv4Address address,
+    std::optional<MacAddress> configuredMac, const CheckTiming& timing, QObject* parent)
     : QObject(parent)
     , m_probe(probe)
+    , m_clock(clock)
     , m_address(address)
     , m_timing(timing)
+    , m_sent(clock.now())
     , m_configuredMac(configuredMac)
 {
-    m_sinceSend.start();
-    m_nextEcho.setSingleShot(true);
-    connect(&m_nextEcho, &QTimer::timeout, this, [this] { sendEcho(); });
-    m_nextEcho.start(m_timing.firstEcho);
+    wakeAt(m_timing.firstEcho, &AddressCheck::sendEcho);
 }
 
 void AddressCheck::end(CheckResult::Kind why)
 {
     if (m_running)
         finish(Ended(why));
+}
+
+std::chrono::milliseconds AddressCheck::sinceSend() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.now() - m_sent);
+}
+
+// A wake-up still to come when the check ends finds it ended.
+void AddressCheck::wakeAt(std::chrono::milliseconds due, void (AddressCheck::*step)())
+{
+    m_clock.wakeAt(m_sent + due, this, [this, step] {
+        if (m_running)
+            (this->*step)();
+    });
 }
 
 // Echo n goes out at firstEcho + n * echoEvery after the send, however fast the one before it came back.
@@ -52,7 +60,7 @@ void AddressCheck::sendEcho()
     }
     ++m_echoesSent;
     const std::chrono::milliseconds within = std::min(m_timing.echoEvery, m_timing.giveUpAfter - due);
-    const std::chrono::milliseconds sentAt = Elapsed(m_sinceSend);
+    const std::chrono::milliseconds sentAt = sinceSend();
     m_probe.probe(
         m_address, 1, within, this, [this, sentAt](const EchoOutcome& outcome) { echoDone(outcome, sentAt); });
 }
@@ -74,23 +82,20 @@ void AddressCheck::echoDone(const EchoOutcome& outcome, std::chrono::millisecond
         result.mac = outcome.mac;
         // The reply came no earlier than the request plus its round trip, and no later than now. The probe's thread
         // may send the request later than it was asked to, so the sum alone can come out short: the later one holds.
-        result.afterSend = std::chrono::duration_cast<std::chrono::seconds>(
-            std::max(Elapsed(m_sinceSend), sentAt + outcome.roundTrip));
+        result.afterSend
+            = std::chrono::duration_cast<std::chrono::seconds>(std::max(sinceSend(), sentAt + outcome.roundTrip));
         finish(result);
         return;
     }
-    case EchoOutcome::Kind::Silent: {
-        const std::chrono::milliseconds due = m_timing.firstEcho + m_echoesSent * m_timing.echoEvery;
-        m_nextEcho.start(std::max(std::chrono::milliseconds(0), due - Elapsed(m_sinceSend)));
+    case EchoOutcome::Kind::Silent:
+        wakeAt(m_timing.firstEcho + m_echoesSent * m_timing.echoEvery, &AddressCheck::sendEcho);
         return;
-    }
     }
 }
 
 void AddressCheck::finish(CheckResult result)
 {
     m_running = false;
-    m_nextEcho.stop();
     result.configuredMac = m_configuredMac;
     Q_EMIT finished(result);
 }

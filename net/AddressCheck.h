@@ -1,10 +1,9 @@
 #pragma once
 
+#include "net/CheckClock.h"
 #include "net/EchoProbe.h"
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -46,13 +45,13 @@ struct CheckResult {
 // Whether a device took the address a command gave it: from firstEcho after the send, one echo every echoEvery,
 // until an answer or giveUpAfter. An answer from another MAC than the configured device's, as learned before the
 // send, means that another device holds the address; without that MAC an answer is taken as the device's. Runs on
-// the thread that makes it, and starts at once.
+// the thread that makes it, and starts at once, on the clock's time.
 class AddressCheck : public QObject
 {
     Q_OBJECT
 
 public:
-    AddressCheck(EchoProbe& probe, Ipv4Address address, std::optional<MacAddress> configuredMac,
+    AddressCheck(EchoProbe& probe, CheckClock& clock, Ipv4Address address, std::optional<MacAddress> configuredMac,
         const CheckTiming& timing, QObject* parent = nullptr);
 
     Ipv4Address address() const { return m_address; }
@@ -67,15 +66,17 @@ Q_SIGNALS:
     void finished(const net::CheckResult& result);
 
 private:
+    std::chrono::milliseconds sinceSend() const;
+    void wakeAt(std::chrono::milliseconds due, void (AddressCheck::*step)());
     void sendEcho();
     void echoDone(const EchoOutcome& outcome, std::chrono::milliseconds sentAt);
     void finish(CheckResult result);
 
     EchoProbe& m_probe;
+    CheckClock& m_clock;
     const Ipv4Address m_address;
     const CheckTiming m_timing;
-    QElapsedTimer m_sinceSend;
-    QTimer m_nextEcho;
+    const CheckClock::TimePoint m_sent;
     int m_echoesSent = 0;
     const std::optional<MacAddress> m_configuredMac;
     bool m_running = true;

@@ -15,7 +15,7 @@ AddressCheck* AddressChecks::start(Ipv4Address address, std::optional<MacAddress
     for (AddressCheck* earlier : checks)
         if (earlier->address() == address)
             earlier->end(CheckResult::Kind::Superseded);
-    auto* check = new AddressCheck(m_probe, address, configuredMac, m_timing, this);
+    auto* check = new AddressCheck(m_probe, *m_clock, address, configuredMac, m_timing, this);
     connect(check, &AddressCheck::finished, check, &QObject::deleteLater);
     return check;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/AddressCheck.h"
+#include "net/SystemCheckClock.h"
 
 #include <QObject>
 
@@ -19,6 +20,8 @@ public:
     // For checks started from now on; tests shorten it.
     void setTiming(const CheckTiming& timing) { m_timing = timing; }
     const CheckTiming& timing() const { return m_timing; }
+    // For checks started from now on, which it must outlive; tests drive one of their own.
+    void setClock(CheckClock& clock) { m_clock = &clock; }
 
     // A check of address after a command to the device of configuredMac, just sent. A running check of the same
     // address ends first, as Superseded. Connect to the check's finished at once; it is deleted later once it has
@@ -31,6 +34,8 @@ public:
 private:
     EchoProbe& m_probe;
     CheckTiming m_timing;
+    SystemCheckClock m_systemClock;
+    CheckClock* m_clock = &m_systemClock;
 };
 
 } // namespace net

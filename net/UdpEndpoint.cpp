@@ -283,6 +283,11 @@ void UdpEndpoint::deliverQueued()
         [this, openCount = m_openCount] { return m_socket && m_openCount == openCount; });
 }
 
+std::size_t UdpEndpoint::queuedDatagrams() const
+{
+    return m_receiver ? m_receiver->waiting() : 0;
+}
+
 quint16 UdpEndpoint::localPort() const
 {
     return m_socket ? m_socket->localPort() : 0;

@@ -68,6 +68,9 @@ public:
     // an operator's action comes after every datagram that reached the endpoint before it. Does nothing while a
     // read handler runs: no datagram overtakes the one it handles.
     void deliverQueued();
+    // The datagrams the receiving thread has queued and not yet delivered. Tests wait on it where the thread must
+    // have taken theirs.
+    std::size_t queuedDatagrams() const;
 
 Q_SIGNALS:
     void datagramReceived(const ReceivedDatagram& datagram);

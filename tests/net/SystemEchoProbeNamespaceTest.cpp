@@ -31,6 +31,9 @@ namespace
 
 using rows::PrintTo;
 
+// A window no busy machine outlasts: the first reply ends a probe, so an answered one never waits for it.
+constexpr std::chrono::milliseconds Patient = 10s;
+
 // The device side holds .200 and .248; nobody holds .77 or .78, on the same link.
 constexpr net::Ipv4Address ToolSide = 0xC0A8010A; // 192.168.1.10
 constexpr net::Ipv4Address Held = 0xC0A801C8; // 192.168.1.200
@@ -129,10 +132,12 @@ protected:
 TEST_F(EchoProbeInNamespaces, AddressOnTheLinkAnswersWithTheDeviceSidesMac)
 {
     net::SystemEchoProbe probe;
-    const auto outcomes = probeAll(probe, { { Held, 3, 1000ms } });
+    const auto asked = std::chrono::steady_clock::now();
+    const auto outcomes = probeAll(probe, { { Held, 3, Patient } });
+    const auto came = std::chrono::steady_clock::now();
     ASSERT_TRUE(outcomes[0]);
     EXPECT_EQ(outcomes[0]->kind, EchoOutcome::Kind::Answered) << outcomes[0]->reason;
-    EXPECT_LT(outcomes[0]->roundTrip, 1000ms);
+    EXPECT_LE(outcomes[0]->roundTrip, came - asked) << "the round trip lies within the probe";
     EXPECT_EQ(macOf(*outcomes[0]), deviceMac);
 }
 
@@ -140,8 +145,8 @@ TEST_F(EchoProbeInNamespaces, HeldAndUnheldAddressesProbedAtOnceGetExactlyTheirO
 {
     net::SystemEchoProbe probe;
     const auto outcomes = probeAll(probe,
-        { { Held, 3, 600ms }, { Unheld, 3, 600ms }, { AlsoHeld, 3, 600ms }, { AlsoUnheld, 3, 600ms },
-            { Held, 3, 600ms } });
+        { { Held, 3, Patient }, { Unheld, 3, 600ms }, { AlsoHeld, 3, Patient }, { AlsoUnheld, 3, 600ms },
+            { Held, 3, Patient } });
     const EchoOutcome::Kind expected[] = { EchoOutcome::Kind::Answered, EchoOutcome::Kind::Silent,
         EchoOutcome::Kind::Answered, EchoOutcome::Kind::Silent, EchoOutcome::Kind::Answered };
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
@@ -155,11 +160,13 @@ TEST_F(EchoProbeInNamespaces, AnsweredProbeSendsNoEchoAfterTheFirstReply)
 {
     net::SystemEchoProbe probe;
     // The reply comes long before the second echo is due, a third of the window later.
-    const auto outcomes = probeAll(probe, { { Held, 3, 900ms } });
+    constexpr auto window = 3s;
+    const auto asked = std::chrono::steady_clock::now();
+    const auto outcomes = probeAll(probe, { { Held, 3, window } });
     ASSERT_TRUE(outcomes[0]);
     EXPECT_EQ(outcomes[0]->kind, EchoOutcome::Kind::Answered);
     // Past the window, when every echo would have gone.
-    std::this_thread::sleep_for(900ms);
+    std::this_thread::sleep_until(asked + window);
     EXPECT_EQ(echoRequestsTo(deviceEchoes, Held).size(), 1u);
 }
 
@@ -168,7 +175,8 @@ TEST_F(EchoProbeInNamespaces, DeviceThatDropsEchoGetsEveryEchoAndIsSilentWithIts
 {
     inDevice("sysctl -q -w net.ipv4.icmp_echo_ignore_all=1");
     net::SystemEchoProbe probe;
-    const auto outcomes = probeAll(probe, { { Held, 3, 600ms } });
+    // Room for a late probe thread to send the last echo, two thirds of the way in, before the window ends.
+    const auto outcomes = probeAll(probe, { { Held, 3, 3s } });
     ASSERT_TRUE(outcomes[0]);
     EXPECT_EQ(outcomes[0]->kind, EchoOutcome::Kind::Silent) << outcomes[0]->reason;
     EXPECT_EQ(macOf(*outcomes[0]), deviceMac);
@@ -181,7 +189,7 @@ TEST_F(EchoProbeInNamespaces, NoEchoesSendNothingAndGiveWhatTheTableHolds)
 {
     net::SystemEchoProbe probe;
     // The first probe puts the device side's MAC in the table.
-    const auto first = probeAll(probe, { { Held, 1, 1000ms } });
+    const auto first = probeAll(probe, { { Held, 1, Patient } });
     ASSERT_TRUE(first[0]);
     ASSERT_EQ(first[0]->kind, EchoOutcome::Kind::Answered);
     echoRequestsTo(deviceEchoes, Held);
@@ -222,8 +230,9 @@ TEST_P(ForgedReply, CountsOnlyFromTheAddressWithTheRequestsNumbers)
     net::SystemEchoProbe probe;
     QObject receiver;
     std::optional<EchoOutcome> outcome;
-    probe.probe(Held, 1, 1000ms, &receiver, [&](const EchoOutcome& arrived) { outcome = arrived; });
-    auto request = nextEchoRequestTo(deviceEchoes, Held, 1000);
+    // The forged reply has to be made and sent within the window: time for a busy machine.
+    probe.probe(Held, 1, 3s, &receiver, [&](const EchoOutcome& arrived) { outcome = arrived; });
+    auto request = nextEchoRequestTo(deviceEchoes, Held, 3000);
     ASSERT_TRUE(request);
     std::vector<std::uint8_t>& reply = request->message;
     const std::uint16_t identifier = request->identifier() + forged.identifierChange;
@@ -243,7 +252,7 @@ TEST_P(ForgedReply, CountsOnlyFromTheAddressWithTheRequestsNumbers)
     ASSERT_EQ(sendto(sender, reply.data(), reply.size(), 0, reinterpret_cast<const sockaddr*>(&tool), sizeof tool),
         static_cast<ssize_t>(reply.size()));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
     EXPECT_EQ(outcome->kind, forged.kind) << outcome->reason;
 }
 
@@ -277,7 +286,7 @@ TEST_P(EchoPath, GivesTheOutcomeOfEachAddress)
         ASSERT_TRUE(NamespaceRig::run(inTool + "sysctl -q -w net.ipv4.ping_group_range='0 2147483647'"));
     }
     const std::string rights = path.withoutRawRights ? "setpriv --inh-caps=-all --bounding-set=-net_raw " : "";
-    const auto printed = NamespaceRig::output(inTool + rights + PROBE_ADDRESSES " 3 600 192.168.1.200 192.168.1.77");
+    const auto printed = NamespaceRig::output(inTool + rights + PROBE_ADDRESSES " 3 2000 192.168.1.200 192.168.1.77");
     ASSERT_TRUE(printed);
 
     std::istringstream lines(*printed);

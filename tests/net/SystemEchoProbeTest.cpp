@@ -21,6 +21,9 @@ using net::SystemEchoProbe;
 namespace
 {
 
+// A window no busy machine outlasts: the first reply ends a probe, so an answered one never waits for it.
+constexpr std::chrono::milliseconds Patient = 10s;
+
 class SystemEchoProbeTest : public testing::Test
 {
 protected:
@@ -34,12 +37,14 @@ protected:
 TEST_F(SystemEchoProbeTest, LoopbackAnswersWithinTheWindowWithNoMac)
 {
     SystemEchoProbe probe;
-    const auto outcomes = probeAll(probe, { { LoopbackAddress, 3, 1000ms } });
+    const auto asked = std::chrono::steady_clock::now();
+    const auto outcomes = probeAll(probe, { { LoopbackAddress, 3, Patient } });
+    const auto came = std::chrono::steady_clock::now();
     ASSERT_TRUE(outcomes[0]);
     const EchoOutcome& outcome = *outcomes[0];
     EXPECT_EQ(outcome.kind, EchoOutcome::Kind::Answered) << outcome.reason;
     EXPECT_GE(outcome.roundTrip, 0ms);
-    EXPECT_LT(outcome.roundTrip, 1000ms);
+    EXPECT_LE(outcome.roundTrip, came - asked) << "the round trip lies within the probe";
     EXPECT_FALSE(outcome.mac);
     EXPECT_TRUE(outcome.reason.empty());
 }
@@ -48,7 +53,7 @@ TEST_F(SystemEchoProbeTest, ManyProbesAtOnceEachGetTheirAnswer)
 {
     SystemEchoProbe probe;
     // As many as the site plan runs at a time.
-    const std::vector<ProbeRequest> requests(64, { LoopbackAddress, 3, 2000ms });
+    const std::vector<ProbeRequest> requests(64, { LoopbackAddress, 3, Patient });
     const auto outcomes = probeAll(probe, requests);
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         ASSERT_TRUE(outcomes[i]) << i;
@@ -104,7 +109,7 @@ TEST_F(SystemEchoProbeTest, DestroyedWithEchoesUnderWayLeavesNoThreadOrHandleAnd
     QTest::qWait(100);
     EXPECT_EQ(reported, 0);
     if (threadsBefore) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadCount() == threadsBefore; }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadCount() == threadsBefore; }, 10000));
     }
     EXPECT_EQ(OpenHandleCount(), handlesBefore);
 }

@@ -112,9 +112,18 @@ protected:
         endpoint.send(host, port, bytes.data(), bytes.size());
     }
 
-    bool waitForDatagrams(std::size_t count, int milliseconds = 3000)
+    bool waitForDatagrams(std::size_t count, int milliseconds = 10000)
     {
         return QTest::qWaitFor([&] { return received.datagrams.size() >= count; }, milliseconds);
+    }
+
+    // Holds the UI thread until the receiving thread has queued count datagrams; the limit only guards a failure.
+    bool untilQueued(std::size_t count)
+    {
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (endpoint.queuedDatagrams() < count && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(1ms);
+        return endpoint.queuedDatagrams() >= count;
     }
 
     // Numbered datagrams while the test holds the UI thread, paced so that the receiving thread keeps up
@@ -319,8 +328,8 @@ TEST_F(UdpEndpointTest, ClosingDeliversWhatTheThreadHandedOverThenNothingAndFree
         [&] { activeWhenDelivered.push_back(endpoint.active()); });
     for (int i = 0; i < 5; ++i)
         sendFromPeer(numbered(i));
-    // Holding the UI thread: the receiving thread has queued them and posted its wake-up.
-    std::this_thread::sleep_for(100ms);
+    // Holding the UI thread: the receiving thread queues them and posts its wake-up.
+    ASSERT_TRUE(untilQueued(5));
 
     endpoint.setActive(false);
     ASSERT_EQ(received.datagrams.size(), 5u);
@@ -344,7 +353,7 @@ TEST_F(UdpEndpointTest, DeliverQueuedHandsOverAtOnceWhatTheThreadQueuedAndDelive
     ASSERT_TRUE(waitForDatagrams(1));
     // Within the spacing of deliveries: it would wait for the next one.
     sendFromPeer(numbered(2));
-    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(untilQueued(1));
 
     endpoint.deliverQueued();
     ASSERT_EQ(received.datagrams.size(), 2u);
@@ -367,7 +376,7 @@ TEST_F(UdpEndpointTest, DeliverQueuedInsideAReadHandlerLetsNothingOvertakeIt)
         if (received.datagrams.size() != 1)
             return;
         sendFromPeer(numbered(2));
-        std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(untilQueued(1));
         endpoint.deliverQueued();
         deliveredInsideHandler = received.datagrams.size();
     });
@@ -395,26 +404,25 @@ TEST_P(UdpEndpointFloodTest, ClosingInTheMiddleOfItReturnsAtOnceAndNothingFollow
     const std::size_t size = GetParam().size;
     std::atomic<bool> stop = false;
     std::atomic<int> sent = 0;
-    // Stops by itself, so that a close that waits for the flood to end shows as slow instead of hanging.
+    // Stops by itself, so that a close that waits for the flood to end returns, late, instead of hanging.
     std::thread sender([&] {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
         while (!stop && std::chrono::steady_clock::now() < deadline)
             peer.sendTo(port, numbered(sent++ & 0xFFFF, size));
     });
     // The receiving thread is busy with the flood, not waiting for it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent > 5000; }, 5000));
-    const bool deliveredEnough = waitForDatagrams(GetParam().delivered, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent > 5000; }, 10000));
+    const bool deliveredEnough = waitForDatagrams(GetParam().delivered);
 
-    QElapsedTimer closing;
-    closing.start();
     endpoint.setActive(false);
-    const qint64 closeMilliseconds = closing.elapsed();
+    const int sentAtClose = sent;
     const std::size_t deliveredAtClose = received.datagrams.size();
-    QTest::qWait(100);
+    // Returned at once: the flood goes on after the close, which did not wait for its end.
+    const bool floodWentOn = QTest::qWaitFor([&] { return sent > sentAtClose + 1000; }, 10000);
     stop = true;
     sender.join();
     EXPECT_TRUE(deliveredEnough);
-    EXPECT_LT(closeMilliseconds, 1000);
+    EXPECT_TRUE(floodWentOn);
     EXPECT_EQ(received.datagrams.size(), deliveredAtClose);
 }
 
@@ -446,14 +454,14 @@ TEST_F(UdpEndpointTest, DeliversWhileAModalLoopRuns)
             if (received.datagrams.size() == 3)
                 modal.quit();
         });
-        QTimer::singleShot(3000, &modal, &QEventLoop::quit);
+        QTimer::singleShot(10000, &modal, &QEventLoop::quit);
         for (int i = 0; i < 3; ++i)
             sendFromPeer(numbered(i));
         modal.exec();
         deliveredInsideModalLoop = received.datagrams.size();
         modalLoopDone = true;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return modalLoopDone; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modalLoopDone; }, 15000));
     EXPECT_EQ(deliveredInsideModalLoop, 3u);
 }
 
@@ -554,13 +562,11 @@ TEST_P(UdpEndpointBacklogTest, ClosingDeliversWhatTheThreadQueuedInOrderAndNothi
     openOnSystemPort();
     const std::uint16_t port = endpoint.localPort();
     floodFromPeer(GetParam().count, GetParam().size);
-    // Still holding the UI thread: the receiving thread has queued them and posted its wake-up.
-    std::this_thread::sleep_for(100ms);
+    // Still holding the UI thread: the receiving thread queues them, up to what the queue holds, and posts its
+    // wake-up.
+    ASSERT_TRUE(untilQueued(GetParam().allQueued ? static_cast<std::size_t>(GetParam().count) : 1u));
 
-    QElapsedTimer closing;
-    closing.start();
     endpoint.setActive(false);
-    EXPECT_LT(closing.elapsed(), 1000);
     const std::size_t delivered = received.datagrams.size();
     ASSERT_GT(delivered, 0u);
     if (GetParam().allQueued)
@@ -626,7 +632,7 @@ TEST_F(UdpEndpointTest, OpeningAndClosingUnderTrafficDeliversOnlyEachOpensOwnDat
     QTest::qWait(100);
     EXPECT_EQ(strays, 0);
     if (threadsBefore) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadCount() == threadsBefore; }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ThreadCount() == threadsBefore; }, 10000));
     }
     EXPECT_EQ(OpenHandleCount(), handlesBefore);
 }

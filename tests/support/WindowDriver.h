@@ -39,8 +39,8 @@ public:
     // Shows the test page's tab with the service gesture.
     void showTestPage();
 
-    // Runs the event loop until done() holds or timeoutMs passes.
-    static bool processEventsUntil(const std::function<bool()>& done, int timeoutMs = 2000);
+    // Runs the event loop until done() holds or timeoutMs passes; the default only guards a failure.
+    static bool processEventsUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 
     static QString password();
     static QString serviceCode();

@@ -318,10 +318,15 @@ TEST_F(Commissioning, TheReachHintFollowsThePcsInterfacesWhileThePageIsOnView)
     setText("edtCurrIP", QStringLiteral("192.168.1.200"));
     ASSERT_TRUE(hint->isVisible()) << "only loopback at first";
 
+    // Each wait ends at the page's next look at the interfaces, whenever its timer comes.
     interfaces.addresses.push_back({ 0xC0A8010A, 0xFFFFFF00, false });
-    EXPECT_FALSE(processEventsUntil([&] { return !hint->isVisible(); }, 2500)) << "an interface that is down";
+    int looks = interfaces.lookedAt;
+    ASSERT_TRUE(processEventsUntil([&] { return interfaces.lookedAt > looks; }, 10000));
+    EXPECT_TRUE(hint->isVisible()) << "an interface that is down";
     interfaces.addresses.back().up = true;
-    EXPECT_TRUE(processEventsUntil([&] { return !hint->isVisible(); }, 2500)) << "the interface came up";
+    looks = interfaces.lookedAt;
+    ASSERT_TRUE(processEventsUntil([&] { return interfaces.lookedAt > looks; }, 10000));
+    EXPECT_FALSE(hint->isVisible()) << "the interface came up";
 
     // Another page in front: the interfaces are not looked at.
     control<QTabWidget>("PageControl1")->setCurrentIndex(gui::ServerPageIndex);

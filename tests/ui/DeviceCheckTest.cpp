@@ -1,3 +1,4 @@
+#include "tests/support/DrivenCheckClock.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RowNames.h"
 #include "tests/ui/DevicePageFixture.h"
@@ -6,6 +7,7 @@
 #include "tests/ui/RigWindowTest.h"
 #endif
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -40,12 +43,19 @@ constexpr net::CheckTiming Quick { .firstEcho = 20ms, .echoEvery = 20ms, .giveUp
 const QColor DarkGreen(0, 100, 0);
 const QColor Red(255, 0, 0);
 
-// The device page sending to a loopback peer, with the fake probe standing in for the network and quick checks.
-// 当前设备IP is 127.0.0.1, so the send leaves no MAC in the neighbour table for the checks to compare with.
+// The device page sending to a loopback peer, with the fake probe standing in for the network and quick checks on
+// the driven clock: a check's time passes only as the test lets it. 当前设备IP is 127.0.0.1, so the send leaves no MAC
+// in the neighbour table for the checks to compare with.
 class DeviceCheck : public DevicePage
 {
 protected:
-    DeviceCheck() { window->addressChecks().setTiming(Quick); }
+    DeviceCheck()
+    {
+        window->addressChecks().setClock(clock);
+        window->addressChecks().setTiming(Quick);
+    }
+    // The window goes before the clock its checks run on.
+    ~DeviceCheck() override { window.reset(); }
 
     QLabel* verify() const { return control<QLabel>("LbVerify"); }
     QColor verifyColour() const { return verify()->palette().color(QPalette::WindowText); }
@@ -68,15 +78,18 @@ protected:
         return ends;
     }
     int inUseQuestions(net::Ipv4Address address) const { return probe.requestsTo(address, 3); }
-    // Runs until LbVerify no longer shows a check under way.
-    // The check's end, with its line in the record, which writes it on a thread of its own.
+    // Lets the checks' time pass until done holds, for at most a check that gives up after a minute.
+    bool checksRunUntil(const std::function<bool()>& done) { return clock.advanceUntil(done, 61s); }
+    // Until LbVerify no longer shows a check under way, with the check's line in the record, which writes it on a
+    // thread of its own.
     bool checkEnds()
     {
-        const bool ended
-            = processEventsUntil([&] { return !verify()->text().startsWith(QStringLiteral("正在核对")); }, 5000);
+        const bool ended = checksRunUntil([&] { return !verify()->text().startsWith(QStringLiteral("正在核对")); });
         window->downloadSender().drainRecord();
         return ended;
     }
+
+    DrivenCheckClock clock;
 };
 
 template <typename Row> class DeviceCheckWith : public DeviceCheck, public testing::WithParamInterface<Row>
@@ -192,7 +205,7 @@ TEST_P(NoSingleDevice, IsSentWithoutQuestionOrCheck)
     EXPECT_EQ(dialogs.notices(), QStringList { Completed });
     EXPECT_EQ(verify()->text(), QString::fromUtf8(row.shown));
     EXPECT_EQ(verifyColour(), usualColour());
-    processEventsUntil([] { return false; }, 200);
+    clock.advance(Quick.giveUpAfter);
     EXPECT_TRUE(probe.requests.empty());
     const std::vector<std::string> ends = recordEnds();
     ASSERT_EQ(ends.size(), 1u) << "no second line";
@@ -374,19 +387,17 @@ TEST_F(DeviceCheck, TheLabelFollowsTheLatestCheckWhileEveryCheckIsRecorded)
     onlyDatagram();
     EXPECT_EQ(verify()->text(), QStringLiteral("正在核对 192.168.1.201 …"));
 
-    probe.answers[FormNewAddress] = FakeEchoProbe::answer(DeviceMac);
-    ASSERT_TRUE(processEventsUntil([&] { return recordEnds().size() == 3; }));
+    probe.answers[FormNewAddress] = FakeEchoProbe::answer(DeviceMac, 1200ms);
+    ASSERT_TRUE(checksRunUntil([&] { return recordEnds().size() == 3; }));
     EXPECT_EQ(verify()->text(), QStringLiteral("正在核对 192.168.1.201 …"));
 
-    probe.answers[FormNewAddress + 1] = FakeEchoProbe::answer(OtherMac);
+    probe.answers[FormNewAddress + 1] = FakeEchoProbe::answer(OtherMac, 2300ms);
     ASSERT_TRUE(checkEnds());
-    EXPECT_TRUE(
-        matches(verify()->text().toStdString(), "192\\.168\\.1\\.201 已应答（MAC 02-1A-2B-3C-4D-5F，用时 \\d+ 秒）"))
-        << verify()->text().toStdString();
+    EXPECT_EQ(verify()->text(), QStringLiteral("192.168.1.201 已应答（MAC 02-1A-2B-3C-4D-5F，用时 2 秒）"));
     const std::vector<std::string> ends = recordEnds();
     ASSERT_EQ(ends.size(), 4u);
-    EXPECT_TRUE(matches(ends[2], Time + "\\|192\\.168\\.1\\.200\\|已应答（\\d+ 秒）\\|02-1A-2B-3C-4D-5E")) << ends[2];
-    EXPECT_TRUE(matches(ends[3], Time + "\\|192\\.168\\.1\\.201\\|已应答（\\d+ 秒）\\|02-1A-2B-3C-4D-5F")) << ends[3];
+    EXPECT_TRUE(matches(ends[2], Time + "\\|192\\.168\\.1\\.200\\|已应答（1 秒）\\|02-1A-2B-3C-4D-5E")) << ends[2];
+    EXPECT_TRUE(matches(ends[3], Time + "\\|192\\.168\\.1\\.201\\|已应答（2 秒）\\|02-1A-2B-3C-4D-5F")) << ends[3];
 }
 
 TEST_F(DeviceCheck, ChecksGoOnAfterDisconnecting)
@@ -413,7 +424,7 @@ TEST_F(DeviceCheck, ClosingTheWindowRecordsEveryCheckStillRunning)
     EXPECT_TRUE(ends[2].ends_with("|核对未完成（程序已关闭）|")) << ends[2];
     EXPECT_TRUE(ends[3].ends_with("|核对未完成（程序已关闭）|")) << ends[3];
     const std::size_t asked = probe.requests.size();
-    processEventsUntil([] { return false; }, 100);
+    clock.advance(1s);
     EXPECT_EQ(probe.requests.size(), asked) << "no echo after the close";
 }
 
@@ -511,7 +522,7 @@ protected:
     void downloadAndWait()
     {
         click("SpeedButton1");
-        ASSERT_TRUE(processEventsUntil([&] { return !dialogs.shown.empty(); }, 3000));
+        ASSERT_TRUE(processEventsUntil([&] { return !dialogs.shown.empty(); }, 10000));
     }
     bool checkEnds(int timeoutMs)
     {
@@ -526,11 +537,25 @@ protected:
     int device = -1;
 };
 
+// The seconds shown are bounded by times the test takes itself, on the steady clock the check counts on: the check
+// starts within the turn of the event loop that shows it, and the reply comes between the moment the device begins to
+// take its address and the moment the page shows the answer. Whatever the scheduler does, a right count lies between.
 TEST_F(DeviceCheckInNamespaces, TheDeviceTakesItsNewAddressAndThePageShowsItGreen)
 {
+    using Clock = std::chrono::steady_clock;
     window->addressChecks().setTiming({ .firstEcho = 2s, .echoEvery = 1s, .giveUpAfter = 20s });
     setText("edtUpip", QStringLiteral("192.168.1.201"));
-    downloadAndWait();
+    const auto checking = [&] { return verify()->text().startsWith(QStringLiteral("正在核对")); };
+    const Clock::time_point pressed = Clock::now();
+    Clock::time_point checkFrom = pressed;
+    click("SpeedButton1");
+    while (!checking() && Clock::now() - pressed < 10s) {
+        checkFrom = Clock::now();
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    const Clock::time_point checkBy = Clock::now();
+    ASSERT_TRUE(checking()) << "no check started";
+    EXPECT_EQ(verify()->text(), QStringLiteral("正在核对 192.168.1.201 …"));
     EXPECT_EQ(dialogs.notices(), QStringList { Completed }) << "nobody held .201: no question";
     const auto received = NamespaceRig::receive(device, 1000);
     ASSERT_TRUE(received);
@@ -538,22 +563,35 @@ TEST_F(DeviceCheckInNamespaces, TheDeviceTakesItsNewAddressAndThePageShowsItGree
     ASSERT_EQ(received->bytes.size(), 41u);
     EXPECT_EQ(std::vector<std::uint8_t>(received->bytes.begin() + 1, received->bytes.begin() + 5),
         (std::vector<std::uint8_t> { 192, 168, 1, 201 }));
-    EXPECT_EQ(verify()->text(), QStringLiteral("正在核对 192.168.1.201 …"));
 
-    // The device restarts with its new address a few seconds later.
+    // The device restarts with its new address half-way between two echoes.
     const std::string takeAddress
         = "ip -n " + rig->deviceNamespace() + " addr add 192.168.1.201/24 dev " + rig->deviceLink();
-    QTimer::singleShot(3000, window.get(), [&] { EXPECT_TRUE(NamespaceRig::run(takeAddress)); });
-    ASSERT_TRUE(checkEnds(15000));
+    Clock::time_point takenFrom;
+    const auto takeIn = std::chrono::ceil<std::chrono::milliseconds>(checkBy + 3500ms - Clock::now());
+    QTimer::singleShot(std::max(takeIn, 0ms), Qt::PreciseTimer, window.get(), [&] {
+        takenFrom = Clock::now();
+        EXPECT_TRUE(NamespaceRig::run(takeAddress));
+    });
+    ASSERT_TRUE(checkEnds(30000));
+    const Clock::time_point shownBy = Clock::now();
+    ASSERT_NE(takenFrom, Clock::time_point()) << verify()->text().toStdString();
 
-    const QRegularExpression shown(QRegularExpression::anchoredPattern(
-        QStringLiteral("192\\.168\\.1\\.201 已应答（MAC %1，用时 ([3-9]|1\\d) 秒）").arg(deviceMac)));
-    EXPECT_TRUE(shown.match(verify()->text()).hasMatch()) << verify()->text().toStdString();
+    const QRegularExpressionMatch shown
+        = QRegularExpression(QRegularExpression::anchoredPattern(
+                                 QStringLiteral("192\\.168\\.1\\.201 已应答（MAC %1，用时 (\\d+) 秒）").arg(deviceMac)))
+              .match(verify()->text());
+    ASSERT_TRUE(shown.hasMatch()) << verify()->text().toStdString();
+    const auto earliest = std::chrono::floor<std::chrono::seconds>(takenFrom - checkBy).count();
+    const auto latest = std::chrono::floor<std::chrono::seconds>(shownBy - checkFrom).count();
+    const int seconds = shown.captured(1).toInt();
+    EXPECT_GE(seconds, earliest) << "the address was taken " << earliest << " s after the send at the earliest";
+    EXPECT_LE(seconds, latest) << "the answer was shown " << latest << " s after the send at the latest";
     EXPECT_EQ(verify()->palette().color(QPalette::WindowText), DarkGreen);
     const std::string lines = record();
     EXPECT_TRUE(matches(lines.substr(lines.find("\r\n") + 2),
-        "(" + Time + ",[^\r\n]*,已发送,\r\n)" + Time + ",[^\r\n]*,已应答（\\d+ 秒）," + deviceMac.toStdString()
-            + "\r\n"))
+        "(" + Time + ",[^\r\n]*,已发送," + deviceMac.toStdString() + "\r\n)" + Time + ",[^\r\n]*,已应答（"
+            + std::to_string(seconds) + " 秒）," + deviceMac.toStdString() + "\r\n"))
         << lines;
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -461,7 +462,8 @@ TEST_F(PlanDownload, TheDevicePagesRecordImportsAsThePlanOfWhatItSent)
         download();
         ASSERT_EQ(onlyDatagram().size(), 41u);
     }
-    processEventsUntil([] { return false; }, 1500); // the checks end, each with one more line
+    // The checks end, each with one more line after the header and the three sends.
+    ASSERT_TRUE(processEventsUntil([&] { return std::ranges::count(readBytes(recordPath()), '\n') == 7; }));
     showPlanPage();
     importPlan(QByteArray::fromStdString(readBytes(recordPath())));
     EXPECT_EQ(column(core::PlanTypeColumn + 3), "192.168.1.12 | 192.168.001.011");

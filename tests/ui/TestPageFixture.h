@@ -12,7 +12,10 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -46,6 +49,17 @@ protected:
     }
 
     void deliver(const Bytes& bytes) { peer.sendTo(window->udpServer().localPort(), bytes); }
+
+    std::size_t queued() const { return window->udpServer().queuedDatagrams(); }
+    // Holds the UI thread, as a busy window does, until the endpoint's receiving thread has queued count datagrams;
+    // the limit only guards a failure.
+    void holdUntilQueued(std::size_t count) const
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (queued() < count && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_GE(queued(), count) << "the receiving thread queued too few";
+    }
 
     // Memo1 takes the received lines once per frame, and LbNum shows the count with them.
     bool listed(int count) const

@@ -318,9 +318,10 @@ TEST_F(TestPage, ADatagramArrivingWhileTheMemoIsFilledIsListedAfterTheEarlierOne
     QObject::connect(memo->document(), &QTextDocument::contentsChange, window.get(), [&] {
         if (std::exchange(sentDuringFill, true))
             return;
+        const std::size_t before = queued();
         deliver({ 99 });
         // A long fill: the datagram reaches the endpoint before it ends.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        holdUntilQueued(before + 1);
     });
     for (std::uint8_t i = 1; i <= 3; ++i)
         deliver({ i });
@@ -355,7 +356,7 @@ TEST_P(TestPageActionAfterDatagrams, HandlesThemFirst)
     deliverAndWait({ 1 });
     deliver({ 2 });
     // Holding the UI thread, as a busy window does: the endpoint's receiving thread queues the datagram.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    holdUntilQueued(1);
 
     GetParam().act(*this);
     // Nothing is left to come afterwards.
