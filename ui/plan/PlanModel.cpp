@@ -39,6 +39,11 @@ bool IsPlanColumn(int column)
     return column >= core::PlanTypeColumn && column < core::PlanDownloadColumn;
 }
 
+bool IsAnswered(const core::PlanRow& planRow)
+{
+    return planRow.check.state == core::RowCheck::State::Answered;
+}
+
 } // namespace
 
 int PlanModel::rowCount(const QModelIndex& parent) const
@@ -112,10 +117,10 @@ bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int rol
     edited.settings = settings;
     edited.download = core::RowDownload::Pending;
     edited.recordFailure.clear();
-    core::TestRow(edited);
-    core::FindDuplicates(m_rows);
+    const std::vector<int> retested = core::RetestRow(m_rows, m_byNewAddress, index.row());
     Q_EMIT dataChanged(index, index);
-    Q_EMIT dataChanged(this->index(0, core::PlanDownloadColumn), this->index(rowCount() - 1, core::PlanDownloadColumn));
+    const auto [first, last] = std::minmax_element(retested.cbegin(), retested.cend());
+    Q_EMIT dataChanged(this->index(*first, core::PlanDownloadColumn), this->index(*last, core::PlanDownloadColumn));
     return true;
 }
 
@@ -129,7 +134,8 @@ void PlanModel::setDevices(const std::vector<core::DeviceSettings>& devices)
         planRow.settings = settings;
         m_rows.push_back(std::move(planRow));
     }
-    core::FindFaults(m_rows);
+    m_byNewAddress = core::FindFaults(m_rows);
+    m_answered = 0;
     ++m_plan;
     endResetModel();
 }
@@ -145,17 +151,25 @@ void PlanModel::setDownload(int index, core::RowDownload download, const QString
 void PlanModel::setCheck(int index, const core::RowCheck& check, const QString& mac)
 {
     core::PlanRow& planRow = mutableRow(index);
+    m_answered -= IsAnswered(planRow) ? 1 : 0;
     planRow.check = check;
+    m_answered += IsAnswered(planRow) ? 1 : 0;
     planRow.mac = mac;
     if (check.state == core::RowCheck::State::Answered)
         planRow.answeredAt = QDateTime::currentDateTime();
     cellsChanged(index, core::PlanCheckColumn, core::PlanMacColumn);
 }
 
-int PlanModel::answeredCount() const
+void PlanModel::setEveryCheck(const core::RowCheck& check)
 {
-    return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(),
-        [](const core::PlanRow& planRow) { return planRow.check.state == core::RowCheck::State::Answered; }));
+    if (m_rows.empty())
+        return;
+    for (core::PlanRow& planRow : m_rows) {
+        planRow.check = check;
+        planRow.mac.clear();
+    }
+    m_answered = check.state == core::RowCheck::State::Answered ? rowCount() : 0;
+    Q_EMIT dataChanged(index(0, core::PlanCheckColumn), index(rowCount() - 1, core::PlanMacColumn));
 }
 
 void PlanModel::cellsChanged(int index, int firstColumn, int lastColumn)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/DeviceSettings.h"
+#include "core/plan/NewAddressRows.h"
 #include "core/plan/PlanRow.h"
 
 #include <QAbstractTableModel>
@@ -12,8 +13,8 @@ namespace gui
 {
 
 // The site plan's table: one core::PlanRow per line of the plan, shown as core::PlanCellText gives it, faults in
-// red and answers in green. The view asks, the page sets rows' results; an edit of a plan cell tests every row
-// again and puts an edited row back to 待下载.
+// red and answers in green. The view asks, the page sets rows' results; an edit of a plan cell tests again what it
+// can change (core::RetestRow) and puts an edited row back to 待下载.
 class PlanModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -38,15 +39,20 @@ public:
     void setDownload(int index, core::RowDownload download, const QString& recordFailure = {});
     // The row's check and the MAC that answered it; an answer of its device is the row's last answer from now.
     void setCheck(int index, const core::RowCheck& check, const QString& mac = {});
+    // The same check for every row, none of them with a MAC, in one change of the table.
+    void setEveryCheck(const core::RowCheck& check);
 
-    // Rows whose 核对 says the device answered.
-    int answeredCount() const;
+    // Rows whose 核对 says the device answered, kept as checks change: a label that shows it after each change
+    // costs nothing per row.
+    int answeredCount() const { return m_answered; }
 
 private:
     core::PlanRow& mutableRow(int index) { return m_rows[static_cast<std::size_t>(index)]; }
     void cellsChanged(int index, int firstColumn, int lastColumn);
 
     std::vector<core::PlanRow> m_rows;
+    core::NewAddressRows m_byNewAddress;
+    int m_answered = 0;
     std::uint64_t m_plan = 0;
 };
 

@@ -43,6 +43,8 @@ constexpr int MacColumnWidth = 130;
 // 全部核对 asks this many addresses at once: a plan of hundreds is answered in seconds, and the system is never
 // asked for more sockets or echoes than a few.
 constexpr int AskedAtOnce = 64;
+// Rows that cannot be asked (no address, or not one device's) are settled this many at a time.
+constexpr int SettledAtOnce = 256;
 // While 全部下载 waits for an answer the window is looked after this often, so that its progress box shows in time.
 constexpr std::chrono::milliseconds RunWaitTick(50);
 
@@ -264,27 +266,35 @@ void PlanPage::btnCheckAllClick()
 {
     if (m_rowsAsked > 0 || !m_rowsToAsk.empty())
         return;
-    for (int row = 0; row < m_model.rowCount(); ++row) {
-        m_model.setCheck(row, { core::RowCheck::State::Running, Checking });
+    m_model.setEveryCheck({ core::RowCheck::State::Running, Checking });
+    for (int row = 0; row < m_model.rowCount(); ++row)
         m_rowsToAsk.push_back(row);
-    }
     askNextRows();
 }
 
+// Rows that need no echo are settled at once, a bounded number per pass, so that a plan of many such rows leaves
+// the window its events in between.
 void PlanPage::askNextRows()
 {
     const std::vector<net::LocalIpv4Address> localAddresses = m_context.localInterfaces.ipv4Addresses();
+    int settled = 0;
     while (m_rowsAsked < AskedAtOnce && !m_rowsToAsk.empty()) {
+        if (settled == SettledAtOnce) {
+            QTimer::singleShot(0, this, [this] { guarded(&PlanPage::askNextRows); });
+            return;
+        }
         const int row = m_rowsToAsk.front();
         m_rowsToAsk.pop_front();
         const std::variant<net::Ipv4Address, QString> address = NewAddressOfRow(m_model.row(row).settings);
         if (const auto* fault = std::get_if<QString>(&address)) {
             m_model.setCheck(row, { core::RowCheck::State::NotAnswered, QStringLiteral("无法核对：") + *fault });
+            ++settled;
             continue;
         }
         const net::Ipv4Address newAddress = std::get<net::Ipv4Address>(address);
         if (!net::IsSingleDeviceAddress(newAddress, localAddresses)) {
             m_model.setCheck(row, { core::RowCheck::State::None, QStringLiteral("不是单个设备的地址，未核对") });
+            ++settled;
             continue;
         }
         ++m_rowsAsked;
