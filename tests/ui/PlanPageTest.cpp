@@ -160,6 +160,56 @@ TEST_F(PlanPage, AFileOfMoreThanFiftyMegabytesIsRefusedAsTooLarge)
     EXPECT_EQ(planRows(), 1);
 }
 
+// --- A large plan ---
+
+// Rows enough to make a file of more than a megabyte, each with a long note that the plan ignores.
+const QByteArray LargePlan = planOf(4000, "1,10.0.0.1," + QByteArray(300, 'x'));
+
+TEST_F(PlanPage, ALargePlanIsReadBehindAProgressBoxThatEndsWhenItIsRead)
+{
+    importPlan(LargePlan);
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Progress), QStringList { QStringLiteral("正在导入清单……") });
+    ASSERT_EQ(dialogs.progresses.size(), 1u);
+    EXPECT_EQ(dialogs.progresses[0].advances.back(), dialogs.progresses[0].steps);
+    EXPECT_EQ(planRows(), 4000);
+    EXPECT_EQ(downloadCell(3999), QStringLiteral("更新后设备IP与第 1 行相同"));
+    EXPECT_EQ(control<QLabel>("LbAnswered")->text(), QStringLiteral("已应答 0 / 4000"));
+}
+
+TEST_F(PlanPage, CancellingALargePlansProgressLeavesTheTableAsItWas)
+{
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n1,192.168.1.11\r\n1,192.168.1.12\r\n"));
+    selectRow(1);
+    dialogs.cancelProgressAt = 0;
+    importPlan(LargePlan);
+    EXPECT_EQ(dialogs.progresses.size(), 1u);
+    EXPECT_EQ(planRows(), 2);
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_TRUE(dialogs.notices().isEmpty());
+
+    // The next import reads the file anew.
+    dialogs.cancelProgressAt.reset();
+    importPlan(LargePlan);
+    EXPECT_EQ(planRows(), 4000);
+}
+
+TEST_F(PlanPage, APressOfImportWhileAPlanIsReadDoesNothing)
+{
+    bool pressed = false;
+    dialogs.whileShown = [&] {
+        if (!dialogs.progresses.empty() && !pressed) {
+            pressed = true;
+            dialogs.openAnswers.push_back(planPath);
+            click("btnImportPlan");
+        }
+    };
+    importPlan(LargePlan);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Open).size(), 1);
+    EXPECT_EQ(dialogs.progresses.size(), 1u);
+    EXPECT_EQ(planRows(), 4000);
+}
+
 TEST_F(PlanPage, AFileThatCannotBeReadIsRefusedWithItsPath)
 {
     dialogs.openAnswers.push_back(exeDir.filePath(QStringLiteral("没有的清单.csv")));

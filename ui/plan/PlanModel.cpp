@@ -124,18 +124,12 @@ bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return true;
 }
 
-void PlanModel::setDevices(const std::vector<core::DeviceSettings>& devices)
+void PlanModel::setPlan(core::LoadedPlan plan)
 {
     beginResetModel();
-    m_rows.clear();
-    m_rows.reserve(devices.size());
-    for (const core::DeviceSettings& settings : devices) {
-        core::PlanRow planRow;
-        planRow.settings = settings;
-        m_rows.push_back(std::move(planRow));
-    }
-    m_byNewAddress = core::FindFaults(m_rows);
-    m_answered = 0;
+    m_rows = std::move(plan.rows);
+    m_byNewAddress = std::move(plan.byNewAddress);
+    m_answered = static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), IsAnswered));
     ++m_plan;
     endResetModel();
 }

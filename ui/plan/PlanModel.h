@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/device/DeviceSettings.h"
 #include "core/plan/NewAddressRows.h"
+#include "core/plan/PlanLoad.h"
 #include "core/plan/PlanRow.h"
 
 #include <QAbstractTableModel>
@@ -30,10 +30,10 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // Replaces the table with a plan, every row tested and waiting.
-    void setDevices(const std::vector<core::DeviceSettings>& devices);
+    void setPlan(core::LoadedPlan plan);
     const std::vector<core::PlanRow>& rows() const { return m_rows; }
     const core::PlanRow& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
-    // Counts every setDevices, so a result that comes back for a row of an earlier plan is known as such.
+    // Counts every setPlan, so a result that comes back for a row of an earlier plan is known as such.
     std::uint64_t plan() const { return m_plan; }
 
     void setDownload(int index, core::RowDownload download, const QString& recordFailure = {});
