@@ -11,14 +11,7 @@ PlanImportJob::PlanImportJob(const QString& path, const core::DeviceSettings& pa
     : QObject(parent)
     , m_thread([this, path, pageSettings] {
         m_result = core::LoadPlan(path, pageSettings, m_control);
-        // Queued: the result is read on the window's thread, after this write.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_finished = true;
-                Q_EMIT finished();
-            },
-            Qt::QueuedConnection);
+        finish();
     })
 {
 }
@@ -44,6 +37,30 @@ void PlanImportJob::abandon()
         deleteLater();
     else
         connect(this, &PlanImportJob::finished, this, &QObject::deleteLater);
+}
+
+void PlanImportJob::discard(core::LoadedPlan replaced)
+{
+    if (m_thread.joinable())
+        m_thread.join();
+    m_finished = false;
+    connect(this, &PlanImportJob::finished, this, &QObject::deleteLater);
+    m_thread = std::thread([this, replaced = std::move(replaced)]() mutable {
+        replaced = {};
+        finish();
+    });
+}
+
+// Called on the job's thread; queued, so that what the thread wrote is read on the window's thread after it.
+void PlanImportJob::finish()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_finished = true;
+            Q_EMIT finished();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace gui

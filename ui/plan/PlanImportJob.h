@@ -31,11 +31,16 @@ public:
     // Drops the load without waiting for it: it stops at its next row, and the job deletes itself once its thread
     // has ended.
     void abandon();
+    // Once taken, frees the plan the table held before on the job's thread, which a large plan would hold a good
+    // part of a second, and deletes itself after.
+    void discard(core::LoadedPlan replaced);
 
 Q_SIGNALS:
     void finished();
 
 private:
+    void finish();
+
     core::PlanLoadControl m_control;
     std::variant<core::LoadedPlan, QString> m_result;
     bool m_finished = false;

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace gui
 {
@@ -124,14 +125,15 @@ bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return true;
 }
 
-void PlanModel::setPlan(core::LoadedPlan plan)
+core::LoadedPlan PlanModel::setPlan(core::LoadedPlan plan)
 {
     beginResetModel();
-    m_rows = std::move(plan.rows);
-    m_byNewAddress = std::move(plan.byNewAddress);
+    std::swap(m_rows, plan.rows);
+    std::swap(m_byNewAddress, plan.byNewAddress);
     m_answered = static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), IsAnswered));
     ++m_plan;
     endResetModel();
+    return plan;
 }
 
 void PlanModel::setDownload(int index, core::RowDownload download, const QString& recordFailure)

@@ -29,8 +29,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // Replaces the table with a plan, every row tested and waiting.
-    void setPlan(core::LoadedPlan plan);
+    // Replaces the table with a plan, every row tested and waiting. Returns the plan it held, for the caller to free
+    // where that does not hold the window.
+    core::LoadedPlan setPlan(core::LoadedPlan plan);
     const std::vector<core::PlanRow>& rows() const { return m_rows; }
     const core::PlanRow& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
     // Counts every setPlan, so a result that comes back for a row of an earlier plan is known as such.

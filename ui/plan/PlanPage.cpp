@@ -181,7 +181,7 @@ void PlanPage::btnImportPlanClick()
     }
     abandonDownloads();
     m_rowsToAsk.clear();
-    m_model.setPlan(std::get<core::LoadedPlan>(std::move(plan)));
+    job.release()->discard(m_model.setPlan(std::get<core::LoadedPlan>(std::move(plan))));
     fitColumns();
     selectPendingRowFrom(0);
 }
