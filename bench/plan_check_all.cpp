@@ -1,14 +1,18 @@
-// Measures 全部核对 of the real window on a plan of 500 rows whose addresses all answer, inside two network
-// namespaces made for the run: the time from the press to the last row's answer, and the longest stall of the event
-// loop meanwhile, next to the same window idle and to a plan whose addresses nobody holds (each then waits out its
-// quick test). Every echo stays inside the namespaces; it needs root and iproute2.
+// Measures 全部核对 of the real window, pressed as the installer presses it: the time from the press to the last
+// row's answer, and the longest stall of the event loop meanwhile, next to the same window idle. First the window's
+// own share, on a plan of 100,000 rows whose echoes a fake probe answers at once (it sends nothing); then a plan of
+// 500 rows inside two network namespaces made for the run, whose addresses all answer, next to a plan whose
+// addresses nobody holds (each then waits out its quick test). Every echo stays inside the namespaces; that part
+// needs root and iproute2.
 #include "bench/StallProbe.h"
 #include "core/plan/PlanTable.h"
 #include "net/SystemEchoProbe.h"
+#include "tests/support/FakeEchoProbe.h"
 #include "tests/support/NamespaceRig.h"
 #include "tests/support/WindowDriver.h"
 #include "ui/Dialogs.h"
 #include "ui/LocalInterfaces.h"
+#include "ui/MessageBoxDialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/Unit1.h"
 
@@ -25,13 +29,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace
 {
 
-constexpr int Rows = 500;
+constexpr int ManyRows = 100'000;
+constexpr int RigRows = 500;
 // The stall probe: a timer of this period whose longest gap is the longest time the event loop was away.
 constexpr int StallProbeMilliseconds = 2;
 
@@ -42,7 +48,10 @@ std::string DeviceAddress(int row)
     return "10.77." + std::to_string(1 + row / 250) + "." + std::to_string(1 + row % 250);
 }
 
-// Answers the open dialog with the plan's file; any other box means that the bench went wrong.
+const QString Checking = QStringLiteral("正在核对 …");
+
+// Answers the open dialog with the plan's file and shows the real progress box; any other box means that the bench
+// went wrong.
 class OpenOnly final : public gui::Dialogs
 {
 public:
@@ -52,9 +61,13 @@ public:
     QString askSaveFileName(const QString& text) override { fail(text); }
     QString askSaveCsvFileName(const QString& text) override { fail(text); }
     QString askOpenCsvFileName() override { return path; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int) override { fail(text); }
+    std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
+    {
+        return gui::MessageBoxDialogs(window).startProgress(text, steps);
+    }
 
     QString path;
+    QWidget* window = nullptr;
 
 private:
     [[noreturn]] static void fail(const QString& text)
@@ -77,15 +90,16 @@ struct Result {
     double stallMs = 0;
 };
 
-// The real window in the rig's tool namespace, with the system's probe made there, on its plan page.
+// The real window with the given probe, on its plan page, the plan imported.
 class Bench final : private WindowDriver
 {
 public:
-    explicit Bench(const QString& planPath)
+    Bench(const QString& planPath, net::EchoProbe& probe)
         : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
+            m_dialogs, m_interfaces, probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
         m_dialogs.path = planPath;
+        m_dialogs.window = m_window.get();
         m_window->show();
         connectOn();
         control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
@@ -103,19 +117,22 @@ public:
     Result checkAll()
     {
         const QAbstractItemModel& plan = *control<QTableView>("tvPlan")->model();
+        const auto running
+            = [&](int row) { return plan.index(row, core::PlanCheckColumn).data().toString() == Checking; };
         Result result;
         QElapsedTimer wall;
         wall.start();
         m_stalls.start();
         click("btnCheckAll");
+        // Rows end about in the order they were asked: the bench's own look at them, once per wake-up, goes on
+        // from the first row still running and so costs little.
+        int firstRunning = 0;
         const auto done = [&] {
-            for (int row = 0; row < plan.rowCount(); ++row)
-                if (plan.index(row, core::PlanCheckColumn).data().toString().startsWith(QStringLiteral("正在核对")))
-                    return false;
-            return true;
+            while (firstRunning < plan.rowCount() && !running(firstRunning))
+                ++firstRunning;
+            return firstRunning == plan.rowCount();
         };
-        // The loop sleeps between events; the check of done() is the bench's own work, once per wake-up.
-        processEventsUntil(done, 60000);
+        processEventsUntil(done, 120000);
         result.lastAnswerSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         result.stallMs = m_stalls.stop();
         for (int row = 0; row < plan.rowCount(); ++row)
@@ -135,17 +152,48 @@ private:
 
     OpenOnly m_dialogs;
     ToolSide m_interfaces;
-    net::SystemEchoProbe m_probe;
     QTemporaryDir m_exeDir;
     std::unique_ptr<TfrmMain> m_window;
     bench::StallProbe m_stalls { StallProbeMilliseconds };
 };
 
-void PrintRow(const char* scenario, const Result& result)
+void PrintHeader()
 {
-    std::printf("| %-34s | %5d | %8d | %16.2f | %16.2f |\n", scenario, Rows, result.answered, result.lastAnswerSeconds,
+    std::printf(
+        "| %-34s | %7s | %8s | %16s | %16s |\n", "scenario", "rows", "answered", "last answer s", "longest stall ms");
+    std::printf("|%s|%s|%s|%s|%s|\n", "------------------------------------", "---------", "----------",
+        "------------------", "------------------");
+}
+
+void PrintRow(const char* scenario, int rows, const Result& result)
+{
+    std::printf("| %-34s | %7d | %8d | %16.2f | %16.2f |\n", scenario, rows, result.answered, result.lastAnswerSeconds,
         result.stallMs);
     std::fflush(stdout);
+}
+
+// A plan of one address per row, each a single device's.
+void WritePlan(const QString& path, int rows, const std::function<std::string(int)>& address)
+{
+    QFile plan(path);
+    if (!plan.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::exit(1);
+    plan.write("设备类型,当前设备IP,更新后设备IP,设备地址\r\n");
+    for (int row = 0; row < rows; ++row)
+        plan.write(("普通终端,192.168.1.200," + address(row) + "," + std::to_string(row % 250 + 1) + "\r\n").c_str());
+}
+
+// 10.1.0.1 on, 250 to a third octet and 250 third octets to a second.
+std::string ManyAddress(int row)
+{
+    return "10." + std::to_string(1 + row / 62'500) + "." + std::to_string(row / 250 % 250) + "."
+        + std::to_string(1 + row % 250);
+}
+
+net::Ipv4Address ManyIpv4Address(int row)
+{
+    return (net::Ipv4Address(10) << 24) | (net::Ipv4Address(1 + row / 62'500) << 16)
+        | (net::Ipv4Address(row / 250 % 250) << 8) | net::Ipv4Address(1 + row % 250);
 }
 
 } // namespace
@@ -156,17 +204,37 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
+    QTemporaryDir dir;
+    const QString planPath = dir.filePath(QStringLiteral("清单.csv"));
+
+    std::printf(
+        "全部核对, 64 addresses asked at once, on the %s platform.\n\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("The window's own share: a fake probe answers each echo at once and sends nothing.\n\n");
+    PrintHeader();
+    {
+        FakeEchoProbe probe;
+        for (int row = 0; row < ManyRows; ++row)
+            probe.answers[ManyIpv4Address(row)] = FakeEchoProbe::answer(net::MacAddress { 0x02, 0, 0, 0, 0, 1 });
+        WritePlan(planPath, ManyRows, ManyAddress);
+        Bench bench(planPath, probe);
+        const Result answers = bench.checkAll();
+        PrintRow("idle window, as long", ManyRows, bench.idle(static_cast<int>(answers.lastAnswerSeconds * 1000)));
+        PrintRow("every address answers", ManyRows, answers);
+        PrintRow("every address answers, again", ManyRows, bench.checkAll());
+        probe.answers.clear();
+        PrintRow("no address answers", ManyRows, bench.checkAll());
+    }
+
     std::string whyNot;
     const std::unique_ptr<NamespaceRig> rig = NamespaceRig::create(whyNot);
     if (!rig) {
-        std::fprintf(stderr, "cannot make the namespaces: %s\n", whyNot.c_str());
-        return 1;
+        std::printf("\nNo namespaces for the system's probe: %s\n", whyNot.c_str());
+        return 0;
     }
-    QTemporaryDir dir;
     const std::string batch = dir.filePath(QStringLiteral("addresses")).toStdString();
     {
         std::ofstream commands(batch);
-        for (int row = 0; row < Rows; ++row)
+        for (int row = 0; row < RigRows; ++row)
             commands << "addr add " << DeviceAddress(row) << "/16 dev " << rig->deviceLink() << "\n";
     }
     if (!NamespaceRig::run("ip -n " + rig->deviceNamespace() + " -batch " + batch)) {
@@ -174,32 +242,19 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const QString planPath = dir.filePath(QStringLiteral("清单.csv"));
-    const auto writePlan = [&](bool held) {
-        QFile plan(planPath);
-        if (!plan.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::exit(1);
-        plan.write("设备类型,当前设备IP,更新后设备IP,设备地址\r\n");
-        for (int row = 0; row < Rows; ++row) {
-            // Addresses nobody holds: the next /16 up.
-            const std::string address = held ? DeviceAddress(row) : "10.78" + DeviceAddress(row).substr(5);
-            plan.write(("普通终端,192.168.1.200," + address + "," + std::to_string(row + 1) + "\r\n").c_str());
-        }
-    };
-
-    writePlan(true);
-    Bench bench(planPath);
-    std::printf("全部核对 of %d rows inside namespaces, 64 addresses asked at once.\n\n", Rows);
-    std::printf(
-        "| %-34s | %5s | %8s | %16s | %14s |\n", "scenario", "rows", "answered", "last answer s", "longest stall ms");
-    std::printf("|%s|%s|%s|%s|%s|\n", "------------------------------------", "-------", "----------",
-        "------------------", "------------------");
-    PrintRow("idle window, 3 s", bench.idle(3000));
-    PrintRow("every address answers", bench.checkAll());
-    PrintRow("every address answers, again", bench.checkAll());
-    writePlan(false);
+    std::printf("\nThe system's probe inside two namespaces.\n\n");
+    PrintHeader();
+    WritePlan(planPath, RigRows, DeviceAddress);
+    // Made in the rig's tool namespace, as the window's own would be there.
+    net::SystemEchoProbe probe;
+    Bench bench(planPath, probe);
+    PrintRow("idle window, 3 s", RigRows, bench.idle(3000));
+    PrintRow("every address answers", RigRows, bench.checkAll());
+    PrintRow("every address answers, again", RigRows, bench.checkAll());
+    // Addresses nobody holds: the next /16 up.
+    WritePlan(planPath, RigRows, [](int row) { return "10.78" + DeviceAddress(row).substr(5); });
     bench.reimport();
-    PrintRow("nobody holds the addresses", bench.checkAll());
-    PrintRow("nobody holds the addresses, again", bench.checkAll());
+    PrintRow("nobody holds the addresses", RigRows, bench.checkAll());
+    PrintRow("nobody holds the addresses, again", RigRows, bench.checkAll());
     return 0;
 }
