@@ -1,20 +1,26 @@
-// Measures 全部核对 of the real window on a plan of 500 rows whose addresses all answer, inside two network
-// namespaces made for the run: the time from the press to the last row's answer, and the longest stall of the event
-// loop meanwhile, next to the same window idle and to a plan whose addresses nobody holds (each then waits out its
-// quick test). Every echo stays inside the namespaces; it needs root and iproute2.
+// Measures 全部核对 of the real window, pressed as the installer presses it: the time from the press to the last
+// row's answer, and the longest stall of the event loop meanwhile, next to the same window idle. First the window's
+// own share, on a plan of 100,000 rows whose echoes a fake probe answers at once (it sends nothing); then a plan of
+// 500 rows inside two network namespaces made for the run, whose addresses all answer, next to a plan whose
+// addresses nobody holds (each then waits out its quick test). Every echo stays inside the namespaces; that part
+// needs root and iproute2.
 #include "bench/StallProbe.h"
 #include "core/plan/PlanTable.h"
 #include "net/SystemEchoProbe.h"
-#include "tests/support/DrivenWindow.h"
-#include "tests/support/FakeLocalInterfaces.h"
+#include "tests/support/FakeEchoProbe.h"
 #include "tests/support/NamespaceRig.h"
-#include "tests/support/StrictDialogs.h"
+#include "tests/support/WindowDriver.h"
+#include "ui/Dialogs.h"
+#include "ui/LocalInterfaces.h"
+#include "ui/MessageBoxDialogs.h"
 #include "ui/PageIndex.h"
+#include "ui/Unit1.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,13 +29,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace
 {
 
-constexpr int Rows = 500;
+constexpr int ManyRows = 100'000;
+constexpr int RigRows = 500;
 // The stall probe: a timer of this period whose longest gap is the longest time the event loop was away.
 constexpr int StallProbeMilliseconds = 2;
 
@@ -40,48 +48,91 @@ std::string DeviceAddress(int row)
     return "10.77." + std::to_string(1 + row / 250) + "." + std::to_string(1 + row % 250);
 }
 
+const QString Checking = QStringLiteral("正在核对 …");
+
+// Answers the open dialog with the plan's file and shows the real progress box; any other box means that the bench
+// went wrong.
+class OpenOnly final : public gui::Dialogs
+{
+public:
+    void notice(const QString& text) override { fail(text); }
+    bool confirm(const QString& text) override { fail(text); }
+    void showError(const QString& text) override { fail(text); }
+    QString askSaveFileName(const QString& text) override { fail(text); }
+    QString askSaveCsvFileName(const QString& text) override { fail(text); }
+    QString askOpenCsvFileName() override { return path; }
+    std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
+    {
+        return gui::MessageBoxDialogs(window).startProgress(text, steps);
+    }
+
+    QString path;
+    QWidget* window = nullptr;
+
+private:
+    [[noreturn]] static void fail(const QString& text)
+    {
+        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
+        std::exit(1);
+    }
+};
+
+// The tool side of the rig.
+class ToolSide final : public gui::LocalInterfaces
+{
+public:
+    std::vector<net::LocalIpv4Address> ipv4Addresses() const override { return { { 0xC0A8010A, 0xFFFFFF00, true } }; }
+};
+
 struct Result {
     int answered = 0;
     double lastAnswerSeconds = 0;
     double stallMs = 0;
 };
 
-// The real window in the rig's tool namespace, with the system's probe made there, on its plan page.
-class Bench final
+// The real window with the given probe, on its plan page, the plan imported.
+class Bench final : private WindowDriver
 {
 public:
-    explicit Bench(const QString& planPath)
+    Bench(const QString& planPath, net::EchoProbe& probe)
+        : m_window(std::make_unique<TfrmMain>(
+            m_dialogs, m_interfaces, probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_dialogs.openAnswer = planPath;
-        m_window.connectOn();
-        m_window.showPage(gui::PlanPageIndex);
-        m_window.click("btnImportPlan");
-        WindowDriver::processEventsUntil([] { return false; }, 500);
+        m_dialogs.path = planPath;
+        m_dialogs.window = m_window.get();
+        m_window->show();
+        connectOn();
+        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
+        click("btnImportPlan");
+        processEventsUntil([] { return false; }, 500);
     }
 
     Result idle(int milliseconds)
     {
         m_stalls.start();
-        WindowDriver::processEventsUntil([] { return false; }, milliseconds);
+        processEventsUntil([] { return false; }, milliseconds);
         return { 0, 0, m_stalls.stop() };
     }
 
     Result checkAll()
     {
-        const QAbstractItemModel& plan = *m_window.control<QTableView>("tvPlan")->model();
+        const QAbstractItemModel& plan = *control<QTableView>("tvPlan")->model();
+        const auto running
+            = [&](int row) { return plan.index(row, core::PlanCheckColumn).data().toString() == Checking; };
         Result result;
         QElapsedTimer wall;
         wall.start();
         m_stalls.start();
-        m_window.click("btnCheckAll");
+        click("btnCheckAll");
+        // Rows end about in the order they were asked: the bench's own look at them, once per wake-up, goes on
+        // from the first row still running and so costs little.
+        int firstRunning = 0;
         const auto done = [&] {
-            for (int row = 0; row < plan.rowCount(); ++row)
-                if (plan.index(row, core::PlanCheckColumn).data().toString().startsWith(QStringLiteral("正在核对")))
-                    return false;
-            return true;
+            while (firstRunning < plan.rowCount() && !running(firstRunning))
+                ++firstRunning;
+            return firstRunning == plan.rowCount();
         };
-        // The loop sleeps between events; the check of done() is the bench's own work, once per wake-up.
-        WindowDriver::processEventsUntil(done, 60000);
+        processEventsUntil(done, 120000);
         result.lastAnswerSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         result.stallMs = m_stalls.stop();
         for (int row = 0; row < plan.rowCount(); ++row)
@@ -89,43 +140,101 @@ public:
         return result;
     }
 
-    void reimport() { m_window.click("btnImportPlan"); }
+    void reimport() { click("btnImportPlan"); }
 
 private:
-    // Answers the open dialog with the plan's file; any other box means that the bench went wrong.
-    StrictDialogs m_dialogs;
-    // The tool side of the rig.
-    FakeLocalInterfaces m_interfaces { { { 0xC0A8010A, 0xFFFFFF00, true } } };
-    net::SystemEchoProbe m_probe;
-    DrivenWindow m_window { m_dialogs, m_interfaces, m_probe };
+    QWidget& drivenWindow() const override { return *m_window; }
+    void missingControl(const char* name) const override
+    {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(1);
+    }
+
+    OpenOnly m_dialogs;
+    ToolSide m_interfaces;
+    QTemporaryDir m_exeDir;
+    std::unique_ptr<TfrmMain> m_window;
     bench::StallProbe m_stalls { StallProbeMilliseconds };
 };
 
-void PrintRow(const char* scenario, const Result& result)
+void PrintHeader()
 {
-    std::printf("| %-34s | %5d | %8d | %16.2f | %16.2f |\n", scenario, Rows, result.answered, result.lastAnswerSeconds,
+    std::printf(
+        "| %-34s | %7s | %8s | %16s | %16s |\n", "scenario", "rows", "answered", "last answer s", "longest stall ms");
+    std::printf("|%s|%s|%s|%s|%s|\n", "------------------------------------", "---------", "----------",
+        "------------------", "------------------");
+}
+
+void PrintRow(const char* scenario, int rows, const Result& result)
+{
+    std::printf("| %-34s | %7d | %8d | %16.2f | %16.2f |\n", scenario, rows, result.answered, result.lastAnswerSeconds,
         result.stallMs);
     std::fflush(stdout);
+}
+
+// A plan of one address per row, each a single device's.
+void WritePlan(const QString& path, int rows, const std::function<std::string(int)>& address)
+{
+    QFile plan(path);
+    if (!plan.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        std::exit(1);
+    plan.write("设备类型,当前设备IP,更新后设备IP,设备地址\r\n");
+    for (int row = 0; row < rows; ++row)
+        plan.write(("普通终端,192.168.1.200," + address(row) + "," + std::to_string(row % 250 + 1) + "\r\n").c_str());
+}
+
+// 10.1.0.1 on, 250 to a third octet and 250 third octets to a second.
+std::string ManyAddress(int row)
+{
+    return "10." + std::to_string(1 + row / 62'500) + "." + std::to_string(row / 250 % 250) + "."
+        + std::to_string(1 + row % 250);
+}
+
+net::Ipv4Address ManyIpv4Address(int row)
+{
+    return (net::Ipv4Address(10) << 24) | (net::Ipv4Address(1 + row / 62'500) << 16)
+        | (net::Ipv4Address(row / 250 % 250) << 8) | net::Ipv4Address(1 + row % 250);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    DefaultToOffscreenPlatform();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    const QString planPath = dir.filePath(QStringLiteral("清单.csv"));
+
+    std::printf(
+        "全部核对, 64 addresses asked at once, on the %s platform.\n\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("The window's own share: a fake probe answers each echo at once and sends nothing.\n\n");
+    PrintHeader();
+    {
+        FakeEchoProbe probe;
+        for (int row = 0; row < ManyRows; ++row)
+            probe.answers[ManyIpv4Address(row)] = FakeEchoProbe::answer(net::MacAddress { 0x02, 0, 0, 0, 0, 1 });
+        WritePlan(planPath, ManyRows, ManyAddress);
+        Bench bench(planPath, probe);
+        const Result answers = bench.checkAll();
+        PrintRow("idle window, as long", ManyRows, bench.idle(static_cast<int>(answers.lastAnswerSeconds * 1000)));
+        PrintRow("every address answers", ManyRows, answers);
+        PrintRow("every address answers, again", ManyRows, bench.checkAll());
+        probe.answers.clear();
+        PrintRow("no address answers", ManyRows, bench.checkAll());
+    }
 
     std::string whyNot;
     const std::unique_ptr<NamespaceRig> rig = NamespaceRig::create(whyNot);
     if (!rig) {
-        std::fprintf(stderr, "cannot make the namespaces: %s\n", whyNot.c_str());
-        return 1;
+        std::printf("\nNo namespaces for the system's probe: %s\n", whyNot.c_str());
+        return 0;
     }
-    QTemporaryDir dir;
     const std::string batch = dir.filePath(QStringLiteral("addresses")).toStdString();
     {
         std::ofstream commands(batch);
-        for (int row = 0; row < Rows; ++row)
+        for (int row = 0; row < RigRows; ++row)
             commands << "addr add " << DeviceAddress(row) << "/16 dev " << rig->deviceLink() << "\n";
     }
     if (!NamespaceRig::run("ip -n " + rig->deviceNamespace() + " -batch " + batch)) {
@@ -133,32 +242,19 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const QString planPath = dir.filePath(QStringLiteral("清单.csv"));
-    const auto writePlan = [&](bool held) {
-        QFile plan(planPath);
-        if (!plan.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::exit(1);
-        plan.write("设备类型,当前设备IP,更新后设备IP,设备地址\r\n");
-        for (int row = 0; row < Rows; ++row) {
-            // Addresses nobody holds: the next /16 up.
-            const std::string address = held ? DeviceAddress(row) : "10.78" + DeviceAddress(row).substr(5);
-            plan.write(("普通终端,192.168.1.200," + address + "," + std::to_string(row + 1) + "\r\n").c_str());
-        }
-    };
-
-    writePlan(true);
-    Bench bench(planPath);
-    std::printf("全部核对 of %d rows inside namespaces, 64 addresses asked at once.\n\n", Rows);
-    std::printf(
-        "| %-34s | %5s | %8s | %16s | %14s |\n", "scenario", "rows", "answered", "last answer s", "longest stall ms");
-    std::printf("|%s|%s|%s|%s|%s|\n", "------------------------------------", "-------", "----------",
-        "------------------", "------------------");
-    PrintRow("idle window, 3 s", bench.idle(3000));
-    PrintRow("every address answers", bench.checkAll());
-    PrintRow("every address answers, again", bench.checkAll());
-    writePlan(false);
+    std::printf("\nThe system's probe inside two namespaces.\n\n");
+    PrintHeader();
+    WritePlan(planPath, RigRows, DeviceAddress);
+    // Made in the rig's tool namespace, as the window's own would be there.
+    net::SystemEchoProbe probe;
+    Bench bench(planPath, probe);
+    PrintRow("idle window, 3 s", RigRows, bench.idle(3000));
+    PrintRow("every address answers", RigRows, bench.checkAll());
+    PrintRow("every address answers, again", RigRows, bench.checkAll());
+    // Addresses nobody holds: the next /16 up.
+    WritePlan(planPath, RigRows, [](int row) { return "10.78" + DeviceAddress(row).substr(5); });
     bench.reimport();
-    PrintRow("nobody holds the addresses", bench.checkAll());
-    PrintRow("nobody holds the addresses, again", bench.checkAll());
+    PrintRow("nobody holds the addresses", RigRows, bench.checkAll());
+    PrintRow("nobody holds the addresses, again", RigRows, bench.checkAll());
     return 0;
 }

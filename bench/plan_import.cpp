@@ -1,38 +1,49 @@
-// Measures what a site plan of 5,000 rows costs, step by step, next to reading the same file's bytes: reading
-// the CSV, mapping its columns into settings, testing every row, 导入清单 of the real window from the file to the
-// filled table, and one edit of a cell, which tests its own row again and looks for duplicates across every row.
-// Both run on the UI thread, so their times are also the stalls the installer sees.
+// Measures 导入清单 of a site plan of 50,000 rows, in UTF-8 and in GBK, in the real window, and one edit of a cell
+// there, each next to its reference: the file's bytes read and parsed plainly, the whole load as it runs off the
+// window's thread, and the window idle. The press and the edit go the installer's way (the button clicked, the
+// cell's editor opened with F2 and closed with Enter), and a short timer's longest gap meanwhile is the longest
+// time the window could not answer.
+#include "bench/StallProbe.h"
 #include "core/files/CsvReader.h"
-#include "core/plan/PlanFaults.h"
-#include "core/plan/PlanImport.h"
+#include "core/plan/PlanLoad.h"
 #include "core/plan/PlanTable.h"
 #include "core/text/GbkText.h"
-#include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
-#include "tests/support/StrictDialogs.h"
+#include "tests/support/WindowDriver.h"
+#include "ui/Dialogs.h"
+#include "ui/MessageBoxDialogs.h"
 #include "ui/PageIndex.h"
 #include "ui/SystemInterfaces.h"
+#include "ui/Unit1.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <variant>
 #include <vector>
 
 namespace
 {
 
-constexpr int Rows = 5'000;
-// The machine is shared: each cost is the median of this many runs.
+constexpr int Rows = 50'000;
+// The machine is shared: each figure is the median of this many runs.
 constexpr int Runs = 5;
+// The stall probe: a timer of this period whose longest gap is the longest time the event loop was away.
+constexpr int StallProbeMilliseconds = 2;
+// After an edit the window paints the changed cells: the stall probe watches this long.
+constexpr int AfterEditMilliseconds = 50;
 
 // A plan as an installer fills it in: every column of the template, a note in Chinese, one in ten quoted.
 QString PlanOf(int rows)
@@ -54,70 +65,173 @@ QString PlanOf(int rows)
     return text;
 }
 
-double MedianMs(const std::function<void()>& step)
+struct Cost {
+    double ms = 0;
+    double stallMs = 0;
+};
+
+// The run of median time, with its stall; the stalls' median beside it.
+Cost Median(const std::function<Cost()>& step)
 {
-    std::vector<double> costs;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        costs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    std::vector<Cost> costs;
+    for (int run = 0; run < Runs; ++run)
+        costs.push_back(step());
+    std::vector<double> times;
+    std::vector<double> stalls;
+    for (const Cost& cost : costs) {
+        times.push_back(cost.ms);
+        stalls.push_back(cost.stallMs);
     }
-    std::sort(costs.begin(), costs.end());
-    return costs[costs.size() / 2];
+    std::sort(times.begin(), times.end());
+    std::sort(stalls.begin(), stalls.end());
+    return { times[times.size() / 2], stalls[stalls.size() / 2] };
 }
 
+double ElapsedMs(const QElapsedTimer& timer)
+{
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Answers the open dialog with the plan's file and shows the real progress box; any other box means that the bench
+// went wrong.
+class OpenOnly final : public gui::Dialogs
+{
+public:
+    void notice(const QString& text) override { fail(text); }
+    bool confirm(const QString& text) override { fail(text); }
+    void showError(const QString& text) override { fail(text); }
+    QString askSaveFileName(const QString& text) override { fail(text); }
+    QString askSaveCsvFileName(const QString& text) override { fail(text); }
+    QString askOpenCsvFileName() override { return path; }
+    std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
+    {
+        return gui::MessageBoxDialogs(window).startProgress(text, steps);
+    }
+
+    QString path;
+    QWidget* window = nullptr;
+
+private:
+    [[noreturn]] static void fail(const QString& text)
+    {
+        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
+        std::exit(1);
+    }
+};
+
 // The real window, unlocked, on its plan page.
-class Window final
+class Window final : private WindowDriver
 {
 public:
     explicit Window(const QString& planPath)
+        : m_window(std::make_unique<TfrmMain>(
+            m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_dialogs.openAnswer = planPath;
-        m_window.connectOn();
-        m_window.showPage(gui::PlanPageIndex);
-        WindowDriver::processEventsUntil([] { return false; }, 500);
+        m_dialogs.path = planPath;
+        m_dialogs.window = m_window.get();
+        m_window->show();
+        connectOn();
+        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
+        processEventsUntil([] { return false; }, 500);
     }
 
-    int import()
+    Cost idle(int milliseconds)
     {
-        m_window.click("btnImportPlan");
-        return m_window.control<QTableView>("tvPlan")->model()->rowCount();
+        m_stalls.start();
+        processEventsUntil([] { return false; }, milliseconds);
+        return { static_cast<double>(milliseconds), m_stalls.stop() };
     }
 
-    // One cell edited as the installer edits it.
-    void edit(int row, const QString& text)
+    Cost import()
     {
-        QAbstractItemModel* model = m_window.control<QTableView>("tvPlan")->model();
-        model->setData(model->index(row, core::PlanTypeColumn + 9), text);
+        QElapsedTimer timer;
+        timer.start();
+        m_stalls.start();
+        click("btnImportPlan");
+        const Cost cost { ElapsedMs(timer), m_stalls.stop() };
+        if (view().model()->rowCount() != Rows) {
+            std::fprintf(stderr, "imported %d rows\n", view().model()->rowCount());
+            std::exit(1);
+        }
+        return cost;
+    }
+
+    // One cell edited as the installer edits it: selected, F2, its text typed in, Enter. The time is Enter's, which
+    // stores the text and tests what it can change; the stall takes in the painting after it too.
+    Cost edit(int row, int column, const QString& text)
+    {
+        // Enter in a cell's editor hands the focus on, as everywhere in the window, and the editor stores its text
+        // as it loses the focus: that needs the window active, which a progress box that came and went left not.
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            std::exit(1);
+        QTableView& table = view();
+        const QModelIndex cell = table.model()->index(row, column);
+        table.setCurrentIndex(cell);
+        table.scrollTo(cell);
+        QTest::keyClick(&table, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(table.indexWidget(cell));
+        if (!editor) {
+            std::fprintf(stderr, "no editor\n");
+            std::exit(1);
+        }
+        editor->setText(text);
+        processEventsUntil([] { return false; }, AfterEditMilliseconds);
+
+        m_stalls.start();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(editor, Qt::Key_Return);
+        const double ms = ElapsedMs(timer);
+        processEventsUntil([] { return false; }, AfterEditMilliseconds);
+        const Cost cost { ms, m_stalls.stop() };
+        if (cell.data().toString() != text) {
+            std::fprintf(stderr, "edit not taken: %s\n", qPrintable(cell.data().toString()));
+            std::exit(1);
+        }
+        return cost;
     }
 
 private:
-    // Answers the open dialog with the plan's file; any other box means that the bench went wrong.
-    StrictDialogs m_dialogs;
+    QTableView& view() const { return *control<QTableView>("tvPlan"); }
+    QWidget& drivenWindow() const override { return *m_window; }
+    void missingControl(const char* name) const override
+    {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(1);
+    }
+
+    OpenOnly m_dialogs;
     gui::SystemInterfaces m_interfaces;
     FakeEchoProbe m_probe;
-    DrivenWindow m_window { m_dialogs, m_interfaces, m_probe };
+    QTemporaryDir m_exeDir;
+    std::unique_ptr<TfrmMain> m_window;
+    bench::StallProbe m_stalls { StallProbeMilliseconds };
 };
 
-void PrintRow(const char* step, const QByteArray& bytes, double ms, double baselineMs)
+void PrintRow(const char* step, double ms, const char* stall, const char* goal)
 {
-    std::printf("| %-36s | %9lld | %9.2f | %8.1f |\n", step, static_cast<long long>(bytes.size()), ms, ms / baselineMs);
+    std::printf("| %-52s | %9.2f | %9s | %6s |\n", step, ms, stall, goal);
+}
+
+void PrintRow(const char* step, const Cost& cost, const char* goal)
+{
+    char stall[32];
+    std::snprintf(stall, sizeof stall, "%.2f", cost.stallMs);
+    PrintRow(step, cost.ms, stall, goal);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    DefaultToOffscreenPlatform();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
 
-    std::printf(
-        "A plan of %d rows; each figure the median of %d runs, and its multiple of reading the bytes.\n\n", Rows, Runs);
-    std::printf("| %-36s | %9s | %9s | %8s |\n", "step", "bytes", "ms", "x read");
-    std::printf(
-        "|%s|%s|%s|%s|\n", "--------------------------------------", "-----------", "-----------", "----------");
+    std::printf("导入清单 of a plan of %d rows on the %s platform; each figure the median of %d runs.\n\n", Rows,
+        qPrintable(QGuiApplication::platformName()), Runs);
     for (const bool gbk : { false, true }) {
         const QString text = PlanOf(Rows);
         const QByteArray bytes = gbk ? core::ToGbk(text) : (QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8());
@@ -127,49 +241,56 @@ int main(int argc, char* argv[])
             return 1;
         file.close();
 
-        const double readMs = MedianMs([&] {
+        const Cost read = Median([&] {
+            QElapsedTimer timer;
+            timer.start();
             QFile plan(path);
             if (!plan.open(QIODevice::ReadOnly) || plan.readAll().size() != bytes.size())
                 std::exit(1);
+            return Cost { ElapsedMs(timer), 0 };
         });
-        core::DeviceSettings page;
-        std::vector<core::PlanRow> rows;
-        const double csvMs = MedianMs([&] {
+        const Cost parse = Median([&] {
+            QElapsedTimer timer;
+            timer.start();
             if (!std::holds_alternative<core::CsvTable>(core::ReadCsv(bytes)))
                 std::exit(1);
+            return Cost { ElapsedMs(timer), 0 };
         });
-        const double mapMs = MedianMs([&] {
-            auto plan = core::ReadPlanFile(path, page);
-            if (!std::holds_alternative<std::vector<core::DeviceSettings>>(plan))
+        const Cost load = Median([&] {
+            QElapsedTimer timer;
+            timer.start();
+            core::PlanLoadControl control;
+            if (!std::holds_alternative<core::LoadedPlan>(core::LoadPlan(path, {}, control)))
                 std::exit(1);
-            rows.clear();
-            for (core::DeviceSettings& settings : std::get<std::vector<core::DeviceSettings>>(plan)) {
-                core::PlanRow row;
-                row.settings = std::move(settings);
-                rows.push_back(std::move(row));
-            }
+            return Cost { ElapsedMs(timer), 0 };
         });
-        const double testMs = MedianMs([&] { core::FindFaults(rows); });
 
         Window window(path);
-        const double importMs = MedianMs([&] {
-            if (window.import() != Rows)
-                std::exit(1);
-        });
+        const Cost import = Median([&] { return window.import(); });
+        const Cost idle = Median([&] { return window.idle(static_cast<int>(import.ms)); });
         int edits = 0;
-        const double editMs = MedianMs([&] {
+        const Cost editAddress = Median([&] {
             ++edits;
-            window.edit(edits % Rows, QString::number(edits));
+            return window.edit(Rows / 2 + edits, core::PlanTypeColumn + 9, QString::number(edits));
+        });
+        // A new address moves the row from one address's rows to another's.
+        const Cost editNewIp = Median([&] {
+            ++edits;
+            return window.edit(Rows / 2 + edits, core::PlanTypeColumn + 3, QStringLiteral("10.200.0.%1").arg(edits));
         });
 
-        const char* encoding = gbk ? "GBK" : "UTF-8";
-        std::printf("| %-36s | %9s | %9s | %8s |\n", encoding, "", "", "");
-        PrintRow("read the file's bytes", bytes, readMs, readMs);
-        PrintRow("core::ReadCsv of the bytes", bytes, csvMs, readMs);
-        PrintRow("core::ReadPlanFile (read, map)", bytes, mapMs, readMs);
-        PrintRow("core::FindFaults (test every row)", bytes, testMs, readMs);
-        PrintRow("the import button: file to table", bytes, importMs, readMs);
-        PrintRow("one cell edited: its row, duplicates", bytes, editMs, readMs);
+        std::printf("%s, %lld bytes:\n\n", gbk ? "GBK" : "UTF-8", static_cast<long long>(bytes.size()));
+        std::printf("| %-52s | %9s | %9s | %6s |\n", "step", "ms", "stall ms", "goal");
+        std::printf("|%s|%s|%s|%s|\n", "------------------------------------------------------", "-----------",
+            "-----------", "--------");
+        PrintRow("reference: the file's bytes read", read.ms, "", "");
+        PrintRow("reference: core::ReadCsv of the bytes (plain parse)", parse.ms, "", "");
+        PrintRow("reference: core::LoadPlan (read, map, test) alone", load.ms, "", "");
+        PrintRow("reference: the window idle, as long as an import", idle, "");
+        PrintRow("导入清单 pressed: file to filled table", import, "< 50");
+        PrintRow("one cell edited (设备地址): F2, text, Enter", editAddress, "< 5");
+        PrintRow("one cell edited (更新后设备IP): F2, text, Enter", editNewIp, "< 5");
+        std::printf("\n");
     }
     return 0;
 }

@@ -71,8 +71,9 @@ int LineBreaks(QStringView text)
 class RecordSplitter
 {
 public:
-    explicit RecordSplitter(QStringView text)
+    RecordSplitter(QStringView text, std::size_t maxRecords)
         : m_text(text)
+        , m_maxRecords(maxRecords)
     {
     }
 
@@ -90,11 +91,20 @@ public:
             } while (skip(QLatin1Char(',')));
             skipLineBreak();
             const auto empty = [](const QString& field) { return field.isEmpty(); };
-            if (!std::all_of(record.fields.cbegin(), record.fields.cend(), empty))
-                records.push_back(std::move(record));
+            if (std::all_of(record.fields.cbegin(), record.fields.cend(), empty))
+                continue;
+            // The header and maxRecords below it.
+            if (records.size() > m_maxRecords) {
+                m_cut = true;
+                break;
+            }
+            records.push_back(std::move(record));
         }
         return records;
     }
+
+    // Whether split() stopped before the text's end.
+    bool cut() const { return m_cut; }
 
 private:
     // A field up to the next comma or line end. After a quoted part, anything up to there is kept as it is,
@@ -147,24 +157,27 @@ private:
     }
 
     QStringView m_text;
+    const std::size_t m_maxRecords;
     qsizetype m_at = 0;
     int m_line = 1;
+    bool m_cut = false;
 };
 
 } // namespace
 
-std::variant<CsvTable, CsvFailure> ReadCsv(const QByteArray& bytes)
+std::variant<CsvTable, CsvFailure> ReadCsv(const QByteArray& bytes, std::size_t maxRecords)
 {
     std::variant<QString, CsvFailure> text = DecodeFile(bytes);
     if (auto* failure = std::get_if<CsvFailure>(&text))
         return std::move(*failure);
-    std::variant<std::vector<CsvRecord>, CsvFailure> split = RecordSplitter(std::get<QString>(text)).split();
+    RecordSplitter splitter(std::get<QString>(text), maxRecords);
+    std::variant<std::vector<CsvRecord>, CsvFailure> split = splitter.split();
     if (auto* failure = std::get_if<CsvFailure>(&split))
         return std::move(*failure);
     auto& records = std::get<std::vector<CsvRecord>>(split);
     if (records.empty())
         return CsvFailure { 0, QStringLiteral("文件中没有表头") };
-    CsvTable table { std::move(records.front().fields), {} };
+    CsvTable table { std::move(records.front().fields), {}, splitter.cut() };
     records.erase(records.begin());
     table.records = std::move(records);
     return table;

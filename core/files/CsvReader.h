@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <limits>
 #include <variant>
 #include <vector>
 
@@ -22,6 +24,8 @@ struct CsvRecord {
 struct CsvTable {
     QStringList header;
     std::vector<CsvRecord> records;
+    // The file goes on past the records the reader was allowed: records holds the first of them only.
+    bool cut = false;
 };
 
 // Why a file cannot be read, as a short phrase for the operator, and the line at fault (0 where none is).
@@ -33,7 +37,9 @@ struct CsvFailure {
 // Reads a CSV file as a spreadsheet program saves it. The encoding is UTF-8 when the file starts with its
 // byte-order mark (dropped) or is valid UTF-8, GBK otherwise; UTF-16 is refused. Fields are comma-separated
 // with RFC 4180 quoting; a line ends with CR LF, LF or a lone CR. Records whose fields are all empty (empty
-// lines, lines of commas only) are skipped; the first one left is the header.
-std::variant<CsvTable, CsvFailure> ReadCsv(const QByteArray& bytes);
+// lines, lines of commas only) are skipped; the first one left is the header. Reading stops after maxRecords
+// records below the header, so that a file far too long costs no more than that.
+std::variant<CsvTable, CsvFailure> ReadCsv(
+    const QByteArray& bytes, std::size_t maxRecords = std::numeric_limits<std::size_t>::max());
 
 } // namespace core

@@ -7,7 +7,8 @@
 #include "protocol/TerminalConfigCommand.h"
 #include "protocol/TextToInt.h"
 
-#include <QHash>
+#include <algorithm>
+#include <cstddef>
 
 #include <algorithm>
 
@@ -25,6 +26,24 @@ QString NotANumber(const DeviceSettings& settings, QString DeviceSettings::*text
 {
     const auto column = std::ranges::find(SettingsColumns(), text, &SettingsColumn::text);
     return QStringLiteral("%1：'%2' 不是数字").arg(column->caption, settings.*text);
+}
+
+// A row names the first other row of its address: the first of them, or the second where it is the first itself.
+// So only a change among an address's first two rows changes what the others name.
+constexpr std::size_t RowsNamed = 2;
+
+QString FaultOf(const PlanRow& row, int index, const std::vector<int>& sameAddress)
+{
+    if (!row.ruleFault.isEmpty())
+        return row.ruleFault;
+    const int other = sameAddress.front() != index ? sameAddress.front() : sameAddress.size() > 1 ? sameAddress[1] : -1;
+    return other < 0 ? QString() : QStringLiteral("更新后设备IP与第 %1 行相同").arg(other + 1);
+}
+
+bool IsNamed(const std::vector<int>& sameAddress, int index)
+{
+    const auto end = sameAddress.begin() + static_cast<std::ptrdiff_t>(std::min(sameAddress.size(), RowsNamed));
+    return std::find(sameAddress.begin(), end, index) != end;
 }
 
 } // namespace
@@ -54,30 +73,50 @@ void TestRow(PlanRow& row)
     row.newIpKey = AddressKey(row.settings.edtUpip);
 }
 
-void FindDuplicates(std::vector<PlanRow>& rows)
+NewAddressRows FindDuplicates(std::vector<PlanRow>& rows)
 {
-    QHash<QString, std::vector<int>> rowsOfNewIp;
-    rowsOfNewIp.reserve(static_cast<qsizetype>(rows.size()));
-    for (int index = 0; index < static_cast<int>(rows.size()); ++index)
-        rowsOfNewIp[rows[static_cast<std::size_t>(index)].newIpKey].push_back(index);
-
+    NewAddressRows byNewAddress(rows);
     for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
         PlanRow& row = rows[static_cast<std::size_t>(index)];
-        if (!row.ruleFault.isEmpty()) {
-            row.fault = row.ruleFault;
-            continue;
-        }
-        const std::vector<int>& same = rowsOfNewIp[row.newIpKey];
-        const int other = same.front() != index ? same.front() : same.size() > 1 ? same[1] : -1;
-        row.fault = other < 0 ? QString() : QStringLiteral("更新后设备IP与第 %1 行相同").arg(other + 1);
+        row.fault = FaultOf(row, index, byNewAddress.rowsOf(row.newIpKey));
     }
+    return byNewAddress;
 }
 
-void FindFaults(std::vector<PlanRow>& rows)
+NewAddressRows FindFaults(std::vector<PlanRow>& rows)
 {
     for (PlanRow& row : rows)
         TestRow(row);
-    FindDuplicates(rows);
+    return FindDuplicates(rows);
+}
+
+std::vector<int> RetestRow(std::vector<PlanRow>& rows, NewAddressRows& byNewAddress, int index)
+{
+    PlanRow& edited = rows[static_cast<std::size_t>(index)];
+    const QString oldKey = edited.newIpKey;
+    const bool wasNamed = IsNamed(byNewAddress.rowsOf(oldKey), index);
+    TestRow(edited);
+    byNewAddress.move(index, oldKey, edited.newIpKey);
+
+    const std::vector<int>& sameAddress = byNewAddress.rowsOf(edited.newIpKey);
+    edited.fault = FaultOf(edited, index, sameAddress);
+    std::vector<int> retested { index };
+    const auto retestOthers = [&](const std::vector<int>& others) {
+        for (const int other : others) {
+            if (other == index)
+                continue;
+            PlanRow& row = rows[static_cast<std::size_t>(other)];
+            row.fault = FaultOf(row, other, others);
+            retested.push_back(other);
+        }
+    };
+    if (oldKey != edited.newIpKey) {
+        if (wasNamed)
+            retestOthers(byNewAddress.rowsOf(oldKey));
+        if (IsNamed(sameAddress, index))
+            retestOthers(sameAddress);
+    }
+    return retested;
 }
 
 } // namespace core

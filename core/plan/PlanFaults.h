@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/DeviceSettings.h"
+#include "core/plan/NewAddressRows.h"
 #include "core/plan/PlanRow.h"
 
 #include <QString>
@@ -22,9 +23,15 @@ void TestRow(PlanRow& row);
 
 // Sets every row's fault from what TestRow found: its own rule fault, else "更新后设备IP与第 %1 行相同" when another
 // row's 更新后设备IP stands for the same address, naming that row by its number from 1 (the first such row).
-void FindDuplicates(std::vector<PlanRow>& rows);
+// Returns the rows by their new address, for RetestRow.
+NewAddressRows FindDuplicates(std::vector<PlanRow>& rows);
 
 // TestRow of every row, then FindDuplicates.
-void FindFaults(std::vector<PlanRow>& rows);
+NewAddressRows FindFaults(std::vector<PlanRow>& rows);
+
+// Tests the row at index again after an edit of its settings, and sets the fault of each row the edit can change
+// as FindFaults would set it: the row itself, and the rows of its old and new address whose duplicate it was or
+// is now named as. byNewAddress follows the row. Returns the rows whose fault was set, the edited one first.
+std::vector<int> RetestRow(std::vector<PlanRow>& rows, NewAddressRows& byNewAddress, int index);
 
 } // namespace core

@@ -184,6 +184,8 @@ std::vector<CsvRecord> SentLines(const FileColumns& columns, std::vector<CsvReco
 
 QString PlanImportMessage(const PlanImportFailure& failure)
 {
+    if (failure.tooLarge)
+        return QStringLiteral("清单过大：%1").arg(failure.reason);
     if (failure.line == 0)
         return QStringLiteral("清单无法导入：%1").arg(failure.reason);
     return QStringLiteral("清单无法导入：第 %1 行：%2").arg(failure.line).arg(failure.reason);
@@ -192,10 +194,12 @@ QString PlanImportMessage(const PlanImportFailure& failure)
 std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
     const QByteArray& bytes, const DeviceSettings& pageSettings)
 {
-    std::variant<CsvTable, CsvFailure> read = ReadCsv(bytes);
+    std::variant<CsvTable, CsvFailure> read = ReadCsv(bytes, MaxPlanRows);
     if (const auto* failure = std::get_if<CsvFailure>(&read))
         return PlanImportFailure { failure->line, failure->reason };
     CsvTable& table = std::get<CsvTable>(read);
+    if (table.cut)
+        return PlanImportFailure { 0, QStringLiteral("超过 %1 行").arg(MaxPlanRows), true };
     DropComments(table);
 
     const FileColumns columns(table.header);
@@ -237,6 +241,8 @@ std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlanFile(
         const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
         return PlanImportFailure { 0, QStringLiteral("%1 (%2)").arg(fullPath, file.errorString()) };
     }
+    if (file.size() > MaxPlanFileBytes)
+        return PlanImportFailure { 0, QStringLiteral("文件超过 %1 MB").arg(MaxPlanFileBytes / (1024 * 1024)), true };
     return ReadPlan(file.readAll(), pageSettings);
 }
 

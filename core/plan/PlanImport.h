@@ -11,13 +11,20 @@
 namespace core
 {
 
+// The largest plan taken. A site has hundreds of devices; a file past these is not a plan, and reading it whole
+// would hold the memory and the time of many.
+inline constexpr int MaxPlanRows = 100'000;
+inline constexpr qint64 MaxPlanFileBytes = 50 * 1024 * 1024;
+
 // Why a plan cannot be imported, and the file's line at fault (0 where none is).
 struct PlanImportFailure {
     int line = 0;
     QString reason;
+    // The file is past MaxPlanRows or MaxPlanFileBytes; reason says which.
+    bool tooLarge = false;
 };
 
-// "清单无法导入：第 %1 行：%2", without the line's part where no line is at fault.
+// "清单无法导入：第 %1 行：%2", without the line's part where no line is at fault; "清单过大：%1" for a file too large.
 QString PlanImportMessage(const PlanImportFailure& failure);
 
 // The devices of a site plan saved as CSV (core::ReadCsv), one per line. Its columns are named as DeviceColumns()
@@ -28,11 +35,13 @@ QString PlanImportMessage(const PlanImportFailure& failure);
 // colons, dashes and spaces become their ASCII forms and blanks around a cell are dropped. A line whose first cell
 // begins with "#" is a comment and skipped; a failure names a line by its number in the file, comments counted.
 // A file with a 核对结果 column is a 配置记录.csv: only its lines of what was sent ("已发送") are taken, and of lines
-// with the same 更新后设备IP only the last.
+// with the same 更新后设备IP only the last. A file of more than MaxPlanRows lines below its header is refused as soon
+// as its reading gets past them.
 std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
     const QByteArray& bytes, const DeviceSettings& pageSettings);
 
-// ReadPlan of the file at path; a file that cannot be read is a failure with the system's reason.
+// ReadPlan of the file at path; a file that cannot be read is a failure with the system's reason, and one larger
+// than MaxPlanFileBytes is refused before it is read.
 std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlanFile(
     const QString& path, const DeviceSettings& pageSettings);
 

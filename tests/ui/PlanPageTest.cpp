@@ -1,14 +1,20 @@
 #include "core/device/DeviceTypeNames.h"
+#include "core/plan/PlanImport.h"
+#include "core/text/DefaultErrorText.h"
 #include "tests/support/DeviceTypeName.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RowNames.h"
 #include "tests/ui/PlanPageFixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -17,6 +23,21 @@ namespace
 using enum protocol::DeviceType;
 using rows::PrintTo;
 using rows::rowName;
+
+// A plan of 设备类型, 更新后设备IP and 备注 whose rows are all the given line.
+QByteArray planOf(int rows, const QByteArray& line)
+{
+    QByteArray bytes = QByteArrayLiteral("设备类型,更新后设备IP,备注\r\n");
+    bytes.reserve(bytes.size() + rows * (line.size() + 2));
+    for (int row = 0; row < rows; ++row)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+constexpr net::Ipv4Address address(int a, int b, int c, int d)
+{
+    return (net::Ipv4Address(a) << 24) | (b << 16) | (c << 8) | d;
+}
 
 TEST_F(PlanPage, IsThePageAfterTheLockNoticeAndLockedWithTheOthers)
 {
@@ -122,8 +143,72 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedImport,
         RefusalCase { "TypeNeitherNameNorNumber", QByteArrayLiteral("设备类型\r\n1\r\n0\r\n"),
             "清单无法导入：第 3 行：设备类型“0”既不是类型的名称，也不是 1 到 13" },
         RefusalCase { "NoneOfThePlansColumns", QByteArrayLiteral("名称\r\n一楼\r\n"),
-            "清单无法导入：表头中没有清单的列（如“设备类型”“更新后设备IP”）" }),
+            "清单无法导入：表头中没有清单的列（如“设备类型”“更新后设备IP”）" },
+        // The type's fault further on is never reached.
+        RefusalCase { "MoreRowsThanAPlanHas", planOf(core::MaxPlanRows + 1, "1,192.168.1.11") + "0,192.168.1.12\r\n",
+            "清单过大：超过 100000 行" }),
     rowName);
+
+TEST_F(PlanPage, AFileOfMoreThanFiftyMegabytesIsRefusedAsTooLarge)
+{
+    importPlan(QByteArrayLiteral("设备类型\r\n1\r\n"));
+    QFile file(planPath);
+    ASSERT_TRUE(file.resize(core::MaxPlanFileBytes + 1));
+    dialogs.openAnswers.push_back(planPath);
+    click("btnImportPlan");
+    EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("清单过大：文件超过 50 MB") });
+    EXPECT_EQ(planRows(), 1);
+}
+
+// --- A large plan ---
+
+// Rows enough to make a file of more than a megabyte, each with a long note that the plan ignores.
+const QByteArray LargePlan = planOf(4000, "1,10.0.0.1," + QByteArray(300, 'x'));
+
+TEST_F(PlanPage, ALargePlanIsReadBehindAProgressBoxThatEndsWhenItIsRead)
+{
+    importPlan(LargePlan);
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Progress), QStringList { QStringLiteral("正在导入清单……") });
+    ASSERT_EQ(dialogs.progresses.size(), 1u);
+    EXPECT_EQ(dialogs.progresses[0].advances.back(), dialogs.progresses[0].steps);
+    EXPECT_EQ(planRows(), 4000);
+    EXPECT_EQ(downloadCell(3999), QStringLiteral("更新后设备IP与第 1 行相同"));
+    EXPECT_EQ(control<QLabel>("LbAnswered")->text(), QStringLiteral("已应答 0 / 4000"));
+}
+
+TEST_F(PlanPage, CancellingALargePlansProgressLeavesTheTableAsItWas)
+{
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n1,192.168.1.11\r\n1,192.168.1.12\r\n"));
+    selectRow(1);
+    dialogs.cancelProgressAt = 0;
+    importPlan(LargePlan);
+    EXPECT_EQ(dialogs.progresses.size(), 1u);
+    EXPECT_EQ(planRows(), 2);
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_TRUE(dialogs.notices().isEmpty());
+
+    // The next import reads the file anew.
+    dialogs.cancelProgressAt.reset();
+    importPlan(LargePlan);
+    EXPECT_EQ(planRows(), 4000);
+}
+
+TEST_F(PlanPage, APressOfImportWhileAPlanIsReadDoesNothing)
+{
+    bool pressed = false;
+    dialogs.whileShown = [&] {
+        if (!dialogs.progresses.empty() && !pressed) {
+            pressed = true;
+            dialogs.openAnswers.push_back(planPath);
+            click("btnImportPlan");
+        }
+    };
+    importPlan(LargePlan);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Open).size(), 1);
+    EXPECT_EQ(dialogs.progresses.size(), 1u);
+    EXPECT_EQ(planRows(), 4000);
+}
 
 TEST_F(PlanPage, AFileThatCannotBeReadIsRefusedWithItsPath)
 {
@@ -220,6 +305,37 @@ TEST_F(PlanPage, AnEditTestsEveryRowAgain)
     EXPECT_EQ(downloadCells(), "待下载 | 待下载 | 待下载");
 }
 
+// The view repaints what the model says has changed: every row whose 下载 an edit changes lies in a range it names.
+TEST_F(PlanPage, AnEditTellsTheViewOfEveryRowWhoseDownloadChanged)
+{
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n1,192.168.1.11\r\n1,192.168.1.12\r\n1,192.168.1.11\r\n"
+                                 "1,192.168.1.13\r\n1,192.168.1.11\r\n1,192.168.1.14\r\n"));
+    std::vector<std::pair<int, int>> ranges;
+    QObject::connect(&plan(), &QAbstractItemModel::dataChanged, window.get(),
+        [&](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            if (topLeft.column() <= core::PlanDownloadColumn && bottomRight.column() >= core::PlanDownloadColumn)
+                ranges.emplace_back(topLeft.row(), bottomRight.row());
+        });
+    for (const auto& [row, newIp] : std::vector<std::pair<int, const char*>> {
+             { 0, "192.168.1.12" }, { 1, "192.168.1.15" }, { 5, "192.168.1.11" }, { 2, "1.2.3" } }) {
+        std::vector<QString> before;
+        for (int index = 0; index < planRows(); ++index)
+            before.push_back(downloadCell(index));
+        ranges.clear();
+        planView()->model()->setData(plan().index(row, core::PlanTypeColumn + 3), QString::fromUtf8(newIp));
+        for (int index = 0; index < planRows(); ++index) {
+            if (downloadCell(index) == before[static_cast<std::size_t>(index)])
+                continue;
+            const bool told = std::any_of(ranges.begin(), ranges.end(),
+                [index](const std::pair<int, int>& range) { return range.first <= index && index <= range.second; });
+            EXPECT_TRUE(told) << "row " << index + 1 << " after " << newIp << " in row " << row + 1;
+        }
+    }
+    EXPECT_EQ(downloadCells(),
+        "待下载 | 待下载 | 不合规则：不合规则的非法更新后设备IP！ | 待下载 | 更新后设备IP与第 6 行相同 | "
+        "更新后设备IP与第 5 行相同");
+}
+
 TEST_F(PlanPage, TheTypeIsEditedByNameOrNumber)
 {
     importPlan(QByteArrayLiteral("设备类型\r\n1\r\n"));
@@ -230,6 +346,50 @@ TEST_F(PlanPage, TheTypeIsEditedByNameOrNumber)
     EXPECT_EQ(cell(0, core::PlanTypeColumn), QStringLiteral("网络CD"));
     EXPECT_FALSE(planView()->model()->setData(type, QStringLiteral("14")));
     EXPECT_EQ(cell(0, core::PlanTypeColumn), QStringLiteral("网络CD"));
+}
+
+// --- 全部核对 ---
+
+TEST_F(PlanPage, TheAnsweredCountFollowsEachCheckEditAndImport)
+{
+    const auto answered = [this] { return control<QLabel>("LbAnswered")->text(); };
+    const QByteArray threeRows = planOf(0, {}) + "1,192.168.1.11\r\n1,192.168.1.12\r\n1,192.168.1.13\r\n";
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::answer(std::nullopt);
+    probe.answers[address(192, 168, 1, 12)] = FakeEchoProbe::answer(std::nullopt);
+    importPlan(threeRows);
+    click("btnCheckAll");
+    ASSERT_TRUE(processEventsUntil([&] { return checkCells().find("正在核对") == std::string::npos; }));
+    EXPECT_EQ(answered(), QStringLiteral("已应答 2 / 3"));
+
+    // Asked again, every row waits for its answer; one of them no longer answers.
+    probe.answers.erase(address(192, 168, 1, 12));
+    probe.holding = true;
+    click("btnCheckAll");
+    EXPECT_EQ(answered(), QStringLiteral("已应答 0 / 3"));
+    probe.holding = false;
+    probe.release();
+    ASSERT_TRUE(processEventsUntil([&] { return checkCells().find("正在核对") == std::string::npos; }));
+    EXPECT_EQ(answered(), QStringLiteral("已应答 1 / 3"));
+
+    planView()->model()->setData(plan().index(0, core::PlanTypeColumn + 9), QStringLiteral("21"));
+    EXPECT_EQ(answered(), QStringLiteral("已应答 1 / 3"));
+    importPlan(threeRows);
+    EXPECT_EQ(answered(), QStringLiteral("已应答 0 / 3"));
+}
+
+// Rows that need no echo are settled a few hundred at a time; the rest of them, and the rows to ask after them,
+// still get their turn.
+TEST_F(PlanPage, CheckAllSettlesManyRowsThatNeedNoEcho)
+{
+    QByteArray bytes = planOf(1000, "1,255.255.255.255");
+    for (int row = 1; row <= 100; ++row)
+        bytes += "1,10.0.1." + QByteArray::number(row) + "\r\n";
+    importPlan(bytes);
+    click("btnCheckAll");
+    ASSERT_TRUE(processEventsUntil([&] { return checkCells().find("正在核对") == std::string::npos; }, 5000));
+    EXPECT_EQ(checkCell(999), QStringLiteral("不是单个设备的地址，未核对"));
+    EXPECT_EQ(checkCell(1099), QStringLiteral("无应答"));
+    EXPECT_EQ(probe.requests.size(), 100u);
 }
 
 // --- Files the page writes ---

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace gui
 {
@@ -37,6 +38,16 @@ QString HeaderText(const QString& caption)
 bool IsPlanColumn(int column)
 {
     return column >= core::PlanTypeColumn && column < core::PlanDownloadColumn;
+}
+
+bool IsAnswered(const core::PlanRow& planRow)
+{
+    return planRow.check.state == core::RowCheck::State::Answered;
+}
+
+bool AnotherDeviceAnswered(const core::PlanRow& planRow)
+{
+    return planRow.check.state == core::RowCheck::State::AnotherDevice;
 }
 
 } // namespace
@@ -115,26 +126,23 @@ bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int rol
     edited.download = core::RowDownload::Pending;
     edited.statement.clear();
     edited.recordFailure.clear();
-    core::TestRow(edited);
-    core::FindDuplicates(m_rows);
+    const std::vector<int> retested = core::RetestRow(m_rows, m_byNewAddress, index.row());
     Q_EMIT dataChanged(index, index);
-    Q_EMIT dataChanged(this->index(0, core::PlanDownloadColumn), this->index(rowCount() - 1, core::PlanDownloadColumn));
+    const auto [first, last] = std::minmax_element(retested.cbegin(), retested.cend());
+    Q_EMIT dataChanged(this->index(*first, core::PlanDownloadColumn), this->index(*last, core::PlanDownloadColumn));
     return true;
 }
 
-void PlanModel::setDevices(const std::vector<core::DeviceSettings>& devices)
+core::LoadedPlan PlanModel::setPlan(core::LoadedPlan plan)
 {
     beginResetModel();
-    m_rows.clear();
-    m_rows.reserve(devices.size());
-    for (const core::DeviceSettings& settings : devices) {
-        core::PlanRow planRow;
-        planRow.settings = settings;
-        m_rows.push_back(std::move(planRow));
-    }
-    core::FindFaults(m_rows);
+    std::swap(m_rows, plan.rows);
+    std::swap(m_byNewAddress, plan.byNewAddress);
+    m_answered = static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), IsAnswered));
+    m_anotherDevice = static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), AnotherDeviceAnswered));
     ++m_plan;
     endResetModel();
+    return plan;
 }
 
 void PlanModel::setDownload(int index, core::RowDownload download, const QString& recordFailure)
@@ -162,23 +170,28 @@ void PlanModel::setIdentity(int index, const QString& mac)
 void PlanModel::setCheck(int index, const core::RowCheck& check, const QString& mac)
 {
     core::PlanRow& planRow = mutableRow(index);
+    m_answered -= IsAnswered(planRow) ? 1 : 0;
+    m_anotherDevice -= AnotherDeviceAnswered(planRow) ? 1 : 0;
     planRow.check = check;
+    m_answered += IsAnswered(planRow) ? 1 : 0;
+    m_anotherDevice += AnotherDeviceAnswered(planRow) ? 1 : 0;
     planRow.mac = mac;
     if (check.state == core::RowCheck::State::Answered)
         planRow.answeredAt = QDateTime::currentDateTime();
     cellsChanged(index, core::PlanCheckColumn, core::PlanMacColumn);
 }
 
-int PlanModel::answeredCount() const
+void PlanModel::setEveryCheck(const core::RowCheck& check)
 {
-    return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(),
-        [](const core::PlanRow& planRow) { return planRow.check.state == core::RowCheck::State::Answered; }));
-}
-
-int PlanModel::anotherDeviceCount() const
-{
-    return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(),
-        [](const core::PlanRow& planRow) { return planRow.check.state == core::RowCheck::State::AnotherDevice; }));
+    if (m_rows.empty())
+        return;
+    for (core::PlanRow& planRow : m_rows) {
+        planRow.check = check;
+        planRow.mac.clear();
+    }
+    m_answered = check.state == core::RowCheck::State::Answered ? rowCount() : 0;
+    m_anotherDevice = check.state == core::RowCheck::State::AnotherDevice ? rowCount() : 0;
+    Q_EMIT dataChanged(index(0, core::PlanCheckColumn), index(rowCount() - 1, core::PlanMacColumn));
 }
 
 void PlanModel::cellsChanged(int index, int firstColumn, int lastColumn)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/device/DeviceSettings.h"
+#include "core/plan/NewAddressRows.h"
+#include "core/plan/PlanLoad.h"
 #include "core/plan/PlanRow.h"
 
 #include <QAbstractTableModel>
@@ -12,8 +13,8 @@ namespace gui
 {
 
 // The site plan's table: one core::PlanRow per line of the plan, shown as core::PlanCellText gives it, faults in
-// red and answers in green. The view asks, the page sets rows' results; an edit of a plan cell tests every row
-// again and puts an edited row back to 待下载.
+// red and answers in green. The view asks, the page sets rows' results; an edit of a plan cell tests again what it
+// can change (core::RetestRow) and puts an edited row back to 待下载.
 class PlanModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -28,11 +29,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-    // Replaces the table with a plan, every row tested and waiting.
-    void setDevices(const std::vector<core::DeviceSettings>& devices);
+    // Replaces the table with a plan, every row tested and waiting. Returns the plan it held, for the caller to free
+    // where that does not hold the window.
+    core::LoadedPlan setPlan(core::LoadedPlan plan);
     const std::vector<core::PlanRow>& rows() const { return m_rows; }
     const core::PlanRow& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
-    // Counts every setDevices, so a result that comes back for a row of an earlier plan is known as such.
+    // Counts every setPlan, so a result that comes back for a row of an earlier plan is known as such.
     std::uint64_t plan() const { return m_plan; }
 
     void setDownload(int index, core::RowDownload download, const QString& recordFailure = {});
@@ -42,16 +44,22 @@ public:
     void setIdentity(int index, const QString& mac);
     // The row's check and the MAC that answered it; an answer of its device is the row's last answer from now.
     void setCheck(int index, const core::RowCheck& check, const QString& mac = {});
+    // The same check for every row, none of them with a MAC, in one change of the table.
+    void setEveryCheck(const core::RowCheck& check);
 
-    // Rows whose 核对 says the device answered, and rows whose address answered from another box.
-    int answeredCount() const;
-    int anotherDeviceCount() const;
+    // Rows whose 核对 says the device answered, and rows whose address answered from another box, kept as checks
+    // change: a label that shows them after each change costs nothing per row.
+    int answeredCount() const { return m_answered; }
+    int anotherDeviceCount() const { return m_anotherDevice; }
 
 private:
     core::PlanRow& mutableRow(int index) { return m_rows[static_cast<std::size_t>(index)]; }
     void cellsChanged(int index, int firstColumn, int lastColumn);
 
     std::vector<core::PlanRow> m_rows;
+    core::NewAddressRows m_byNewAddress;
+    int m_answered = 0;
+    int m_anotherDevice = 0;
     std::uint64_t m_plan = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/files/CsvFile.h"
 #include "core/plan/DownloadAllRefusal.h"
-#include "core/plan/PlanImport.h"
+#include "core/plan/PlanLoad.h"
 #include "core/plan/PlanTable.h"
 #include "core/text/DefaultErrorText.h"
 #include "protocol/AddressEncoding.h"
@@ -11,15 +11,18 @@
 #include "ui/CheckTexts.h"
 #include "ui/Dialogs.h"
 #include "ui/LocalInterfaces.h"
+#include "ui/plan/PlanImportJob.h"
 #include "ui/plan/ui_PlanPage.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <variant>
@@ -43,10 +46,17 @@ constexpr int MacColumnWidth = 130;
 // 全部核对 asks this many addresses at once: a plan of hundreds is answered in seconds, and the system is never
 // asked for more sockets or echoes than a few.
 constexpr int AskedAtOnce = 64;
-// While 全部下载 waits for an answer the window is looked after this often, so that its progress box shows in time.
+// Rows that cannot be asked (no address, or not one device's) are settled this many at a time.
+constexpr int SettledAtOnce = 256;
+// While 全部下载 waits for an answer, or 导入清单 for its plan, the window is looked after this often, so that the
+// progress box shows in time.
 constexpr std::chrono::milliseconds RunWaitTick(50);
 
 const QString Checking = QStringLiteral("正在核对 …");
+
+// A plan file larger than this, some thousands of rows, may take longer than a moment to read: it gets the
+// progress box and its Cancel.
+constexpr qint64 LargePlanBytes = 1024 * 1024;
 
 // The row's check as the check after its download ended; nothing for a check the closing window ended.
 std::optional<core::RowCheck> RowCheckOf(const net::CheckResult& result)
@@ -91,6 +101,21 @@ bool WaitWithProgress(Progress& progress, int done, const std::function<bool()>&
     return true;
 }
 
+// Lets the window run until the import's job has finished, with the progress box going where there is one; false
+// once the operator cancelled, also at the last moment.
+bool WaitForImport(Progress* progress, const PlanImportJob& job)
+{
+    QTimer tick;
+    tick.start(RunWaitTick);
+    for (;;) {
+        if (progress && !progress->advance(job.done()))
+            return false;
+        if (job.isFinished())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
 } // namespace
 
 PlanPage::PlanPage(const PageContext& context, QWidget* parent)
@@ -130,22 +155,33 @@ void PlanPage::abandonDownloads()
     m_runSends = false;
 }
 
+// The plan is read and tested off the window's thread; a large one behind a progress box, which shows once it takes
+// longer than a moment and whose Cancel leaves the table as it was. A press while a plan is being read does nothing.
 void PlanPage::btnImportPlanClick()
 {
-    if (m_runSends)
+    if (m_runSends || m_importing)
         return;
     const QString path = m_context.dialogs.askOpenCsvFileName();
     if (path.isEmpty())
         return;
-    std::variant<std::vector<core::DeviceSettings>, core::PlanImportFailure> plan
-        = core::ReadPlanFile(path, m_context.devicePageSettings());
-    if (const auto* failure = std::get_if<core::PlanImportFailure>(&plan)) {
-        m_context.dialogs.notice(core::PlanImportMessage(*failure));
+    m_importing = true;
+    const auto importEnds = qScopeGuard([this] { m_importing = false; });
+    auto job = std::make_unique<PlanImportJob>(path, m_context.devicePageSettings(), this);
+    const std::unique_ptr<Progress> progress = QFileInfo(path).size() > LargePlanBytes
+        ? m_context.dialogs.startProgress(QStringLiteral("正在导入清单……"), core::PlanLoadSteps)
+        : nullptr;
+    if (!WaitForImport(progress.get(), *job)) {
+        job.release()->abandon();
+        return;
+    }
+    std::variant<core::LoadedPlan, QString> plan = job->take();
+    if (const auto* notice = std::get_if<QString>(&plan)) {
+        m_context.dialogs.notice(*notice);
         return;
     }
     abandonDownloads();
     m_rowsToAsk.clear();
-    m_model.setDevices(std::get<std::vector<core::DeviceSettings>>(plan));
+    job.release()->discard(m_model.setPlan(std::get<core::LoadedPlan>(std::move(plan))));
     fitColumns();
     selectPendingRowFrom(0);
 }
@@ -287,27 +323,35 @@ void PlanPage::btnCheckAllClick()
 {
     if (m_rowsAsked > 0 || !m_rowsToAsk.empty())
         return;
-    for (int row = 0; row < m_model.rowCount(); ++row) {
-        m_model.setCheck(row, { core::RowCheck::State::Running, Checking });
+    m_model.setEveryCheck({ core::RowCheck::State::Running, Checking });
+    for (int row = 0; row < m_model.rowCount(); ++row)
         m_rowsToAsk.push_back(row);
-    }
     askNextRows();
 }
 
+// Rows that need no echo are settled at once, a bounded number per pass, so that a plan of many such rows leaves
+// the window its events in between.
 void PlanPage::askNextRows()
 {
     const std::vector<net::LocalIpv4Address> localAddresses = m_context.localInterfaces.ipv4Addresses();
+    int settled = 0;
     while (m_rowsAsked < AskedAtOnce && !m_rowsToAsk.empty()) {
+        if (settled == SettledAtOnce) {
+            QTimer::singleShot(0, this, [this] { guarded(&PlanPage::askNextRows); });
+            return;
+        }
         const int row = m_rowsToAsk.front();
         m_rowsToAsk.pop_front();
         const std::variant<net::Ipv4Address, QString> address = NewAddressOfRow(m_model.row(row).settings);
         if (const auto* fault = std::get_if<QString>(&address)) {
             m_model.setCheck(row, { core::RowCheck::State::NotAnswered, QStringLiteral("无法核对：") + *fault });
+            ++settled;
             continue;
         }
         const net::Ipv4Address newAddress = std::get<net::Ipv4Address>(address);
         if (!net::IsSingleDeviceAddress(newAddress, localAddresses)) {
             m_model.setCheck(row, { core::RowCheck::State::None, QStringLiteral("不是单个设备的地址，未核对") });
+            ++settled;
             continue;
         }
         ++m_rowsAsked;

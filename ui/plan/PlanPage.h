@@ -63,6 +63,8 @@ private:
     std::optional<RowDownload> m_rowDownload;
     // 全部下载 is sending: the page takes no other press meanwhile.
     bool m_runSends = false;
+    // 导入清单 is reading a plan.
+    bool m_importing = false;
     // 全部核对: the rows still to ask, and how many are being asked.
     std::deque<int> m_rowsToAsk;
     int m_rowsAsked = 0;

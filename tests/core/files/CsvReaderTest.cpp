@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <variant>
 
@@ -109,6 +110,37 @@ INSTANTIATE_TEST_SUITE_P(Lines, CsvFile,
         CsvCase { "Empty", QByteArray(), "line 0: 文件中没有表头" },
         CsvCase { "MarkOnly", QByteArrayLiteral("\xEF\xBB\xBF"), "line 0: 文件中没有表头" },
         CsvCase { "EmptyLinesOnly", QByteArrayLiteral("\r\n,,\r\n\r\n"), "line 0: 文件中没有表头" }),
+    rowName);
+
+struct LimitCase {
+    const char* name;
+    QByteArray bytes;
+    std::size_t records;
+    bool cut;
+};
+
+class CsvLimit : public testing::TestWithParam<LimitCase>
+{
+};
+
+// Reading stops at the first record past the limit; empty lines after the last allowed one are no record.
+TEST_P(CsvLimit, StopsAtTheFirstRecordPastTheLimitBelowTheHeader)
+{
+    const auto read = core::ReadCsv(GetParam().bytes, 2);
+    ASSERT_TRUE(std::holds_alternative<core::CsvTable>(read)) << shown(read);
+    const auto& table = std::get<core::CsvTable>(read);
+    EXPECT_EQ(table.header, QStringList { QStringLiteral("a") });
+    EXPECT_EQ(table.records.size(), GetParam().records);
+    EXPECT_EQ(table.cut, GetParam().cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CsvLimit,
+    testing::Values(LimitCase { "BelowTheLimit", QByteArrayLiteral("a\r\n1\r\n"), 1, false },
+        LimitCase { "AtTheLimit", QByteArrayLiteral("a\r\n1\r\n2\r\n"), 2, false },
+        LimitCase { "AtTheLimitThenEmptyLines", QByteArrayLiteral("\r\na\r\n1\r\n\r\n2\r\n,,\r\n\r\n"), 2, false },
+        LimitCase { "OnePast", QByteArrayLiteral("a\r\n1\r\n2\r\n3\r\n"), 2, true },
+        // A quote left open further on is not read at all.
+        LimitCase { "PastAndUnreadBeyond", QByteArrayLiteral("a\r\n1\r\n2\r\n3\r\n\"4\r\n"), 2, true }),
     rowName);
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -115,13 +117,18 @@ auto newIp(const char* address)
     return [address](core::DeviceSettings& s) { s.edtUpip = QString::fromUtf8(address); };
 }
 
-QStringList faultsOf(std::vector<core::PlanRow> rows)
+QStringList storedFaults(const std::vector<core::PlanRow>& rows)
 {
-    core::FindFaults(rows);
     QStringList faults;
     for (const core::PlanRow& row : rows)
         faults << row.fault;
     return faults;
+}
+
+QStringList faultsOf(std::vector<core::PlanRow> rows)
+{
+    core::FindFaults(rows);
+    return storedFaults(rows);
 }
 
 TEST(PlanRows, TwoRowsWithOneNewAddressEachNameTheOther)
@@ -142,6 +149,52 @@ TEST(PlanRows, AThirdRowNamesTheFirst)
     EXPECT_EQ(faultsOf(rowsOf({ newIp("192.168.1.10"), newIp("192.168.1.10"), newIp("192.168.1.10") })),
         (QStringList { QStringLiteral("更新后设备IP与第 2 行相同"), QStringLiteral("更新后设备IP与第 1 行相同"),
             QStringLiteral("更新后设备IP与第 1 行相同") }));
+}
+
+// An edit tests only what it can change, yet must find what testing every row finds. Random edits of a small plan
+// whose rows share few addresses, written in several ways, some of them faulty, with the type and another field
+// edited too; after each one every fault is the one of FindFaults, and each row whose fault changed was retested.
+TEST(PlanRows, AnEditFindsWhatTestingEveryRowFinds)
+{
+    const std::vector<QString> addresses { QStringLiteral("192.168.1.10"), QStringLiteral("192.168.001.010"),
+        QStringLiteral("192.168.1.11"), QStringLiteral("127.0.0.1"), QStringLiteral("LocalHost"),
+        QStringLiteral("1.2.3."), QString() };
+    const std::vector<QString> ports { QStringLiteral("7500"), QStringLiteral("abc") };
+    const std::vector<protocol::DeviceType> types { OrdinaryTerminal, OneKeyAlarm, ZoneSwitch };
+    std::mt19937 random(26);
+    const auto any = [&random](const auto& values) {
+        return values[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
+    };
+
+    std::vector<core::PlanRow> rows(7);
+    for (core::PlanRow& row : rows) {
+        row.settings = initialSettings();
+        row.settings.edtUpip = any(addresses);
+    }
+    core::NewAddressRows byNewAddress = core::FindFaults(rows);
+    for (int edit = 0; edit < 3000; ++edit) {
+        const int index = std::uniform_int_distribution<int>(0, static_cast<int>(rows.size()) - 1)(random);
+        core::DeviceSettings& settings = rows[static_cast<std::size_t>(index)].settings;
+        switch (edit % 4) {
+        case 0:
+            settings.deviceType = any(types);
+            break;
+        case 1:
+            settings.edtOrder = any(ports);
+            break;
+        default:
+            settings.edtUpip = any(addresses);
+        }
+        const QStringList before = storedFaults(rows);
+        const std::vector<int> retested = core::RetestRow(rows, byNewAddress, index);
+        const QStringList after = storedFaults(rows);
+        ASSERT_EQ(after, faultsOf(rows)) << "edit " << edit << " of row " << index + 1;
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            const bool retestedRow = std::find(retested.begin(), retested.end(), row) != retested.end();
+            ASSERT_TRUE(before[row] == after[row] || retestedRow)
+                << "edit " << edit << ": row " << row + 1 << " changed, not retested";
+        }
+    }
 }
 
 struct RefusalCase {

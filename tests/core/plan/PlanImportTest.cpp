@@ -3,6 +3,7 @@
 #include "tests/support/RowNames.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,35 @@ TEST(PlanFileOnDisk, AFileThatCannotBeReadSaysWhyWithItsPath)
     const std::string message = shown(core::ReadPlanFile(path, Page()));
     EXPECT_EQ(message.rfind("清单无法导入：", 0), 0u) << message;
     EXPECT_NE(message.find("清单.csv ("), std::string::npos) << message;
+}
+
+// Past the limit the plan is refused while it is read, so that its size says so and not a later line's fault.
+TEST(LargePlan, MoreThanTheRowsAllowedIsRefusedAsTooLarge)
+{
+    QByteArray atLimit = QByteArrayLiteral("设备类型\r\n");
+    for (int row = 0; row < core::MaxPlanRows; ++row)
+        atLimit += "1\r\n";
+    const auto taken = core::ReadPlan(atLimit, Page());
+    ASSERT_TRUE(std::holds_alternative<std::vector<core::DeviceSettings>>(taken)) << shown(taken);
+    EXPECT_EQ(std::get<std::vector<core::DeviceSettings>>(taken).size(), std::size_t { core::MaxPlanRows });
+
+    EXPECT_EQ(shown(core::ReadPlan(atLimit + "1\r\n0\r\n", Page())), "清单过大：超过 100000 行");
+}
+
+TEST(LargePlan, AFileOfMoreThanFiftyMegabytesIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("清单.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xFF\xFE"); // UTF-16, which a read would refuse with its own reason
+    ASSERT_TRUE(file.resize(core::MaxPlanFileBytes));
+    file.close();
+    EXPECT_EQ(shown(core::ReadPlanFile(path, Page())),
+        "清单无法导入：文件是 UTF-16（Unicode 文本）编码，请另存为 CSV（逗号分隔）");
+
+    ASSERT_TRUE(file.resize(core::MaxPlanFileBytes + 1));
+    EXPECT_EQ(shown(core::ReadPlanFile(path, Page())), "清单过大：文件超过 50 MB");
 }
 
 } // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/device/DeviceSettings.h"
+#include "core/plan/NewAddressRows.h"
+#include "core/plan/PlanRow.h"
+
+#include <QString>
+
+#include <atomic>
+#include <variant>
+#include <vector>
+
+namespace core
+{
+
+// A plan read from its file and every row tested, as the table takes it.
+struct LoadedPlan {
+    std::vector<PlanRow> rows;
+    NewAddressRows byNewAddress;
+};
+
+// How far a load has got, in PlanLoadSteps, and whether it has been cancelled: the load runs on a thread of its
+// own, the window reads and cancels.
+struct PlanLoadControl {
+    std::atomic<int> done = 0;
+    std::atomic<bool> cancelled = false;
+};
+inline constexpr int PlanLoadSteps = 100;
+
+// ReadPlanFile, then every row tested as FindFaults tests them; otherwise the notice that refuses the file. Once
+// cancelled it stops at its next row, and what it returns then is of no use.
+std::variant<LoadedPlan, QString> LoadPlan(
+    const QString& path, const DeviceSettings& pageSettings, PlanLoadControl& control);
+
+} // namespace core
