@@ -60,7 +60,12 @@ bool IsSingleDeviceAddress(Ipv4Address address, std::span<const LocalIpv4Address
 {
     if (IsThisNetwork(address) || IsLoopback(address) || IsMulticast(address) || IsReserved(address))
         return false;
-    return std::ranges::none_of(
+    return !IsNetworkOrBroadcastAddress(address, localAddresses);
+}
+
+bool IsNetworkOrBroadcastAddress(Ipv4Address address, std::span<const LocalIpv4Address> localAddresses)
+{
+    return std::ranges::any_of(
         localAddresses, [&](const LocalIpv4Address& local) { return IsNetworkOrBroadcastOf(local, address); });
 }
 
