@@ -32,6 +32,14 @@ std::vector<SweepFinding> OwnFindings(const std::vector<SweepWorker::Address>& a
     return own;
 }
 
+std::vector<system::Neighbour> SortedNeighbours()
+{
+    std::vector<system::Neighbour> neighbours = system::ResolvedNeighbours();
+    std::sort(neighbours.begin(), neighbours.end(),
+        [](const system::Neighbour& a, const system::Neighbour& b) { return a.address < b.address; });
+    return neighbours;
+}
+
 std::optional<MacAddress> MacOf(const std::vector<system::Neighbour>& sorted, Ipv4Address address)
 {
     const auto found = std::lower_bound(sorted.begin(), sorted.end(), address,
@@ -105,9 +113,7 @@ void SweepWorker::endTargets(Clock::time_point now, SweepReport& report)
         return;
 
     // Read once for every target that ends now.
-    std::vector<system::Neighbour> neighbours = system::ResolvedNeighbours();
-    std::sort(neighbours.begin(), neighbours.end(),
-        [](const system::Neighbour& a, const system::Neighbour& b) { return a.address < b.address; });
+    const std::vector<system::Neighbour> neighbours = SortedNeighbours();
     std::vector<std::size_t> ended;
     for (const auto& [target, roundTrip] : answered) {
         const Ipv4Address address = m_schedule.targets()[target].address;
@@ -135,10 +141,19 @@ std::optional<std::string> SweepWorker::sendDue(Clock::time_point now)
 {
     std::vector<std::size_t> due;
     m_schedule.takeDue(now, due);
+    std::optional<std::vector<system::Neighbour>> neighbours;
     int sends = 0;
     for (const std::size_t target : due) {
+        const SweepSchedule::Target& scheduled = m_schedule.targets()[target];
+        if (scheduled.resolvedBySystem && !m_sequences[target].empty()) {
+            // Read once for every repeated echo that comes due now.
+            if (!neighbours)
+                neighbours = SortedNeighbours();
+            if (!MacOf(*neighbours, scheduled.address))
+                continue;
+        }
         const std::uint16_t sequence = nextSequence();
-        if (auto refused = m_channel.send(m_schedule.targets()[target].address, sequence, m_schedule.windowEnd(target)))
+        if (auto refused = m_channel.send(scheduled.address, sequence, m_schedule.windowEnd(target)))
             return refused;
         m_sent[sequence] = { target, Clock::now() };
         m_sequences[target].push_back(sequence);
