@@ -40,13 +40,17 @@ std::vector<system::Neighbour> SortedNeighbours()
     return neighbours;
 }
 
-std::optional<MacAddress> MacOf(const std::vector<system::Neighbour>& sorted, Ipv4Address address)
+const system::Neighbour* EntryOf(const std::vector<system::Neighbour>& sorted, Ipv4Address address)
 {
     const auto found = std::lower_bound(sorted.begin(), sorted.end(), address,
         [](const system::Neighbour& neighbour, Ipv4Address wanted) { return neighbour.address < wanted; });
-    if (found == sorted.end() || found->address != address)
-        return std::nullopt;
-    return found->mac;
+    return found == sorted.end() || found->address != address ? nullptr : &*found;
+}
+
+std::optional<MacAddress> MacOf(const std::vector<system::Neighbour>& sorted, Ipv4Address address)
+{
+    const system::Neighbour* entry = EntryOf(sorted, address);
+    return entry == nullptr ? std::nullopt : std::optional(entry->mac);
 }
 
 } // namespace
@@ -122,11 +126,11 @@ void SweepWorker::endTargets(Clock::time_point now, SweepReport& report)
     }
     for (const std::size_t target : expired) {
         const Ipv4Address address = m_schedule.targets()[target].address;
-        const std::optional<MacAddress> mac = MacOf(neighbours, address);
-        // Silent to echo, yet it answered ARP.
-        if (mac)
-            report.found.push_back({ address, std::nullopt, mac, false });
-        m_schedule.release(target, now, mac.has_value());
+        const system::Neighbour* entry = EntryOf(neighbours, address);
+        // Silent to echo, yet it answered ARP; a MAC the system only remembers may be of a box long gone.
+        if (entry != nullptr && entry->confirmed)
+            report.found.push_back({ address, std::nullopt, entry->mac, false });
+        m_schedule.release(target, now, entry != nullptr);
         ended.push_back(target);
     }
     for (const std::size_t target : ended) {
@@ -149,7 +153,7 @@ std::optional<std::string> SweepWorker::sendDue(Clock::time_point now)
             // Read once for every repeated echo that comes due now.
             if (!neighbours)
                 neighbours = SortedNeighbours();
-            if (!MacOf(*neighbours, scheduled.address))
+            if (EntryOf(*neighbours, scheduled.address) == nullptr)
                 continue;
         }
         const std::uint16_t sequence = nextSequence();

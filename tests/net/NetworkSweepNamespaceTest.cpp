@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +114,26 @@ TEST_F(NetworkSweepInNamespaces, FindsEveryBoxOfTheSubnetWithItsMacAndArpOnlyBox
     EXPECT_FALSE(destinations.contains("192.168.1.0"));
     EXPECT_FALSE(destinations.contains("192.168.1.255"));
     EXPECT_FALSE(destinations.contains("192.168.1.10"));
+}
+
+// A box that has left, or taken another address, leaves its MAC in the PC's table as stale for minutes.
+TEST_F(NetworkSweepInNamespaces, AddressWhoseMacTheTableOnlyRemembersIsNotFound)
+{
+    ASSERT_EQ(std::system((
+                  "ip -n " + rig->toolNamespace() + " neigh add 192.168.1.30 lladdr 02:00:00:00:00:30 nud stale dev t0")
+                              .c_str()),
+        0);
+    net::NetworkSweep sweep;
+    SweepRecorder recorder(sweep);
+    sweep.start({ address("192.168.1.19"), address("192.168.1.30") }, { &ToolSide, 1 });
+    ASSERT_TRUE(recorder.waitFinished(20000));
+    const std::multiset<std::string> expected = {
+        "192.168.1.20 echo " + rig->boxMac(Answers),
+        "192.168.1.21 arp " + rig->boxMac(DropsEcho),
+        "192.168.1.22 echo 02-00-00-00-00-22",
+        "192.168.1.23 echo 00-50-C2-ED-A0-01",
+    };
+    EXPECT_EQ(linesOf(recorder.found), expected);
 }
 
 TEST_F(NetworkSweepInNamespaces, RangeOutsideEverySubnetIsSweptThroughTheGatewayWithoutMacs)

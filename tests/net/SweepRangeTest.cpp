@@ -76,8 +76,11 @@ std::string sweptText(const char* first, const char* last, const std::vector<Loc
 {
     const auto range = std::get<net::SweepRange>(net::ParseSweepRange(first, last));
     std::string text;
-    for (const net::Ipv4Address address : net::SweptAddresses(range, locals))
-        text += (text.empty() ? "" : " ") + net::dottedText(address);
+    for (const net::Ipv4Address address : net::SweptAddresses(range, locals)) {
+        if (!text.empty())
+            text += ' ';
+        text += net::dottedText(address);
+    }
     return text;
 }
 
