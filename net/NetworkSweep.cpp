@@ -13,12 +13,7 @@ namespace net
 namespace
 {
 
-bool IsLoopback(Ipv4Address address)
-{
-    return (address >> 24) == 0x7F;
-}
-
-std::vector<SweepWorker::Address> SweepAddresses(
+std::vector<SweepWorker::Address> WorkerAddresses(
     const SweepRange& range, std::span<const LocalIpv4Address> localAddresses)
 {
     std::vector<SweepWorker::Address> addresses;
@@ -27,7 +22,7 @@ std::vector<SweepWorker::Address> SweepAddresses(
             localAddresses, [&](const LocalIpv4Address& local) { return local.address == address; });
         // Loopback has no neighbour table to fill.
         const bool onLink
-            = !IsLoopback(address) && std::ranges::any_of(localAddresses, [&](const LocalIpv4Address& local) {
+            = !IsLoopbackAddress(address) && std::ranges::any_of(localAddresses, [&](const LocalIpv4Address& local) {
                   return local.up && (local.address & local.netmask) == (address & local.netmask);
               });
         addresses.push_back({ address, onLink, own });
@@ -50,7 +45,7 @@ NetworkSweep::~NetworkSweep()
 void NetworkSweep::start(const SweepRange& range, std::span<const LocalIpv4Address> localAddresses)
 {
     stop();
-    const std::vector<SweepWorker::Address> addresses = SweepAddresses(range, localAddresses);
+    const std::vector<SweepWorker::Address> addresses = WorkerAddresses(range, localAddresses);
     m_total = static_cast<int>(addresses.size());
     m_running = true;
     const std::uint64_t sweep = ++m_sweep;

@@ -5,16 +5,6 @@
 namespace net
 {
 
-namespace
-{
-
-bool IsLoopback(Ipv4Address address)
-{
-    return (address >> 24) == 0x7F;
-}
-
-} // namespace
-
 std::variant<SweepRange, std::string> ParseSweepRange(std::string_view first, std::string_view last)
 {
     const auto from = parseDottedQuad(first);
@@ -42,8 +32,8 @@ std::vector<Ipv4Address> SweptAddresses(const SweepRange& range, std::span<const
     // Counted wide: a range may end at 255.255.255.255.
     for (std::uint64_t address = range.first; address <= range.last; ++address) {
         const auto candidate = static_cast<Ipv4Address>(address);
-        const bool swept = IsLoopback(candidate) ? !IsNetworkOrBroadcastAddress(candidate, localAddresses)
-                                                 : IsSingleDeviceAddress(candidate, localAddresses);
+        const bool swept = IsLoopbackAddress(candidate) ? !IsNetworkOrBroadcastAddress(candidate, localAddresses)
+                                                        : IsSingleDeviceAddress(candidate, localAddresses);
         if (swept)
             addresses.push_back(candidate);
     }
