@@ -68,7 +68,7 @@ namespace
 
 // The stall probe: a timer of this period whose longest gap is the longest time the event loop was away.
 constexpr int StallProbeMilliseconds = 2;
-constexpr int Runs = 5;
+constexpr int Runs = 7;
 
 net::Ipv4Address address(const std::string& text)
 {
