@@ -27,6 +27,7 @@ constexpr std::uint8_t EchoReplyType = 0;
 constexpr std::size_t IcmpHeaderSize = 8;
 // As much data as Windows' ping sends: what the devices are known to answer.
 constexpr std::size_t PayloadSize = 32;
+constexpr int SendBufferSize = 1 << 20;
 
 std::string LastErrorText()
 {
@@ -71,6 +72,7 @@ struct EchoChannel::State {
         socketFd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
         if (socketFd >= 0) {
             raw = false;
+            widenSendBuffer();
             return std::nullopt;
         }
         if (errno != EACCES && errno != EPERM)
@@ -80,11 +82,20 @@ struct EchoChannel::State {
         if (socketFd < 0)
             return LastErrorText();
         raw = true;
+        widenSendBuffer();
         identifier = static_cast<std::uint16_t>(std::random_device {}());
         // Only echo replies wake the thread; a failure costs only wake-ups.
         icmp_filter filter { ~(1U << EchoReplyType) };
         setsockopt(socketFd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
         return std::nullopt;
+    }
+
+    // An echo to an address the system is still resolving waits in its queue, charged to this socket; a sweep has
+    // hundreds of them at once. The system caps the size at net.core.wmem_max; a failure leaves the default.
+    void widenSendBuffer() const
+    {
+        const int size = SendBufferSize;
+        setsockopt(socketFd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
     }
 
     void receive(std::vector<Reply>& replies)

@@ -1,13 +1,15 @@
 #include "net/NeighbourTable.h"
 
-#include <arpa/inet.h>
+#include <linux/neighbour.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <array>
+#include <cstring>
 
 namespace net::system
 {
@@ -15,23 +17,32 @@ namespace net::system
 namespace
 {
 
-// The thread's own namespace: /proc/net is the process's, which a test's thread may have left.
-const char* const TablePath = "/proc/thread-self/net/arp";
+// A link-layer address the system may still use: it heard from it lately, or once and keeps it for a while.
+constexpr std::uint16_t UsableStates = NUD_REACHABLE | NUD_STALE | NUD_DELAY | NUD_PROBE | NUD_PERMANENT | NUD_NOARP;
+constexpr std::uint16_t ConfirmedStates = NUD_REACHABLE | NUD_PERMANENT | NUD_NOARP;
 
-// ATF_COM: the entry holds a resolved link-layer address.
-constexpr unsigned long CompleteFlag = 0x2;
-
-bool ParseMac(const std::string& text, MacAddress& mac)
+// One neighbour entry of a dump, where it holds an IPv4 address and a MAC in a usable state.
+bool ParseEntry(const nlmsghdr& header, Neighbour& neighbour)
 {
-    unsigned parts[6];
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &parts[0], &parts[1], &parts[2], &parts[3], &parts[4],
-            &parts[5], &end)
-        != 6)
+    const auto* entry = static_cast<const ndmsg*>(NLMSG_DATA(&header));
+    if (entry->ndm_family != AF_INET || (entry->ndm_state & UsableStates) == 0)
         return false;
-    std::transform(
-        std::begin(parts), std::end(parts), mac.begin(), [](unsigned part) { return static_cast<std::uint8_t>(part); });
-    return true;
+    bool hasAddress = false;
+    bool hasMac = false;
+    auto length = static_cast<int>(RTM_PAYLOAD(&header));
+    for (const rtattr* attribute = RTM_RTA(entry); RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
+        if (attribute->rta_type == NDA_DST && RTA_PAYLOAD(attribute) == sizeof(in_addr)) {
+            in_addr address {};
+            std::memcpy(&address, RTA_DATA(attribute), sizeof address);
+            neighbour.address = ntohl(address.s_addr);
+            hasAddress = true;
+        } else if (attribute->rta_type == NDA_LLADDR && RTA_PAYLOAD(attribute) == neighbour.mac.size()) {
+            std::memcpy(neighbour.mac.data(), RTA_DATA(attribute), neighbour.mac.size());
+            hasMac = true;
+        }
+    }
+    neighbour.confirmed = (entry->ndm_state & ConfirmedStates) != 0;
+    return hasAddress && hasMac && neighbour.mac != MacAddress {};
 }
 
 } // namespace
@@ -39,23 +50,34 @@ bool ParseMac(const std::string& text, MacAddress& mac)
 std::vector<Neighbour> ResolvedNeighbours()
 {
     std::vector<Neighbour> neighbours;
-    std::ifstream table(TablePath);
-    std::string line;
-    // The first line names the columns.
-    std::getline(table, line);
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string address, type, flags, mac;
-        fields >> address >> type >> flags >> mac;
-        Neighbour neighbour;
-        in_addr parsed {};
-        if (!fields || inet_pton(AF_INET, address.c_str(), &parsed) != 1
-            || (std::strtoul(flags.c_str(), nullptr, 16) & CompleteFlag) == 0 || !ParseMac(mac, neighbour.mac)
-            || neighbour.mac == MacAddress {})
-            continue;
-        neighbour.address = ntohl(parsed.s_addr);
-        neighbours.push_back(neighbour);
+    // Made by the calling thread, the socket sees the neighbour table of the thread's own network namespace.
+    const int socket = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (socket < 0)
+        return neighbours;
+    struct {
+        nlmsghdr header;
+        ndmsg message;
+    } request {};
+    request.header.nlmsg_len = sizeof request;
+    request.header.nlmsg_type = RTM_GETNEIGH;
+    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    request.message.ndm_family = AF_INET;
+    bool done = send(socket, &request, sizeof request, 0) < 0;
+    alignas(nlmsghdr) std::array<char, 32768> buffer;
+    while (!done) {
+        const ssize_t received = recv(socket, buffer.data(), buffer.size(), 0);
+        if (received <= 0)
+            break;
+        auto length = static_cast<unsigned>(received);
+        for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data()); !done && NLMSG_OK(header, length);
+             header = NLMSG_NEXT(header, length)) {
+            if (header->nlmsg_type == NLMSG_DONE || header->nlmsg_type == NLMSG_ERROR)
+                done = true;
+            else if (Neighbour neighbour; header->nlmsg_type == RTM_NEWNEIGH && ParseEntry(*header, neighbour))
+                neighbours.push_back(neighbour);
+        }
     }
+    close(socket);
     return neighbours;
 }
 

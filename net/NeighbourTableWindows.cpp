@@ -36,6 +36,7 @@ std::vector<Neighbour> ResolvedNeighbours()
         Neighbour neighbour;
         neighbour.address = ntohl(row.Address.Ipv4.sin_addr.s_addr);
         std::copy_n(row.PhysicalAddress, neighbour.mac.size(), neighbour.mac.begin());
+        neighbour.confirmed = row.State == NlnsReachable || row.State == NlnsPermanent;
         if (neighbour.mac != MacAddress {})
             neighbours.push_back(neighbour);
     }

@@ -17,11 +17,6 @@ bool IsMulticast(Ipv4Address address)
     return (address >> 28) == 0xE;
 }
 
-bool IsLoopback(Ipv4Address address)
-{
-    return (address >> 24) == 0x7F;
-}
-
 bool IsThisNetwork(Ipv4Address address)
 {
     return (address >> 24) == 0;
@@ -49,7 +44,7 @@ bool IsNetworkOrBroadcastOf(const LocalIpv4Address& local, Ipv4Address address)
 bool OutsideLocalSubnets(std::string_view destination, std::span<const LocalIpv4Address> localAddresses)
 {
     const auto address = parseDottedQuad(destination);
-    if (!address || *address == LimitedBroadcast || IsMulticast(*address) || IsLoopback(*address))
+    if (!address || *address == LimitedBroadcast || IsMulticast(*address) || IsLoopbackAddress(*address))
         return false;
     return std::ranges::none_of(localAddresses, [&](const LocalIpv4Address& local) {
         return local.up && (local.address & local.netmask) == (*address & local.netmask);
@@ -63,9 +58,19 @@ bool IsDottedAddress(std::string_view text)
 
 bool IsSingleDeviceAddress(Ipv4Address address, std::span<const LocalIpv4Address> localAddresses)
 {
-    if (IsThisNetwork(address) || IsLoopback(address) || IsMulticast(address) || IsReserved(address))
+    if (IsThisNetwork(address) || IsLoopbackAddress(address) || IsMulticast(address) || IsReserved(address))
         return false;
-    return std::ranges::none_of(
+    return !IsNetworkOrBroadcastAddress(address, localAddresses);
+}
+
+bool IsLoopbackAddress(Ipv4Address address)
+{
+    return (address >> 24) == 0x7F;
+}
+
+bool IsNetworkOrBroadcastAddress(Ipv4Address address, std::span<const LocalIpv4Address> localAddresses)
+{
+    return std::ranges::any_of(
         localAddresses, [&](const LocalIpv4Address& local) { return IsNetworkOrBroadcastOf(local, address); });
 }
 

@@ -28,4 +28,11 @@ bool IsDottedAddress(std::string_view text);
 // cable plugged in later makes it one again). Subnets of /31 and /32 have neither, so they exclude nothing.
 bool IsSingleDeviceAddress(Ipv4Address address, std::span<const LocalIpv4Address> localAddresses);
 
+// 127.0.0.0/8: the PC's own, on every system.
+bool IsLoopbackAddress(Ipv4Address address);
+
+// True for the network or the broadcast address of a subnet of any local interface, up or not; subnets of /31 and
+// /32 have neither.
+bool IsNetworkOrBroadcastAddress(Ipv4Address address, std::span<const LocalIpv4Address> localAddresses);
+
 } // namespace net

@@ -8,7 +8,7 @@ build_dir=${BUILD_DIR:-$root/build}
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-          libgtest-dev googletest fonts-wqy-zenhei "$@")
+          libgtest-dev googletest fonts-wqy-zenhei ieee-data "$@")
 
 "$root/scripts/install-packages.sh" "${packages[@]}"
 
