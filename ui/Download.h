@@ -22,6 +22,8 @@ struct Download {
     bool asksCurrent = false;
     bool singleDevice = false;
     QStringList recordFields;
+    // The box the download is for, as a plan row names it (six hex pairs joined by "-"); empty for any new box.
+    QString wantedBox;
     // What the question before the download found at the new address, and at the current one.
     net::EchoOutcome inUse;
     std::optional<net::EchoOutcome> atCurrent;
@@ -32,10 +34,11 @@ struct Download {
     bool asksAnything() const { return asksCurrent || asksInUse(); }
     // The box about to be configured, as the neighbour table named it when asked; nothing when unknown.
     std::optional<net::MacAddress> identity() const { return atCurrent ? atCurrent->mac : std::nullopt; }
-    // Neither an echo nor the neighbour table answered at the current address: no box is there.
+    // Neither an echo nor the table answered at the current address: no box is there. A download for a named box
+    // waits for it instead.
     bool nothingAtCurrent() const
     {
-        return atCurrent && atCurrent->kind == net::EchoOutcome::Kind::Silent && !atCurrent->mac;
+        return wantedBox.isEmpty() && atCurrent && atCurrent->kind == net::EchoOutcome::Kind::Silent && !atCurrent->mac;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ui/DownloadSender.h"
 
+#include "core/plan/DeviceMac.h"
 #include "core/record/RecordColumns.h"
 #include "protocol/TerminalConfigCommand.h"
 #include "ui/AddressInUse.h"
@@ -39,6 +40,9 @@ Download DownloadSender::prepare(const core::DeviceSettings& settings, const pro
     // A name is not asked, even when it stands for one device's address.
     download.asksCurrent = net::IsDottedAddress(download.host.toStdString())
         && net::IsSingleDeviceAddress(download.sentTo, localAddresses);
+    // Only a box that can be asked for can be waited for.
+    if (download.asksCurrent)
+        download.wantedBox = core::NormalizedMac(settings.deviceMac);
     download.newAddress = net::AddressOfOctets(protocol::NewIpOctetsOf(download.command));
     download.singleDevice = net::IsSingleDeviceAddress(download.newAddress, localAddresses);
     download.recordFields = core::ConfigRecordFields(settings, download.command);

@@ -46,13 +46,11 @@ void PendingDownload::currentAnswered(const net::EchoOutcome& outcome)
         roundDone();
         return;
     }
-    if (staleBoxAddress()) {
+    if (!heldBack().isEmpty()) {
         const std::chrono::milliseconds waited(m_sinceWait.elapsed());
         if (waited >= m_timing.giveUpAfter) {
             m_waiting = false;
-            Q_EMIT gaveUp(QStringLiteral("当前设备IP %1 %2 秒内没有新设备应答，未下载")
-                              .arg(DottedText(m_download.sentTo))
-                              .arg(std::chrono::duration_cast<std::chrono::seconds>(m_timing.giveUpAfter).count()));
+            Q_EMIT gaveUp(gaveUpText());
             return;
         }
         m_nextAsk.start(m_timing.askEvery - waited % m_timing.askEvery);
@@ -66,26 +64,46 @@ void PendingDownload::roundDone()
 {
     if (m_unanswered > 0)
         return;
-    if (const net::Ipv4Address* configuredAs = staleBoxAddress()) {
+    if (const QString why = heldBack(); !why.isEmpty()) {
         m_waiting = true;
         m_sinceWait.start();
-        Q_EMIT waiting(
-            QStringLiteral("当前设备IP %1 仍指向已配置的设备（MAC %2，已下载为 %3），正在等待新设备应答 …")
-                .arg(DottedText(m_download.sentTo), MacOf(m_download.identity()), DottedText(*configuredAs)));
+        Q_EMIT waiting(why);
         m_nextAsk.start(m_timing.askEvery);
         return;
     }
     Q_EMIT answered();
 }
 
-// Sending the same new address to the same box again is a retry, not a stale entry.
-const net::Ipv4Address* PendingDownload::staleBoxAddress() const
+// Why the download may not go yet, or nothing. A row that names its box waits for that box whatever else answers; any
+// other download waits while the box there is one this window gave another address. Sending the same new address to
+// the same box again is a retry, not a stale entry.
+QString PendingDownload::heldBack() const
 {
+    const QString current = DottedText(m_download.sentTo);
     const std::optional<net::MacAddress> identity = m_download.identity();
+    if (!m_download.wantedBox.isEmpty()) {
+        if (MacOf(identity) == m_download.wantedBox)
+            return {};
+        return QStringLiteral("当前设备IP %1 上没有设备MAC %2，正在等待该设备应答 …")
+            .arg(current, m_download.wantedBox);
+    }
     if (!identity)
-        return nullptr;
+        return {};
     const auto found = m_configured.find(*identity);
-    return found != m_configured.end() && found->second != m_download.newAddress ? &found->second : nullptr;
+    if (found == m_configured.end() || found->second == m_download.newAddress)
+        return {};
+    return QStringLiteral("当前设备IP %1 仍指向已配置的设备（MAC %2，已下载为 %3），正在等待新设备应答 …")
+        .arg(current, MacOf(identity), DottedText(found->second));
+}
+
+QString PendingDownload::gaveUpText() const
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_timing.giveUpAfter).count();
+    if (!m_download.wantedBox.isEmpty())
+        return QStringLiteral("%1 秒内未见设备MAC %2，未下载").arg(seconds).arg(m_download.wantedBox);
+    return QStringLiteral("当前设备IP %1 %2 秒内没有新设备应答，未下载")
+        .arg(DottedText(m_download.sentTo))
+        .arg(seconds);
 }
 
 } // namespace gui

@@ -30,7 +30,8 @@ using ConfiguredBoxes = std::map<net::MacAddress, net::Ipv4Address>;
 // The questions before one download, asked in one round: who answers at the current address (the box about to be
 // configured) and whether the new address is in use. When the box at the current address is one this window
 // already gave another address, the PC's neighbour table is stale or that box is still restarting: the round asks
-// the current address again every second until another box answers there. Deleting it ends the wait; its answers
+// the current address again every second until another box answers there. A download for a named box waits the
+// same way until that box answers there. Deleting it ends the wait; its answers
 // then go nowhere.
 class PendingDownload : public QObject
 {
@@ -53,8 +54,8 @@ private:
     void askCurrent(int echoes);
     void currentAnswered(const net::EchoOutcome& outcome);
     void roundDone();
-    // The configured box that still answers at the current address for another new address, if any.
-    const net::Ipv4Address* staleBoxAddress() const;
+    QString heldBack() const;
+    QString gaveUpText() const;
 
     Download m_download;
     net::EchoProbe& m_probe;

@@ -32,6 +32,8 @@ struct DeviceSettings {
     QString edtID2;
     QString edtRadio;
     QString edtAux;
+    // 设备MAC: the box a plan row is for, as the plan names it; the device page names none. Not part of the command.
+    QString deviceMac {};
 
     bool operator==(const DeviceSettings&) const = default;
 };

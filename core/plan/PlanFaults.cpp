@@ -1,5 +1,7 @@
 #include "core/plan/PlanFaults.h"
 
+#include "core/plan/DeviceMac.h"
+
 #include "core/device/FieldFaults.h"
 #include "core/device/TypeFields.h"
 #include "core/plan/AddressKey.h"
@@ -64,6 +66,9 @@ std::optional<QString> RuleFault(const DeviceSettings& settings)
     } catch (const protocol::ConversionError&) {
         return RuleFaultPrefix + NotANumber(settings, &DeviceSettings::edtCurrPort);
     }
+    // A row that names a box no MAC could match would wait for it in vain.
+    if (!settings.deviceMac.isEmpty() && NormalizedMac(settings.deviceMac).isEmpty())
+        return QStringLiteral("MAC 格式不对：") + settings.deviceMac;
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "core/plan/PlanImport.h"
 
+#include "core/plan/DeviceMac.h"
+
 #include "core/device/DeviceTypeNames.h"
 #include "core/device/TypeFields.h"
 #include "core/files/CsvReader.h"
@@ -115,7 +117,7 @@ private:
 // Every name the plan knows a column by.
 QStringList KnownNames()
 {
-    QStringList names = DeviceColumns();
+    QStringList names = DeviceColumns() << DeviceMacColumn;
     for (const TypeCaption& caption : TypeCaptions())
         names << caption.caption;
     return names;
@@ -228,6 +230,7 @@ std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
             fields = fieldsOfType.emplace(device.deviceType, FieldColumnsOf(columns, device.deviceType)).first;
         for (const FieldColumns& field : fields->second)
             device.*field.text = FieldText(field, record, pageSettings.*field.text);
+        device.deviceMac = CellText(columns.cell(record, DeviceMacColumn).value_or(QString()));
         devices.push_back(std::move(device));
     }
     return devices;

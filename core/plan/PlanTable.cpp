@@ -1,6 +1,7 @@
 #include "core/plan/PlanTable.h"
 
 #include "core/device/DeviceTypeNames.h"
+#include "core/plan/DeviceMac.h"
 #include "core/record/RecordColumns.h"
 
 namespace core
@@ -9,11 +10,13 @@ namespace core
 QStringList PlanColumns()
 {
     return QStringList { QStringLiteral("序号") } + DeviceColumns()
-        + QStringList { QStringLiteral("下载"), QStringLiteral("核对"), QStringLiteral("MAC") };
+        + QStringList { DeviceMacColumn, QStringLiteral("下载"), QStringLiteral("核对"), QStringLiteral("MAC") };
 }
 
 QString DeviceSettings::*PlanSettingsText(int column)
 {
+    if (column == PlanDeviceMacColumn)
+        return &DeviceSettings::deviceMac;
     return SettingsColumns()[static_cast<std::size_t>(column - PlanTypeColumn - 1)].text;
 }
 
@@ -52,7 +55,7 @@ std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows)
 
 std::vector<QStringList> PlanTemplate(const DeviceSettings& example)
 {
-    return { DeviceColumns(), DeviceTexts(example) };
+    return { DeviceColumns() << DeviceMacColumn, DeviceTexts(example) << example.deviceMac };
 }
 
 } // namespace core

@@ -10,16 +10,17 @@
 namespace core
 {
 
-// The plan table's columns: 序号, DeviceColumns(), then 下载, 核对 and MAC.
+// The plan table's columns: 序号, DeviceColumns(), 设备MAC (the row's box), then 下载, 核对 and MAC (what answered).
 QStringList PlanColumns();
 inline constexpr int PlanNumberColumn = 0;
 inline constexpr int PlanTypeColumn = 1;
-inline constexpr int PlanDownloadColumn = 19;
-inline constexpr int PlanCheckColumn = 20;
-inline constexpr int PlanMacColumn = 21;
-inline constexpr int PlanColumnCount = 22;
+inline constexpr int PlanDeviceMacColumn = 19;
+inline constexpr int PlanDownloadColumn = 20;
+inline constexpr int PlanCheckColumn = 21;
+inline constexpr int PlanMacColumn = 22;
+inline constexpr int PlanColumnCount = 23;
 
-// The settings' text a plan column from 当前设备IP to 线路组播IP holds.
+// The settings' text a plan column from 当前设备IP to 设备MAC holds.
 QString DeviceSettings::*PlanSettingsText(int column);
 
 // A cell's text as the table shows it; index is the row's place, from 0.
@@ -28,7 +29,7 @@ QString PlanCellText(const PlanRow& row, int index, int column);
 // The report of the table as shown: its columns and 核对时间 (the row's last answer), then a line per row.
 std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows);
 
-// A plan to fill in: the plan's columns, then one example line with the settings' texts.
+// A plan to fill in: the plan's columns and 设备MAC, then one example line with the settings' texts.
 std::vector<QStringList> PlanTemplate(const DeviceSettings& example);
 
 } // namespace core

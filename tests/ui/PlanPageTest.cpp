@@ -397,7 +397,7 @@ TEST_F(PlanPage, CheckAllSettlesManyRowsThatNeedNoEcho)
 const std::string Bom = "\xEF\xBB\xBF";
 const std::string PlanHeader = "设备类型,当前设备IP,当前设备命令端口,更新后设备IP,服务器IP,网关地址,命令端口,数据端口,"
                                "服务器端口,设备地址,数据广播IP,组播IP,子网掩码,寻呼服务器IP,一键报警主机一地址,"
-                               "一键报警主机二地址,收音组播IP,线路组播IP\r\n";
+                               "一键报警主机二地址,收音组播IP,线路组播IP";
 
 TEST_F(PlanPage, TheTemplateHoldsTheHeaderAndTheDevicePagesTexts)
 {
@@ -411,9 +411,9 @@ TEST_F(PlanPage, TheTemplateHoldsTheHeaderAndTheDevicePagesTexts)
     EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Save), QStringList { QStringLiteral("批量配置清单模板.csv") });
     const std::string port = std::to_string(peer.port());
     EXPECT_EQ(readBytes(path),
-        Bom + PlanHeader + "网络收音,127.0.0.1," + port
+        Bom + PlanHeader + ",设备MAC\r\n" + "网络收音,127.0.0.1," + port
             + ",192.168.1.200,192.168.1.248,192.168.1.1,7500,7510,7520,31,255.255.255.255,224.0.1.48,255.255.255.0,"
-              "192.168.1.248,0,0,0.0.0.0,0.0.0.0\r\n");
+              "192.168.1.248,0,0,0.0.0.0,0.0.0.0,\r\n");
     EXPECT_TRUE(dialogs.notices().isEmpty());
 }
 
@@ -441,9 +441,8 @@ TEST_F(PlanPage, TheReportIsTheTableAsShown)
     const std::string where
         = ",192.168.1.200," + std::to_string(peer.port()) + ",192.168.1.11,192.168.1.248,192.168.1.1";
     EXPECT_EQ(readBytes(path),
-        Bom + "序号," + PlanHeader.substr(0, PlanHeader.size() - 2) + ",下载,核对,MAC,核对时间\r\n" + "1,普通终端"
-            + where + rest + "更新后设备IP与第 2 行相同,,,\r\n" + "2,一键报警" + where + rest
-            + "更新后设备IP与第 1 行相同,,,\r\n");
+        Bom + "序号," + PlanHeader + ",设备MAC,下载,核对,MAC,核对时间\r\n" + "1,普通终端" + where + rest
+            + ",更新后设备IP与第 2 行相同,,,\r\n" + "2,一键报警" + where + rest + ",更新后设备IP与第 1 行相同,,,\r\n");
 }
 
 // --- Cells as a spreadsheet writes them ---

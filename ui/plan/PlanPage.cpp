@@ -1,6 +1,7 @@
 #include "ui/plan/PlanPage.h"
 
 #include "core/files/CsvFile.h"
+#include "core/plan/DeviceMac.h"
 #include "core/plan/DownloadAllRefusal.h"
 #include "core/plan/PlanLoad.h"
 #include "core/plan/PlanTable.h"
@@ -86,6 +87,13 @@ std::variant<net::Ipv4Address, QString> NewAddressOfRow(const core::DeviceSettin
     } catch (const protocol::ConversionError& error) {
         return QString::fromUtf8(error.what());
     }
+}
+
+// The box a row is for: the one its plan names, else the one its download found at its current address.
+QString RowIdentity(const core::PlanRow& row)
+{
+    const QString named = core::NormalizedMac(row.settings.deviceMac);
+    return named.isEmpty() ? row.identity : named;
 }
 
 // Lets the window run until ready() holds, with the progress box going; false once the operator cancelled.
@@ -366,7 +374,7 @@ void PlanPage::rowAsked(std::uint64_t plan, int row, const net::EchoOutcome& out
     --m_rowsAsked;
     if (plan == m_model.plan()) {
         const QString mac = MacOf(outcome.mac);
-        const QString& identity = m_model.row(row).identity;
+        const QString identity = RowIdentity(m_model.row(row));
         if (outcome.kind == net::EchoOutcome::Kind::Failed)
             m_model.setCheck(row,
                 { core::RowCheck::State::NotAnswered,

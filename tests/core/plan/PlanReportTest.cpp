@@ -37,6 +37,7 @@ TEST_F(PlanFiles, TheReportHoldsTheTableAsShownAndWhenEachDeviceLastAnswered)
     initial.settings = initialSettings();
     std::vector<core::PlanRow> rows(5, initial);
     rows[0].settings.deviceType = Kr9OnDemandTerminal;
+    rows[0].settings.deviceMac = QStringLiteral("02-1A-2B-3C-4D-5E");
     rows[0].download = core::RowDownload::Sent;
     rows[0].check = { core::RowCheck::State::Answered, QStringLiteral("已应答（8 秒）") };
     rows[0].mac = QStringLiteral("02-1A-2B-3C-4D-5E");
@@ -53,13 +54,13 @@ TEST_F(PlanFiles, TheReportHoldsTheTableAsShownAndWhenEachDeviceLastAnswered)
 
     core::WriteCsvFile(path, core::PlanReport(rows));
     EXPECT_EQ(readBytes(path),
-        Bom + "序号," + PlanHeader + ",下载,核对,MAC,核对时间\r\n" + "1,KR-9点播终端," + Initial
-            + ",已发送,已应答（8 秒）,02-1A-2B-3C-4D-5E,2026-05-04 10:00:09\r\n" + "2,普通终端," + Initial
-            + ",更新后设备IP与第 3 行相同,,,\r\n" + "3,普通终端," + Initial
-            + ",已发送（配置记录写入失败：D:\\工具\\配置记录.csv (Permission denied)）,无法核对：Operation not "
+        Bom + "序号," + PlanHeader + ",设备MAC,下载,核对,MAC,核对时间\r\n" + "1,KR-9点播终端," + Initial
+            + ",02-1A-2B-3C-4D-5E,已发送,已应答（8 秒）,02-1A-2B-3C-4D-5E,2026-05-04 10:00:09\r\n" + "2,普通终端,"
+            + Initial + ",,更新后设备IP与第 3 行相同,,,\r\n" + "3,普通终端," + Initial
+            + ",,已发送（配置记录写入失败：D:\\工具\\配置记录.csv (Permission denied)）,无法核对：Operation not "
               "permitted,,\r\n"
-            + "4,普通终端," + Initial + ",下载配置参数错误！,正在核对 …,,\r\n" + "5,普通终端," + Initial
-            + ",待下载,无应答,,2026-05-04 09:30:00\r\n");
+            + "4,普通终端," + Initial + ",,下载配置参数错误！,正在核对 …,,\r\n" + "5,普通终端," + Initial
+            + ",,待下载,无应答,,2026-05-04 09:30:00\r\n");
 }
 
 TEST_F(PlanFiles, TheTemplateIsTheHeaderAndTheDevicePagesTexts)
@@ -69,8 +70,9 @@ TEST_F(PlanFiles, TheTemplateIsTheHeaderAndTheDevicePagesTexts)
     page.edtAddress = QStringLiteral("10");
     core::WriteCsvFile(path, core::PlanTemplate(page));
     EXPECT_EQ(readBytes(path),
-        Bom + PlanHeader + "\r\n" + "一键报警,192.168.1.200,7500,192.168.1.10,192.168.1.248,192.168.1.1,7500,7510,7520,"
-            + "10,255.255.255.255,224.0.1.48,255.255.255.0,192.168.1.248,0,0,0.0.0.0,0.0.0.0\r\n");
+        Bom + PlanHeader + ",设备MAC\r\n"
+            + "一键报警,192.168.1.200,7500,192.168.1.10,192.168.1.248,192.168.1.1,7500,7510,7520,"
+            + "10,255.255.255.255,224.0.1.48,255.255.255.0,192.168.1.248,0,0,0.0.0.0,0.0.0.0,\r\n");
 }
 
 TEST_F(PlanFiles, AFileThatCannotBeWrittenSaysWhere)

@@ -1,0 +1,55 @@
+// 设备MAC: a plan row names its box in any of the ways a MAC is written, and a text that is no MAC is a fault.
+#include "core/plan/DeviceMac.h"
+#include "core/device/DeviceSettings.h"
+#include "core/plan/PlanFaults.h"
+#include "core/plan/PlanImport.h"
+#include "tests/support/InitialSettings.h"
+#include "tests/support/QStringPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+namespace
+{
+
+struct MacCase {
+    const char* text;
+    const char* normalized; // empty: no MAC
+};
+
+class DeviceMacText : public testing::TestWithParam<MacCase>
+{
+};
+
+TEST_P(DeviceMacText, IsSixHexPairsJoinedOneWay)
+{
+    EXPECT_EQ(core::NormalizedMac(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().normalized));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DeviceMacText,
+    testing::Values(MacCase { "02-1A-2B-3C-4D-5E", "02-1A-2B-3C-4D-5E" },
+        MacCase { "02:1a:2b:3c:4d:5e", "02-1A-2B-3C-4D-5E" }, MacCase { "02-1a-2B-3c-4D-5e", "02-1A-2B-3C-4D-5E" },
+        MacCase { "02-1A:2B-3C-4D-5E", "" }, MacCase { "02-1A-2B-3C-4D", "" }, MacCase { "02-1A-2B-3C-4D-5E-6F", "" },
+        MacCase { "021A2B3C4D5E", "" }, MacCase { "02-1A-2B-3C-4D-5G", "" }, MacCase { "", "" }));
+
+TEST(DeviceMacColumn, IsImportedAndANoMacTextIsTheRowsFault)
+{
+    const auto plan = core::ReadPlan(QByteArrayLiteral("设备类型,更新后设备IP,设备MAC\r\n"
+                                                       "1,192.168.1.11,02:1a:2b:3c:4d:5e\r\n"
+                                                       "1,192.168.1.12,\r\n"
+                                                       "1,192.168.1.13,02-1A-2B\r\n"),
+        core::DeviceSettings {});
+    const auto& devices = std::get<std::vector<core::DeviceSettings>>(plan);
+    ASSERT_EQ(devices.size(), 3u);
+    EXPECT_EQ(devices[0].deviceMac, QStringLiteral("02:1a:2b:3c:4d:5e")) << "kept as the installer wrote it";
+    EXPECT_EQ(devices[1].deviceMac, QString()) << "an empty cell: the box is not known";
+
+    core::DeviceSettings settings = initialSettings();
+    settings.deviceMac = devices[0].deviceMac;
+    EXPECT_EQ(core::RuleFault(settings), std::nullopt);
+    settings.deviceMac = devices[2].deviceMac;
+    EXPECT_EQ(core::RuleFault(settings), QStringLiteral("MAC 格式不对：02-1A-2B"));
+}
+
+} // namespace
