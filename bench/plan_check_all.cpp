@@ -7,23 +7,20 @@
 #include "bench/StallProbe.h"
 #include "core/plan/PlanTable.h"
 #include "net/SystemEchoProbe.h"
+#include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
+#include "tests/support/FakeLocalInterfaces.h"
 #include "tests/support/NamespaceRig.h"
-#include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
-#include "ui/LocalInterfaces.h"
-#include "ui/MessageBoxDialogs.h"
+#include "tests/support/StrictDialogs.h"
 #include "ui/PageIndex.h"
-#include "ui/Unit1.h"
+#include "ui/ProgressBox.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,80 +47,48 @@ std::string DeviceAddress(int row)
 
 const QString Checking = QStringLiteral("正在核对 …");
 
-// Answers the open dialog with the plan's file and shows the real progress box; any other box means that the bench
-// went wrong.
-class OpenOnly final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { fail(text); }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { return path; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
-    {
-        return gui::MessageBoxDialogs(window).startProgress(text, steps);
-    }
-
-    QString path;
-    QWidget* window = nullptr;
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
-// The tool side of the rig.
-class ToolSide final : public gui::LocalInterfaces
-{
-public:
-    std::vector<net::LocalIpv4Address> ipv4Addresses() const override { return { { 0xC0A8010A, 0xFFFFFF00, true } }; }
-};
-
 struct Result {
     int answered = 0;
     double lastAnswerSeconds = 0;
     double stallMs = 0;
 };
 
-// The real window with the given probe, on its plan page, the plan imported.
-class Bench final : private WindowDriver
+// The real window with the given probe, on its plan page, the plan imported. The tool side of the rig is the PC;
+// the open dialog answers with the plan's file and the real progress box shows; any other box means that the bench
+// went wrong.
+class Bench final
 {
 public:
     Bench(const QString& planPath, net::EchoProbe& probe)
-        : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
+        : m_window(m_dialogs, m_interfaces, probe)
     {
-        m_dialogs.path = planPath;
-        m_dialogs.window = m_window.get();
-        m_window->show();
-        connectOn();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
-        click("btnImportPlan");
-        processEventsUntil([] { return false; }, 500);
+        m_dialogs.openAnswer = planPath;
+        m_dialogs.makeProgress = [this](const QString& text, int steps) {
+            return std::make_unique<gui::ProgressBox>(text, steps, &m_window.form());
+        };
+        m_window.connectOn();
+        m_window.showPage(gui::PlanPageIndex);
+        m_window.click("btnImportPlan");
+        WindowDriver::processEventsUntil([] { return false; }, 500);
     }
 
     Result idle(int milliseconds)
     {
         m_stalls.start();
-        processEventsUntil([] { return false; }, milliseconds);
+        WindowDriver::processEventsUntil([] { return false; }, milliseconds);
         return { 0, 0, m_stalls.stop() };
     }
 
     Result checkAll()
     {
-        const QAbstractItemModel& plan = *control<QTableView>("tvPlan")->model();
+        const QAbstractItemModel& plan = *m_window.control<QTableView>("tvPlan")->model();
         const auto running
             = [&](int row) { return plan.index(row, core::PlanCheckColumn).data().toString() == Checking; };
         Result result;
         QElapsedTimer wall;
         wall.start();
         m_stalls.start();
-        click("btnCheckAll");
+        m_window.click("btnCheckAll");
         // Rows end about in the order they were asked: the bench's own look at them, once per wake-up, goes on
         // from the first row still running and so costs little.
         int firstRunning = 0;
@@ -132,7 +97,7 @@ public:
                 ++firstRunning;
             return firstRunning == plan.rowCount();
         };
-        processEventsUntil(done, 120000);
+        WindowDriver::processEventsUntil(done, 120000);
         result.lastAnswerSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         result.stallMs = m_stalls.stop();
         for (int row = 0; row < plan.rowCount(); ++row)
@@ -140,20 +105,12 @@ public:
         return result;
     }
 
-    void reimport() { click("btnImportPlan"); }
+    void reimport() { m_window.click("btnImportPlan"); }
 
 private:
-    QWidget& drivenWindow() const override { return *m_window; }
-    void missingControl(const char* name) const override
-    {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-
-    OpenOnly m_dialogs;
-    ToolSide m_interfaces;
-    QTemporaryDir m_exeDir;
-    std::unique_ptr<TfrmMain> m_window;
+    StrictDialogs m_dialogs;
+    FakeLocalInterfaces m_interfaces { { { 0xC0A8010A, 0xFFFFFF00, true } } };
+    DrivenWindow m_window;
     bench::StallProbe m_stalls { StallProbeMilliseconds };
 };
 
@@ -200,8 +157,7 @@ net::Ipv4Address ManyIpv4Address(int row)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DefaultToOffscreenPlatform();
     QApplication app(argc, argv);
 
     QTemporaryDir dir;

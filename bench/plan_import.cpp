@@ -8,20 +8,18 @@
 #include "core/plan/PlanLoad.h"
 #include "core/plan/PlanTable.h"
 #include "core/text/GbkText.h"
+#include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
-#include "tests/support/WindowDriver.h"
-#include "ui/Dialogs.h"
-#include "ui/MessageBoxDialogs.h"
+#include "tests/support/StrictDialogs.h"
 #include "ui/PageIndex.h"
+#include "ui/ProgressBox.h"
 #include "ui/SystemInterfaces.h"
-#include "ui/Unit1.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,53 +90,26 @@ double ElapsedMs(const QElapsedTimer& timer)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// Answers the open dialog with the plan's file and shows the real progress box; any other box means that the bench
-// went wrong.
-class OpenOnly final : public gui::Dialogs
-{
-public:
-    void notice(const QString& text) override { fail(text); }
-    bool confirm(const QString& text) override { fail(text); }
-    void showError(const QString& text) override { fail(text); }
-    QString askSaveFileName(const QString& text) override { fail(text); }
-    QString askSaveCsvFileName(const QString& text) override { fail(text); }
-    QString askOpenCsvFileName() override { return path; }
-    std::unique_ptr<gui::Progress> startProgress(const QString& text, int steps) override
-    {
-        return gui::MessageBoxDialogs(window).startProgress(text, steps);
-    }
-
-    QString path;
-    QWidget* window = nullptr;
-
-private:
-    [[noreturn]] static void fail(const QString& text)
-    {
-        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(text));
-        std::exit(1);
-    }
-};
-
-// The real window, unlocked, on its plan page.
-class Window final : private WindowDriver
+// The real window, unlocked, on its plan page. The open dialog answers with the plan's file and the real progress
+// box shows; any other box means that the bench went wrong.
+class Window final
 {
 public:
     explicit Window(const QString& planPath)
-        : m_window(std::make_unique<TfrmMain>(
-            m_dialogs, m_interfaces, m_probe, m_exeDir.filePath(QStringLiteral("terminal-config-tool"))))
     {
-        m_dialogs.path = planPath;
-        m_dialogs.window = m_window.get();
-        m_window->show();
-        connectOn();
-        control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
-        processEventsUntil([] { return false; }, 500);
+        m_dialogs.openAnswer = planPath;
+        m_dialogs.makeProgress = [this](const QString& text, int steps) {
+            return std::make_unique<gui::ProgressBox>(text, steps, &m_window.form());
+        };
+        m_window.connectOn();
+        m_window.showPage(gui::PlanPageIndex);
+        WindowDriver::processEventsUntil([] { return false; }, 500);
     }
 
     Cost idle(int milliseconds)
     {
         m_stalls.start();
-        processEventsUntil([] { return false; }, milliseconds);
+        WindowDriver::processEventsUntil([] { return false; }, milliseconds);
         return { static_cast<double>(milliseconds), m_stalls.stop() };
     }
 
@@ -147,7 +118,7 @@ public:
         QElapsedTimer timer;
         timer.start();
         m_stalls.start();
-        click("btnImportPlan");
+        m_window.click("btnImportPlan");
         const Cost cost { ElapsedMs(timer), m_stalls.stop() };
         if (view().model()->rowCount() != Rows) {
             std::fprintf(stderr, "imported %d rows\n", view().model()->rowCount());
@@ -162,8 +133,8 @@ public:
     {
         // Enter in a cell's editor hands the focus on, as everywhere in the window, and the editor stores its text
         // as it loses the focus: that needs the window active, which a progress box that came and went left not.
-        m_window->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_window.get()))
+        m_window.form().activateWindow();
+        if (!QTest::qWaitForWindowActive(&m_window.form()))
             std::exit(1);
         QTableView& table = view();
         const QModelIndex cell = table.model()->index(row, column);
@@ -176,14 +147,14 @@ public:
             std::exit(1);
         }
         editor->setText(text);
-        processEventsUntil([] { return false; }, AfterEditMilliseconds);
+        WindowDriver::processEventsUntil([] { return false; }, AfterEditMilliseconds);
 
         m_stalls.start();
         QElapsedTimer timer;
         timer.start();
         QTest::keyClick(editor, Qt::Key_Return);
         const double ms = ElapsedMs(timer);
-        processEventsUntil([] { return false; }, AfterEditMilliseconds);
+        WindowDriver::processEventsUntil([] { return false; }, AfterEditMilliseconds);
         const Cost cost { ms, m_stalls.stop() };
         if (cell.data().toString() != text) {
             std::fprintf(stderr, "edit not taken: %s\n", qPrintable(cell.data().toString()));
@@ -193,19 +164,12 @@ public:
     }
 
 private:
-    QTableView& view() const { return *control<QTableView>("tvPlan"); }
-    QWidget& drivenWindow() const override { return *m_window; }
-    void missingControl(const char* name) const override
-    {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
+    QTableView& view() const { return *m_window.control<QTableView>("tvPlan"); }
 
-    OpenOnly m_dialogs;
+    StrictDialogs m_dialogs;
     gui::SystemInterfaces m_interfaces;
     FakeEchoProbe m_probe;
-    QTemporaryDir m_exeDir;
-    std::unique_ptr<TfrmMain> m_window;
+    DrivenWindow m_window { m_dialogs, m_interfaces, m_probe };
     bench::StallProbe m_stalls { StallProbeMilliseconds };
 };
 
@@ -225,8 +189,7 @@ void PrintRow(const char* step, const Cost& cost, const char* goal)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DefaultToOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir dir;
 
