@@ -48,6 +48,7 @@ public:
     net::AddressChecks& checks() { return m_checks; }
     // For the waits from now on; tests shorten it.
     void setIdentityTiming(const IdentityTiming& timing) { m_identityTiming = timing; }
+    const IdentityTiming& identityTiming() const { return m_identityTiming; }
     // 连接设备 and 断开设备 begin afresh: no box counts as configured any more.
     void forgetConfiguredBoxes() { m_configured.clear(); }
 

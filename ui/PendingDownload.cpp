@@ -57,6 +57,10 @@ void PendingDownload::currentAnswered(const net::EchoOutcome& outcome)
         return;
     }
     m_waiting = false;
+    if (const QString why = refused(); !why.isEmpty()) {
+        Q_EMIT gaveUp(why);
+        return;
+    }
     Q_EMIT answered();
 }
 
@@ -64,6 +68,10 @@ void PendingDownload::roundDone()
 {
     if (m_unanswered > 0)
         return;
+    if (const QString why = refused(); !why.isEmpty()) {
+        Q_EMIT gaveUp(why);
+        return;
+    }
     if (const QString why = heldBack(); !why.isEmpty()) {
         m_waiting = true;
         m_sinceWait.start();
@@ -94,6 +102,19 @@ QString PendingDownload::heldBack() const
         return {};
     return QStringLiteral("当前设备IP %1 仍指向已配置的设备（MAC %2，已下载为 %3），正在等待新设备应答 …")
         .arg(current, MacOf(identity), DottedText(found->second));
+}
+
+// A named box this window already gave another address is not configured twice in one session: two rows that name
+// one box would otherwise each send it their address.
+QString PendingDownload::refused() const
+{
+    if (m_download.wantedBox.isEmpty())
+        return {};
+    const std::optional<net::MacAddress> identity = m_download.identity();
+    const auto found = identity ? m_configured.find(*identity) : m_configured.end();
+    if (found == m_configured.end() || found->second == m_download.newAddress)
+        return {};
+    return QStringLiteral("设备MAC %1 已下载为 %2，未再下载").arg(m_download.wantedBox, DottedText(found->second));
 }
 
 QString PendingDownload::gaveUpText() const

@@ -47,7 +47,7 @@ Q_SIGNALS:
     void answered();
     // Waiting for another box at the current address; the text says which box is there.
     void waiting(const QString& text);
-    // No other box answered in time; nothing is sent.
+    // No other box answered in time, or the named box was already given another address; nothing is sent.
     void gaveUp(const QString& text);
 
 private:
@@ -55,6 +55,7 @@ private:
     void currentAnswered(const net::EchoOutcome& outcome);
     void roundDone();
     QString heldBack() const;
+    QString refused() const;
     QString gaveUpText() const;
 
     Download m_download;

@@ -122,6 +122,16 @@ TEST_F(BoxWait, ANamedBoxIsWaitedForWhateverElseAnswers)
     EXPECT_EQ(pending.download().identity(), Second);
 }
 
+TEST_F(BoxWait, ANamedBoxAlreadyGivenAnotherAddressIsNotConfiguredTwice)
+{
+    configured[Second] = NewAddress + 1;
+    probe.answers[Factory] = FakeEchoProbe::answer(Second);
+    gui::PendingDownload pending(download(QStringLiteral("02-1A-2B-3C-4D-5F")), probe, configured, timing);
+    run(pending);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(gaveUp, QStringLiteral("设备MAC 02-1A-2B-3C-4D-5F 已下载为 192.168.1.202，未再下载"));
+}
+
 TEST_F(BoxWait, ANamedBoxThatNeverAnswersGivesUp)
 {
     gui::PendingDownload pending(download(QStringLiteral("02-1A-2B-3C-4D-5F")), probe, configured, timing);

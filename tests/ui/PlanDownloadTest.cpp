@@ -42,6 +42,15 @@ constexpr net::Ipv4Address address(int a, int b, int c, int d)
 class PlanDownload : public PlanPage
 {
 protected:
+    // The next datagram gives the device the new address 192.168.1.<octet>.
+    void nextDatagramGives(int octet)
+    {
+        const auto datagram = peer.receive(std::chrono::seconds(2));
+        ASSERT_TRUE(datagram) << "none for ." << octet;
+        ASSERT_EQ(datagram->bytes.size(), 41u);
+        EXPECT_EQ(datagram->bytes[4], octet);
+    }
+
     PlanDownload() { window->addressChecks().setTiming(Quick); }
 
     // Enter on 下载本行, as the installer presses it, and the probe's answer on the new address.
@@ -317,6 +326,30 @@ INSTANTIATE_TEST_SUITE_P(Plans, RunRefused,
                               "1,192.168.1.22,192.168.1.32\r\n"),
             "清单中第 2 行的更新后设备IP是第 3 行的当前设备IP，请逐行下载！" }),
     rowName);
+
+// Rows that name their boxes may share one current address: each is sent when its box answers there, in the order
+// the boxes turn up, and a box already sent is not sent again.
+TEST_F(PlanDownload, RowsThatNameTheirBoxesAreSentAsTheBoxesTurnUp)
+{
+    window->downloadSender().setIdentityTiming({ .askEvery = 10ms, .giveUpAfter = 60s });
+    importPlan(QByteArrayLiteral("设备类型,当前设备IP,更新后设备IP,设备MAC\r\n"
+                                 "1,127.0.0.1,192.168.1.11,02-1A-2B-3C-4D-5E\r\n"
+                                 "1,127.0.0.1,192.168.1.12,02:1a:2b:3c:4d:5f\r\n"));
+    // The second row's box is plugged in first; the first row's comes once the second is sent.
+    probe.answers[net::LoopbackAddress] = FakeEchoProbe::answer(OtherMac);
+    dialogs.whileShown = [&] {
+        if (downloadCell(1) == QStringLiteral("已发送"))
+            probe.answers[net::LoopbackAddress] = FakeEchoProbe::answer(DeviceMac);
+    };
+    click("btnDownloadAll");
+    dialogs.whileShown = nullptr;
+
+    EXPECT_TRUE(dialogs.notices().isEmpty()) << "no refusal for rows that name their boxes";
+    nextDatagramGives(12);
+    nextDatagramGives(11);
+    EXPECT_EQ(downloadCells(), "已发送 | 已发送");
+    EXPECT_FALSE(peer.receive(std::chrono::milliseconds(100))) << "a box sent once is not sent again";
+}
 
 // Outside a rig only 127.0.0.1 may be sent to, so the one address the run sends to is the loopback peer's; the
 // other rows stop at a name that does not resolve.

@@ -16,13 +16,16 @@
 #include "ui/plan/ui_PlanPage.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -89,10 +92,16 @@ std::variant<net::Ipv4Address, QString> NewAddressOfRow(const core::DeviceSettin
     }
 }
 
+// The box a row's plan names, or nothing.
+QString NamedBox(const core::PlanRow& row)
+{
+    return core::NormalizedMac(row.settings.deviceMac);
+}
+
 // The box a row is for: the one its plan names, else the one its download found at its current address.
 QString RowIdentity(const core::PlanRow& row)
 {
-    const QString named = core::NormalizedMac(row.settings.deviceMac);
+    const QString named = NamedBox(row);
     return named.isEmpty() ? row.identity : named;
 }
 
@@ -261,19 +270,20 @@ void PlanPage::rowInUseAnswered()
 }
 
 // Every row that waits, in order, each asked first as 下载本行 asks; nothing when their order would put two devices
-// on one address.
+// on one address. Rows that name their box are left out of that test: they are sent as their boxes turn up.
 void PlanPage::btnDownloadAllClick()
 {
     if (m_rowDownload || m_runSends)
         return;
-    std::vector<int> toSend;
+    std::vector<int> inOrder;
+    std::vector<int> byBox;
     for (int row = 0; row < m_model.rowCount(); ++row) {
         if (core::IsPending(m_model.row(row)))
-            toSend.push_back(row);
+            (NamedBox(m_model.row(row)).isEmpty() ? inOrder : byBox).push_back(row);
     }
-    if (toSend.empty())
+    if (inOrder.empty() && byBox.empty())
         return;
-    if (const std::optional<QString> refusal = core::DownloadAllRefusal(m_model.rows(), toSend)) {
+    if (const std::optional<QString> refusal = core::DownloadAllRefusal(m_model.rows(), inOrder)) {
         m_context.dialogs.notice(*refusal);
         return;
     }
@@ -281,48 +291,122 @@ void PlanPage::btnDownloadAllClick()
     m_runSends = true;
     const auto runEnds = qScopeGuard([this] { m_runSends = false; });
     const std::uint64_t plan = m_model.plan();
-    const std::unique_ptr<Progress> progress
-        = m_context.dialogs.startProgress(QStringLiteral("正在下载清单……"), static_cast<int>(toSend.size()));
-    for (int done = 0; done < static_cast<int>(toSend.size()); ++done) {
-        if (!progress->advance(done) || !m_runSends || plan != m_model.plan())
+    const int rows = static_cast<int>(inOrder.size() + byBox.size());
+    const std::unique_ptr<Progress> progress = m_context.dialogs.startProgress(QStringLiteral("正在下载清单……"), rows);
+    int done = 0;
+    for (const int row : inOrder) {
+        if (!progress->advance(done) || !m_runSends || plan != m_model.plan() || !downloadInRun(*progress, done, row))
             return;
-        const int row = toSend[static_cast<std::size_t>(done)];
-        Download download;
-        try {
-            const core::DeviceSettings& settings = m_model.row(row).settings;
-            download = m_context.downloads.prepare(settings,
-                protocol::BuildTerminalConfigCommand(core::CommandFields(settings)),
-                m_context.localInterfaces.ipv4Addresses());
-        } catch (const std::runtime_error&) { // a field that does not convert, a name that does not resolve
-            m_model.setDownload(row, core::RowDownload::SendFailed);
-            continue;
-        }
-        if (download.asksAnything()) {
-            const std::unique_ptr<PendingDownload> pending = m_context.downloads.ask(std::move(download));
-            bool answered = false;
-            std::optional<QString> gaveUp;
-            connect(pending.get(), &PendingDownload::answered, this, [&answered] { answered = true; });
-            connect(pending.get(), &PendingDownload::waiting, this,
-                [this, row](const QString& text) { m_model.setStatement(row, text); });
-            connect(pending.get(), &PendingDownload::gaveUp, this, [&gaveUp](const QString& text) { gaveUp = text; });
-            if (!WaitWithProgress(*progress, done, [&] { return answered || gaveUp; }) || !m_runSends)
-                return;
-            if (gaveUp) {
-                m_model.setStatement(row, *gaveUp);
-                continue;
-            }
-            download = pending->download();
-            // No box to configure at this row's address: the run goes on with the next one.
-            if (download.nothingAtCurrent()) {
-                m_model.setStatement(row, QStringLiteral("当前设备IP 无应答，未下载"));
-                continue;
-            }
-            if (!m_context.downloads.mayGoAhead(download))
-                return;
-        }
-        sendRow(row, download);
+        ++done;
     }
-    progress->advance(static_cast<int>(toSend.size()));
+    if (!matchBoxes(*progress, done, std::move(byBox)))
+        return;
+    progress->advance(rows);
+}
+
+// One row of 全部下载, asked first as 下载本行 asks; false when the run ends here.
+bool PlanPage::downloadInRun(Progress& progress, int done, int row)
+{
+    Download download;
+    try {
+        const core::DeviceSettings& settings = m_model.row(row).settings;
+        download
+            = m_context.downloads.prepare(settings, protocol::BuildTerminalConfigCommand(core::CommandFields(settings)),
+                m_context.localInterfaces.ipv4Addresses());
+    } catch (const std::runtime_error&) { // a field that does not convert, a name that does not resolve
+        m_model.setDownload(row, core::RowDownload::SendFailed);
+        return true;
+    }
+    if (download.asksAnything()) {
+        const std::unique_ptr<PendingDownload> pending = m_context.downloads.ask(std::move(download));
+        bool answered = false;
+        std::optional<QString> gaveUp;
+        connect(pending.get(), &PendingDownload::answered, this, [&answered] { answered = true; });
+        connect(pending.get(), &PendingDownload::waiting, this,
+            [this, row](const QString& text) { m_model.setStatement(row, text); });
+        connect(pending.get(), &PendingDownload::gaveUp, this, [&gaveUp](const QString& text) { gaveUp = text; });
+        if (!WaitWithProgress(progress, done, [&] { return answered || gaveUp; }) || !m_runSends)
+            return false;
+        if (gaveUp) {
+            m_model.setStatement(row, *gaveUp);
+            return true;
+        }
+        download = pending->download();
+        // No box to configure at this row's address: the run goes on with the next one.
+        if (download.nothingAtCurrent()) {
+            m_model.setStatement(row, QStringLiteral("当前设备IP 无应答，未下载"));
+            return true;
+        }
+        if (!m_context.downloads.mayGoAhead(download))
+            return false;
+    }
+    sendRow(row, download);
+    return true;
+}
+
+// Rows that name their box, sent in the order the boxes turn up: every second each of their current addresses is
+// asked who is there, and a box that is a waiting row's is sent that row. Ends when every row is sent, or when the
+// operator stops it; rows still waiting stay 待下载. A box sent once in the run is not sent again.
+bool PlanPage::matchBoxes(Progress& progress, int done, std::vector<int> waiting)
+{
+    const std::uint64_t plan = m_model.plan();
+    QSet<QString> sentBoxes;
+    while (!waiting.empty()) {
+        if (!progress.advance(done) || !m_runSends || plan != m_model.plan())
+            return false;
+        std::map<QString, net::Ipv4Address> currents;
+        for (const int row : waiting) {
+            const QString& host = m_model.row(row).settings.edtCurrIP;
+            try {
+                currents.emplace(host, net::UdpEndpoint::resolve(host));
+            } catch (const std::runtime_error&) { // a name that does not resolve: the row's own download says so
+                currents.emplace(host, 0);
+            }
+        }
+        QElapsedTimer sinceAsked;
+        sinceAsked.start();
+        // Shared with the probe, which may answer after a run that was ended.
+        const auto atCurrent = std::make_shared<std::map<QString, std::optional<net::MacAddress>>>();
+        const auto asked = std::make_shared<int>(0);
+        for (const auto& [host, address] : currents) {
+            if (address == 0)
+                continue;
+            ++*asked;
+            m_context.echoProbe.probe(address, 1, m_context.downloads.identityTiming().askEvery, this,
+                [atCurrent, asked, host](const net::EchoOutcome& outcome) {
+                    (*atCurrent)[host] = outcome.mac;
+                    --*asked;
+                });
+        }
+        if (!WaitWithProgress(progress, done, [&] { return *asked == 0; }))
+            return false;
+
+        std::vector<int> stillWaiting;
+        for (const int row : waiting) {
+            const core::PlanRow& planRow = m_model.row(row);
+            const QString box = NamedBox(planRow);
+            const std::optional<net::MacAddress> there = (*atCurrent)[planRow.settings.edtCurrIP];
+            if (!there || MacOf(there) != box || sentBoxes.contains(box)) {
+                stillWaiting.push_back(row);
+                continue;
+            }
+            if (!downloadInRun(progress, done, row))
+                return false;
+            sentBoxes.insert(box);
+            ++done;
+        }
+        const bool sentAny = stillWaiting.size() < waiting.size();
+        waiting = std::move(stillWaiting);
+        if (waiting.empty())
+            break;
+        // Once a second, however quickly the boxes answered.
+        const std::chrono::milliseconds every = m_context.downloads.identityTiming().askEvery;
+        if (!sentAny && !WaitWithProgress(progress, done, [&] {
+                return std::chrono::milliseconds(sinceAsked.elapsed()) >= every;
+            }))
+            return false;
+    }
+    return true;
 }
 
 // Asks every row's new address whether it answers, as the warning before a download asks, a few at a time; 下载

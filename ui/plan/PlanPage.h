@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace Ui
 {
@@ -17,6 +18,8 @@ class PlanPage;
 
 namespace gui
 {
+
+class Progress;
 
 // The page "  批量配置  ": a site's plan imported from a CSV, every row tested, sent row by row or all at once
 // through the window's download pipeline, checked, and exported as the day's report.
@@ -37,6 +40,8 @@ private:
     void btnDownloadRowClick();
     void rowInUseAnswered();
     void btnDownloadAllClick();
+    bool downloadInRun(Progress& progress, int done, int row);
+    bool matchBoxes(Progress& progress, int done, std::vector<int> waiting);
     void btnCheckAllClick();
     void askNextRows();
     void rowAsked(std::uint64_t plan, int row, const net::EchoOutcome& outcome);
