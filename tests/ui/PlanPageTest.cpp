@@ -418,11 +418,15 @@ TEST_F(PlanPage, TheTemplateHoldsTheHeaderAndTheDevicePagesTexts)
     click("btnSaveTemplate");
     EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Save), QStringList { QStringLiteral("批量配置清单模板.csv") });
     const std::string port = std::to_string(peer.port());
-    EXPECT_EQ(readBytes(path),
-        Bom + PlanHeader + "网络收音,127.0.0.1," + port
+    const std::string bytes = readBytes(path);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n#")),
+        Bom + PlanHeader.substr(0, PlanHeader.size() - 2) + ",备注\r\n" + "网络收音,127.0.0.1," + port
             + ",192.168.1.200,192.168.1.248,192.168.1.1,7500,7510,7520,31,255.255.255.255,224.0.1.48,255.255.255.0,"
-              "192.168.1.248,0,0,0.0.0.0,0.0.0.0\r\n");
+              "192.168.1.248,0,0,0.0.0.0,0.0.0.0,");
     EXPECT_TRUE(dialogs.notices().isEmpty());
+    importPlan(QByteArray::fromStdString(bytes));
+    EXPECT_EQ(planRows(), 1) << "the types' comment lines are skipped";
+    EXPECT_EQ(downloadCell(0), QStringLiteral("待下载"));
 }
 
 TEST_F(PlanPage, ATemplateThatCannotBeWrittenSaysWhere)
