@@ -133,6 +133,8 @@ PlanPage::PlanPage(const PageContext& context, QWidget* parent)
     ui->tvPlan->setSortingEnabled(true);
     ui->tvPlan->pinColumnsFrom(core::PlanDownloadColumn);
     fitColumns();
+    // The summary's line is the table's until a run has ended.
+    ui->LbRun->hide();
     ui->tvPlan->horizontalHeader()->setResizeContentsPrecision(RowsMeasuredForWidths);
     connect(ui->btnImportPlan, &QPushButton::clicked, this, [this] { guarded(&PlanPage::btnImportPlanClick); });
     connect(ui->btnSaveTemplate, &QPushButton::clicked, this, [this] { guarded(&PlanPage::btnSaveTemplateClick); });
@@ -195,7 +197,7 @@ void PlanPage::btnImportPlanClick()
     abandonDownloads();
     m_rowsToAsk.clear();
     m_runRows.clear();
-    ui->LbRun->clear();
+    ui->LbRun->hide();
     job.release()->discard(m_model.setPlan(std::get<core::LoadedPlan>(std::move(plan))));
     fitColumns();
     selectPendingRowFrom(0);
@@ -491,6 +493,7 @@ void PlanPage::showRunSummary(std::uint64_t plan, const std::vector<int>& rows)
     }
     const int skipped = static_cast<int>(rows.size()) - sent - failed;
     ui->LbRun->setText(QStringLiteral("已发送 %1 行，失败 %2 行，跳过 %3 行").arg(sent).arg(failed).arg(skipped));
+    ui->LbRun->show();
     m_runRows = rows;
     updateLbRun();
 }
