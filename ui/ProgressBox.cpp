@@ -3,6 +3,7 @@
 #include "ui/ApplicationTitle.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 
 namespace gui
 {
@@ -11,6 +12,8 @@ namespace
 {
 
 constexpr int ShowAfterMilliseconds = 400;
+// Beside the title its frame holds the icon and three buttons: about this much.
+constexpr int TitleBarExtras = 180;
 
 } // namespace
 
@@ -25,6 +28,12 @@ ProgressBox::ProgressBox(const QString& text, int steps, QWidget* parent)
     m_dialog.setAutoClose(false);
     m_dialog.setAutoReset(false);
     m_dialog.setRange(0, steps);
+    m_dialog.setMinimumWidth(m_dialog.fontMetrics().horizontalAdvance(ApplicationTitle) + TitleBarExtras);
+    // Over the top of the window, its buttons of connection, rather than in the middle over the rows it reports on.
+    if (parent) {
+        const QWidget* window = parent->window();
+        m_dialog.move(window->mapToGlobal(QPoint((window->width() - m_dialog.sizeHint().width()) / 2, 0)));
+    }
 }
 
 bool ProgressBox::advance(int done)

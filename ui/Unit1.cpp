@@ -140,12 +140,15 @@ void TfrmMain::FormShow()
 }
 
 // Enter moves the focus on as Tab does; a focused push button is pressed by Enter instead. sbUpdateIP,
-// a skinned button, is no push button in this sense: Enter hands the focus on from it too.
+// a skinned button, is no push button in this sense: Enter hands the focus on from it too. In the plan's table
+// Enter ends a cell's edit and stays in the table.
 bool TfrmMain::FormKeyPress(QWidget* focused, int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
     if (qobject_cast<QPushButton*>(focused) && focused != ui->sbUpdateIP)
+        return false;
+    if (planPage->tableHolds(focused))
         return false;
     focusNextChild();
     return true;

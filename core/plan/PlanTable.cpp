@@ -1,6 +1,7 @@
 #include "core/plan/PlanTable.h"
 
 #include "core/device/DeviceTypeNames.h"
+#include "core/device/TypeFields.h"
 #include "core/plan/DeviceMac.h"
 #include "core/record/RecordColumns.h"
 
@@ -53,9 +54,63 @@ std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows)
     return lines;
 }
 
+namespace
+{
+
+constexpr int FirstType = 1;
+constexpr int LastType = 13;
+
+protocol::DeviceType TypeOf(int number)
+{
+    return static_cast<protocol::DeviceType>(number);
+}
+
+// A column some types use and others hide.
+bool TypeDependent(const SettingsColumn& column)
+{
+    int shown = 0;
+    for (int type = FirstType; type <= LastType; ++type)
+        shown += FieldShown(TypeOf(type), column.text) ? 1 : 0;
+    return shown != LastType - FirstType + 1;
+}
+
+// The caption the type shows for a column's field.
+QString CaptionOf(protocol::DeviceType type, const SettingsColumn& column)
+{
+    for (const TypeCaption& caption : TypeCaptions())
+        if (caption.type == type && caption.field == column.text)
+            return caption.caption;
+    if (column.text == &DeviceSettings::edtGroupIP)
+        return GroupCaption(type).chopped(1);
+    return column.caption;
+}
+
+// "# 一键报警：子网掩码 填在“组播IP”列，…": which of the columns that depend on the type it uses, under which
+// captions, so that the installer fills in a row as the device page shows that type.
+QStringList TypeComment(protocol::DeviceType type)
+{
+    QStringList uses;
+    for (const SettingsColumn& column : SettingsColumns()) {
+        if (!TypeDependent(column) || !FieldShown(type, column.text))
+            continue;
+        const QString caption = CaptionOf(type, column);
+        uses << (caption == column.caption ? QStringLiteral("“%1”列").arg(column.caption)
+                                           : QStringLiteral("%1 填在“%2”列").arg(caption, column.caption));
+    }
+    if (uses.isEmpty())
+        uses << QStringLiteral("只用各类型共有的列");
+    return { QStringLiteral("# %1：%2").arg(DeviceTypeName(type), uses.join(QStringLiteral("，"))) };
+}
+
+} // namespace
+
 std::vector<QStringList> PlanTemplate(const DeviceSettings& example)
 {
-    return { DeviceColumns() << DeviceMacColumn, DeviceTexts(example) << example.deviceMac };
+    std::vector<QStringList> lines { DeviceColumns() << DeviceMacColumn << QStringLiteral("备注"),
+        DeviceTexts(example) << example.deviceMac << QString() };
+    for (int type = FirstType; type <= LastType; ++type)
+        lines.push_back(TypeComment(TypeOf(type)));
+    return lines;
 }
 
 } // namespace core

@@ -29,7 +29,8 @@ QString PlanCellText(const PlanRow& row, int index, int column);
 // The report of the table as shown: its columns and 核对时间 (the row's last answer), then a line per row.
 std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows);
 
-// A plan to fill in: the plan's columns and 设备MAC, then one example line with the settings' texts.
+// A plan to fill in: the plan's columns, 设备MAC and 备注, one example line with the settings' texts, then for each
+// type a comment line of the captions it uses and the columns that hold them.
 std::vector<QStringList> PlanTemplate(const DeviceSettings& example);
 
 } // namespace core

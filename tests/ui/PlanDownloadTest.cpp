@@ -70,6 +70,7 @@ protected:
         return ended;
     }
     QString answered() const { return control<QLabel>("LbAnswered")->text(); }
+    QString runSummary() const { return control<QLabel>("LbRun")->text(); }
     // No notice, question or error: the page says everything in its rows.
     bool noBox() const
     {
@@ -371,8 +372,10 @@ TEST_F(PlanDownload, TheRunSendsEveryRowThatWaitsInOrderAndChecksEach)
     EXPECT_EQ(downloadCells(), "已发送 | 不合规则：不合规则的非法更新后设备IP！ | 下载配置参数错误！");
     EXPECT_EQ(probe.requestsTo(address(192, 168, 1, 11), 3), 1);
     EXPECT_EQ(checkCell(0), QStringLiteral("正在核对 …"));
+    EXPECT_EQ(runSummary(), QStringLiteral("已发送 1 行，失败 1 行，跳过 0 行"));
     ASSERT_TRUE(checksEnd());
     EXPECT_EQ(checkCell(0), QStringLiteral("无应答"));
+    EXPECT_EQ(runSummary(), QStringLiteral("已发送 1 行，失败 1 行，跳过 0 行；已应答 0 / 3"));
 }
 
 TEST_F(PlanDownload, CancelAtTheWarningEndsTheRun)
@@ -395,6 +398,7 @@ TEST_F(PlanDownload, CancelOfTheProgressBoxEndsTheRun)
     click("btnDownloadAll");
     EXPECT_EQ(downloadCells(), "下载配置参数错误！ | 待下载");
     EXPECT_TRUE(nothingSent());
+    EXPECT_EQ(runSummary(), QStringLiteral("已发送 0 行，失败 1 行，跳过 1 行；已应答 0 / 2"));
 }
 
 TEST_F(PlanDownload, DisconnectingDuringTheRunEndsIt)
@@ -412,6 +416,58 @@ TEST_F(PlanDownload, DisconnectingDuringTheRunEndsIt)
     dialogs.whileShown = nullptr;
     EXPECT_TRUE(nothingSent());
     EXPECT_EQ(downloadCell(0), QStringLiteral("待下载"));
+}
+
+// --- The view's order and filter ---
+
+TEST_F(PlanDownload, TheNextRowToSendIsTheNextInTheViewsOrder)
+{
+    importPlan(ThreeRows);
+    planView()->sortByColumn(core::PlanTypeColumn + 3, Qt::DescendingOrder);
+    selectRow(0);
+    pressDownloadRow();
+    EXPECT_EQ(onlyDatagram()[4], 13);
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(cell(currentRow(), core::PlanNumberColumn), QStringLiteral("2"));
+    pressDownloadRow();
+    EXPECT_EQ(onlyDatagram()[4], 12);
+    EXPECT_EQ(downloadCells(), "已发送 | 已发送 | 待下载");
+}
+
+TEST_F(PlanDownload, OnlyUnfinishedHidesTheRowsSentAndAnswered)
+{
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::answer(DeviceMac);
+    importPlan(ThreeRows);
+    pressDownloadRow();
+    ASSERT_EQ(onlyDatagram().size(), 41u);
+    pressDownloadRow();
+    ASSERT_EQ(onlyDatagram().size(), 41u);
+    ASSERT_TRUE(checksEnd());
+    click("chkUnfinished");
+    EXPECT_EQ(column(core::PlanNumberColumn), "2 | 3") << "row 2 was sent, but its device did not answer";
+    EXPECT_EQ(cell(currentRow(), core::PlanNumberColumn), QStringLiteral("3"));
+    click("chkUnfinished");
+    EXPECT_EQ(column(core::PlanNumberColumn), "1 | 2 | 3");
+}
+
+// --- A new plan over the day's results ---
+
+TEST_F(PlanDownload, ANewImportAsksBeforeItClearsResultsAndCancelKeepsTheTable)
+{
+    importPlan(ThreeRows);
+    EXPECT_TRUE(noBox()) << "nothing to lose yet";
+    pressDownloadRow();
+    ASSERT_EQ(onlyDatagram().size(), 41u);
+    dialogs.confirmAnswers = { false };
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n1,192.168.1.50\r\n"));
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Confirm),
+        QStringList { QStringLiteral("导入新清单将清除当前清单的下载和核对结果。继续吗？") });
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Open).size(), 1) << "no open dialog after Cancel";
+    EXPECT_EQ(downloadCells(), "已发送 | 待下载 | 待下载");
+    dialogs.openAnswers.clear();
+    dialogs.confirmAnswers = { true };
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n1,192.168.1.50\r\n"));
+    EXPECT_EQ(downloadCells(), "待下载");
 }
 
 // --- 全部核对 ---

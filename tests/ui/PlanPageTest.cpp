@@ -52,20 +52,28 @@ TEST_F(PlanPage, IsThePageAfterTheLockNoticeAndLockedWithTheOthers)
     EXPECT_TRUE(control<QPushButton>("btnImportPlan")->isEnabled());
 }
 
-TEST_F(PlanPage, ButtonsAndTableAreTheFormsInTabOrder)
+TEST_F(PlanPage, ButtonsFilterAndTableAreTheFormsInTabOrderEachWithItsShortcut)
 {
-    const std::vector<std::pair<const char*, QString>> buttons = {
-        { "btnImportPlan", QStringLiteral("导入清单") },
-        { "btnSaveTemplate", QStringLiteral("保存清单模板") },
-        { "btnDownloadRow", QStringLiteral("下载本行") },
-        { "btnDownloadAll", QStringLiteral("全部下载") },
-        { "btnCheckAll", QStringLiteral("全部核对") },
-        { "btnExportReport", QStringLiteral("导出报告") },
+    struct Control {
+        const char* name;
+        QString caption;
+        const char* shortcut;
+    };
+    const std::vector<Control> controls = {
+        { "btnImportPlan", QStringLiteral("导入清单"), "Alt+I" },
+        { "btnSaveTemplate", QStringLiteral("保存清单模板"), "Alt+T" },
+        { "btnDownloadRow", QStringLiteral("下载本行"), "Alt+D" },
+        { "btnDownloadAll", QStringLiteral("全部下载"), "Alt+A" },
+        { "btnCheckAll", QStringLiteral("全部核对"), "Alt+C" },
+        { "btnExportReport", QStringLiteral("导出报告"), "Alt+E" },
+        { "chkUnfinished", QStringLiteral("只看未完成"), "Alt+U" },
     };
     control<QWidget>("btnImportPlan")->setFocus();
-    for (const auto& [name, caption] : buttons) {
-        EXPECT_EQ(focusedName().toStdString(), name);
-        EXPECT_EQ(control<QPushButton>(name)->text(), caption);
+    for (const Control& expected : controls) {
+        EXPECT_EQ(focusedName().toStdString(), expected.name);
+        const auto* button = control<QAbstractButton>(expected.name);
+        EXPECT_EQ(button->text(), expected.caption);
+        EXPECT_EQ(button->shortcut(), QKeySequence(QString::fromLatin1(expected.shortcut))) << expected.name;
         QTest::keyClick(focused(), Qt::Key_Tab);
     }
     EXPECT_EQ(focusedName(), QStringLiteral("tvPlan"));
@@ -410,11 +418,15 @@ TEST_F(PlanPage, TheTemplateHoldsTheHeaderAndTheDevicePagesTexts)
     click("btnSaveTemplate");
     EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Save), QStringList { QStringLiteral("批量配置清单模板.csv") });
     const std::string port = std::to_string(peer.port());
-    EXPECT_EQ(readBytes(path),
-        Bom + PlanHeader + ",设备MAC\r\n" + "网络收音,127.0.0.1," + port
+    const std::string bytes = readBytes(path);
+    EXPECT_EQ(bytes.substr(0, bytes.find("\r\n#")),
+        Bom + PlanHeader + ",设备MAC,备注\r\n" + "网络收音,127.0.0.1," + port
             + ",192.168.1.200,192.168.1.248,192.168.1.1,7500,7510,7520,31,255.255.255.255,224.0.1.48,255.255.255.0,"
-              "192.168.1.248,0,0,0.0.0.0,0.0.0.0,\r\n");
+              "192.168.1.248,0,0,0.0.0.0,0.0.0.0,,");
     EXPECT_TRUE(dialogs.notices().isEmpty());
+    importPlan(QByteArray::fromStdString(bytes));
+    EXPECT_EQ(planRows(), 1) << "the types' comment lines are skipped";
+    EXPECT_EQ(downloadCell(0), QStringLiteral("待下载"));
 }
 
 TEST_F(PlanPage, ATemplateThatCannotBeWrittenSaysWhere)

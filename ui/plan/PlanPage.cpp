@@ -15,6 +15,7 @@
 #include "ui/plan/PlanImportJob.h"
 #include "ui/plan/ui_PlanPage.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -141,9 +143,15 @@ PlanPage::PlanPage(const PageContext& context, QWidget* parent)
     , m_context(context)
 {
     ui->setupUi(this);
-    ui->tvPlan->setModel(&m_model);
+    m_view.setSourceModel(&m_model);
+    ui->tvPlan->setModel(&m_view);
+    // The plan's order until a header is clicked.
+    ui->tvPlan->horizontalHeader()->setSortIndicator(core::PlanNumberColumn, Qt::AscendingOrder);
+    ui->tvPlan->setSortingEnabled(true);
     ui->tvPlan->pinColumnsFrom(core::PlanDownloadColumn);
     fitColumns();
+    // The summary's line is the table's until a run has ended.
+    ui->LbRun->hide();
     ui->tvPlan->horizontalHeader()->setResizeContentsPrecision(RowsMeasuredForWidths);
     connect(ui->btnImportPlan, &QPushButton::clicked, this, [this] { guarded(&PlanPage::btnImportPlanClick); });
     connect(ui->btnSaveTemplate, &QPushButton::clicked, this, [this] { guarded(&PlanPage::btnSaveTemplateClick); });
@@ -151,8 +159,10 @@ PlanPage::PlanPage(const PageContext& context, QWidget* parent)
     connect(ui->btnDownloadAll, &QPushButton::clicked, this, [this] { guarded(&PlanPage::btnDownloadAllClick); });
     connect(ui->btnCheckAll, &QPushButton::clicked, this, [this] { guarded(&PlanPage::btnCheckAllClick); });
     connect(ui->btnExportReport, &QPushButton::clicked, this, [this] { guarded(&PlanPage::btnExportReportClick); });
+    connect(ui->chkUnfinished, &QCheckBox::toggled, this, [this](bool checked) { m_view.setUnfinishedOnly(checked); });
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { guarded(&PlanPage::updateLbAnswered); });
     connect(&m_model, &QAbstractItemModel::dataChanged, this, [this] { guarded(&PlanPage::updateLbAnswered); });
+    connect(&m_model, &QAbstractItemModel::dataChanged, this, [this] { guarded(&PlanPage::updateLbRun); });
 }
 
 PlanPage::~PlanPage() = default;
@@ -172,11 +182,16 @@ void PlanPage::abandonDownloads()
     m_runSends = false;
 }
 
+bool PlanPage::tableHolds(const QWidget* focused) const
+{
+    return focused == ui->tvPlan || ui->tvPlan->isAncestorOf(focused);
+}
+
 // The plan is read and tested off the window's thread; a large one behind a progress box, which shows once it takes
 // longer than a moment and whose Cancel leaves the table as it was. A press while a plan is being read does nothing.
 void PlanPage::btnImportPlanClick()
 {
-    if (m_runSends || m_importing)
+    if (m_runSends || m_importing || !mayReplaceResults())
         return;
     const QString path = m_context.dialogs.askOpenCsvFileName();
     if (path.isEmpty())
@@ -198,6 +213,8 @@ void PlanPage::btnImportPlanClick()
     }
     abandonDownloads();
     m_rowsToAsk.clear();
+    m_runRows.clear();
+    ui->LbRun->hide();
     job.release()->discard(m_model.setPlan(std::get<core::LoadedPlan>(std::move(plan))));
     fitColumns();
     selectPendingRowFrom(0);
@@ -220,7 +237,7 @@ void PlanPage::btnSaveTemplateClick()
 // device is plugged in.
 void PlanPage::btnDownloadRowClick()
 {
-    const int row = ui->tvPlan->currentIndex().row();
+    const int row = currentRow();
     if (m_rowDownload || m_runSends || row < 0 || !m_model.row(row).fault.isEmpty())
         return;
     const core::DeviceSettings settings = m_model.row(row).settings;
@@ -235,7 +252,7 @@ void PlanPage::btnDownloadRowClick()
     }
     if (!download.asksAnything()) {
         if (sendRow(row, download))
-            selectPendingRowFrom(row + 1);
+            selectPendingRowAfter(row);
         return;
     }
     m_rowDownload = RowDownload { m_model.plan(), row, settings, m_context.downloads.ask(std::move(download)) };
@@ -266,7 +283,7 @@ void PlanPage::rowInUseAnswered()
     if (waited.plan != m_model.plan() || m_model.row(waited.row).settings != waited.settings)
         return;
     if (sendRow(waited.row, download))
-        selectPendingRowFrom(waited.row + 1);
+        selectPendingRowAfter(waited.row);
 }
 
 // Every row that waits, in order, each asked first as 下载本行 asks; nothing when their order would put two devices
@@ -291,7 +308,10 @@ void PlanPage::btnDownloadAllClick()
     m_runSends = true;
     const auto runEnds = qScopeGuard([this] { m_runSends = false; });
     const std::uint64_t plan = m_model.plan();
-    const int rows = static_cast<int>(inOrder.size() + byBox.size());
+    std::vector<int> runRows = inOrder;
+    runRows.insert(runRows.end(), byBox.begin(), byBox.end());
+    const auto summary = qScopeGuard([this, plan, runRows] { showRunSummary(plan, runRows); });
+    const int rows = static_cast<int>(runRows.size());
     const std::unique_ptr<Progress> progress = m_context.dialogs.startProgress(QStringLiteral("正在下载清单……"), rows);
     int done = 0;
     for (const int row : inOrder) {
@@ -307,6 +327,7 @@ void PlanPage::btnDownloadAllClick()
 // One row of 全部下载, asked first as 下载本行 asks; false when the run ends here.
 bool PlanPage::downloadInRun(Progress& progress, int done, int row)
 {
+    showRow(row);
     Download download;
     try {
         const core::DeviceSettings& settings = m_model.row(row).settings;
@@ -415,6 +436,7 @@ void PlanPage::btnCheckAllClick()
 {
     if (m_rowsAsked > 0 || !m_rowsToAsk.empty())
         return;
+    m_runRows.clear();
     m_model.setEveryCheck({ core::RowCheck::State::Running, Checking });
     for (int row = 0; row < m_model.rowCount(); ++row)
         m_rowsToAsk.push_back(row);
@@ -535,18 +557,75 @@ void PlanPage::updateLbAnswered()
     ui->LbAnswered->setText(text);
 }
 
-// The first row from the given one on that waits to be sent, else the first one before it; the selection stays
-// where it is when none waits.
+// Results of the table that a new plan would clear are only cleared when the operator agrees.
+bool PlanPage::mayReplaceResults()
+{
+    const std::vector<core::PlanRow>& rows = m_model.rows();
+    const bool results = std::any_of(rows.cbegin(), rows.cend(), [](const core::PlanRow& row) {
+        return row.download != core::RowDownload::Pending || row.check.state != core::RowCheck::State::None;
+    });
+    return !results || m_context.dialogs.confirm(QStringLiteral("导入新清单将清除当前清单的下载和核对结果。继续吗？"));
+}
+
+// The row being sent comes into view, the table's columns where they are.
+void PlanPage::showRow(int row)
+{
+    const int column = std::max(ui->tvPlan->columnAt(0), 0);
+    ui->tvPlan->scrollTo(m_view.mapFromSource(m_model.index(row, column)));
+}
+
+// What became of a run's rows, once it has ended, and the answers counted once their checks have ended too.
+void PlanPage::showRunSummary(std::uint64_t plan, const std::vector<int>& rows)
+{
+    if (plan != m_model.plan())
+        return;
+    int sent = 0;
+    int failed = 0;
+    for (const int row : rows) {
+        sent += m_model.row(row).download == core::RowDownload::Sent ? 1 : 0;
+        failed += m_model.row(row).download == core::RowDownload::SendFailed ? 1 : 0;
+    }
+    const int skipped = static_cast<int>(rows.size()) - sent - failed;
+    ui->LbRun->setText(QStringLiteral("已发送 %1 行，失败 %2 行，跳过 %3 行").arg(sent).arg(failed).arg(skipped));
+    ui->LbRun->show();
+    m_runRows = rows;
+    updateLbRun();
+}
+
+void PlanPage::updateLbRun()
+{
+    const bool checking = std::any_of(m_runRows.cbegin(), m_runRows.cend(),
+        [this](int row) { return m_model.row(row).check.state == core::RowCheck::State::Running; });
+    if (m_runRows.empty() || checking)
+        return;
+    m_runRows.clear();
+    ui->LbRun->setText(ui->LbRun->text() + QStringLiteral("；") + ui->LbAnswered->text());
+}
+
+// The model's row of the view's current one, or -1.
+int PlanPage::currentRow() const
+{
+    return m_view.mapToSource(ui->tvPlan->currentIndex()).row();
+}
+
+// The first row in the view's order from the given place on that waits to be sent, else the first one before it;
+// the selection stays where it is when none waits.
 void PlanPage::selectPendingRowFrom(int first)
 {
-    const int rows = m_model.rowCount();
+    const int rows = m_view.rowCount();
     for (int step = 0; step < rows; ++step) {
-        const int index = (first + step) % rows;
-        if (core::IsPending(m_model.row(index))) {
-            ui->tvPlan->setCurrentIndex(m_model.index(index, core::PlanNumberColumn));
+        const QModelIndex shown = m_view.index((first + step) % rows, core::PlanNumberColumn);
+        if (core::IsPending(m_model.row(m_view.mapToSource(shown).row()))) {
+            ui->tvPlan->setCurrentIndex(shown);
             return;
         }
     }
+}
+
+// The next row to send after the model's row just sent, in the order the view shows.
+void PlanPage::selectPendingRowAfter(int row)
+{
+    selectPendingRowFrom(m_view.mapFromSource(m_model.index(row, core::PlanNumberColumn)).row() + 1);
 }
 
 } // namespace gui

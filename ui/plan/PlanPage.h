@@ -3,6 +3,7 @@
 #include "ui/DownloadSender.h"
 #include "ui/PageContext.h"
 #include "ui/plan/PlanModel.h"
+#include "ui/plan/PlanSortFilter.h"
 
 #include <QWidget>
 
@@ -33,6 +34,8 @@ public:
 
     // A row that waits for its answer is sent no more, and a run of 全部下载 ends at its next step.
     void abandonDownloads();
+    // The plan's table or its cell editor: Enter there ends an edit on the next row rather than moving the focus on.
+    bool tableHolds(const QWidget* focused) const;
 
 private:
     void btnImportPlanClick();
@@ -50,13 +53,20 @@ private:
     void rowCheckEnded(std::uint64_t plan, int row, const net::CheckResult& result);
     void fitColumns();
     void updateLbAnswered();
+    bool mayReplaceResults();
+    void showRow(int row);
+    void showRunSummary(std::uint64_t plan, const std::vector<int>& rows);
+    void updateLbRun();
+    int currentRow() const;
     void selectPendingRowFrom(int first);
+    void selectPendingRowAfter(int row);
     // Runs a handler; an error it does not catch goes to the default error display.
     void guarded(void (PlanPage::*handler)());
 
     std::unique_ptr<Ui::PlanPage> ui;
     PageContext m_context;
     PlanModel m_model;
+    PlanSortFilter m_view;
 
     // The row whose download waits while its new address is asked, with the texts it was built from.
     struct RowDownload {
@@ -73,6 +83,8 @@ private:
     // 全部核对: the rows still to ask, and how many are being asked.
     std::deque<int> m_rowsToAsk;
     int m_rowsAsked = 0;
+    // The rows of the last run of 全部下载 while their checks go on; the summary counts their answers once they end.
+    std::vector<int> m_runRows;
 };
 
 } // namespace gui

@@ -1,10 +1,20 @@
 #include "ui/widgets/PinnedColumnsView.h"
 
+#include "ui/widgets/ColouredSelectionDelegate.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 
 namespace gui
 {
+
+namespace
+{
+
+// The selection's background: light, so that dark red and dark green text reads on it.
+const QColor LightSelection(204, 228, 247);
+
+} // namespace
 
 PinnedColumnsView::PinnedColumnsView(QWidget* parent)
     : QTableView(parent)
@@ -17,6 +27,25 @@ PinnedColumnsView::PinnedColumnsView(QWidget* parent)
     m_pinned->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pinned->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_pinned->hide();
+
+    // The selection reads the same in both views, though the pinned one never has the focus, and a selected cell
+    // keeps its colour.
+    for (QTableView* view : { static_cast<QTableView*>(this), m_pinned }) {
+        view->setItemDelegate(new ColouredSelectionDelegate(view));
+        QPalette palette = view->palette();
+        for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
+            palette.setColor(group, QPalette::Highlight, LightSelection);
+            palette.setBrush(group, QPalette::HighlightedText, palette.brush(group, QPalette::Text));
+        }
+        view->setPalette(palette);
+    }
+
+    // A click on a pinned column's header sorts as a click on this view's header does.
+    connect(m_pinned->horizontalHeader(), &QHeaderView::sectionClicked, this, &PinnedColumnsView::pinnedHeaderClicked);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, m_pinned->horizontalHeader(),
+        &QHeaderView::setSortIndicator);
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+        [this] { m_pinned->horizontalHeader()->setSortIndicatorShown(isSortingEnabled()); });
 
     // Both scroll as one: a wheel over the pinned columns moves the rows beside them too.
     connect(
@@ -55,6 +84,32 @@ void PinnedColumnsView::scrollTo(const QModelIndex& index, ScrollHint hint)
     const int hidden = visualRect(index).right() - (viewport()->width() - pinnedWidth());
     if (hidden > 0)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + hidden);
+}
+
+void PinnedColumnsView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The delegate ends an edit by Enter with this hint.
+    if (hint != QAbstractItemDelegate::SubmitModelCache) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QModelIndex current = currentIndex();
+    const QModelIndex next = current.sibling(current.row() + 1, current.column());
+    if (next.isValid())
+        setCurrentIndex(next);
+}
+
+void PinnedColumnsView::pinnedHeaderClicked(int column)
+{
+    if (!isSortingEnabled())
+        return;
+    QHeaderView* header = horizontalHeader();
+    const Qt::SortOrder order
+        = header->sortIndicatorSection() == column && header->sortIndicatorOrder() == Qt::AscendingOrder
+        ? Qt::DescendingOrder
+        : Qt::AscendingOrder;
+    header->setSortIndicator(column, order);
 }
 
 void PinnedColumnsView::resizeEvent(QResizeEvent* event)

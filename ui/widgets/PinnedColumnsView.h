@@ -21,6 +21,8 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 protected:
+    // Enter ends an edit on the next row's cell, as in a spreadsheet, so that a column is typed in row by row.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
 
@@ -28,6 +30,7 @@ private:
     int pinnedWidth() const;
     void showPinnedColumnsOnly();
     void placePinned();
+    void pinnedHeaderClicked(int column);
 
     QTableView* m_pinned;
     int m_firstPinned = -1;
