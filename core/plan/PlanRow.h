@@ -45,6 +45,8 @@ struct PlanRow {
     // The box the row was sent to, as its current address named it before the send; empty when unknown.
     QString identity;
     RowCheck check;
+    // The box the row is meant for (设备MAC), six upper-case hex pairs; empty when unknown.
+    QString deviceMac;
     // The MAC that answered the last check, as six hex pairs.
     QString mac;
     // When the device last answered.
