@@ -153,6 +153,41 @@ void PlanPage::abandonDownloads()
 {
     m_rowDownload.reset();
     m_runSends = false;
+    tellRunning();
+}
+
+void PlanPage::appendFound(const std::vector<FoundBox>& boxes)
+{
+    const core::DeviceSettings pageSettings = m_context.devicePageSettings();
+    std::vector<core::PlanRow> rows;
+    for (const FoundBox& box : boxes) {
+        core::PlanRow row;
+        row.settings = pageSettings;
+        row.settings.edtCurrIP = box.ip;
+        row.settings.edtUpip = box.ip;
+        row.deviceMac = box.mac;
+        rows.push_back(std::move(row));
+    }
+    const int first = m_model.rowCount();
+    m_model.appendRows(std::move(rows));
+    fitColumns();
+    if (first < m_model.rowCount())
+        ui->tvPlan->setCurrentIndex(m_model.index(first, core::PlanNumberColumn));
+}
+
+void PlanPage::setSweepRunning(bool sweeping)
+{
+    m_sweeping = sweeping;
+    ui->btnDownloadAll->setEnabled(!sweeping);
+    ui->btnCheckAll->setEnabled(!sweeping);
+}
+
+void PlanPage::tellRunning()
+{
+    if (running() == m_toldRunning)
+        return;
+    m_toldRunning = running();
+    Q_EMIT runningChanged(m_toldRunning);
 }
 
 // The plan is read and tested off the window's thread; a large one behind a progress box, which shows once it takes
@@ -256,7 +291,7 @@ void PlanPage::rowInUseAnswered()
 // on one address.
 void PlanPage::btnDownloadAllClick()
 {
-    if (m_rowDownload || m_runSends)
+    if (m_rowDownload || m_runSends || m_sweeping)
         return;
     std::vector<int> toSend;
     for (int row = 0; row < m_model.rowCount(); ++row) {
@@ -271,7 +306,11 @@ void PlanPage::btnDownloadAllClick()
     }
 
     m_runSends = true;
-    const auto runEnds = qScopeGuard([this] { m_runSends = false; });
+    tellRunning();
+    const auto runEnds = qScopeGuard([this] {
+        m_runSends = false;
+        tellRunning();
+    });
     const std::uint64_t plan = m_model.plan();
     const std::unique_ptr<Progress> progress
         = m_context.dialogs.startProgress(QStringLiteral("正在下载清单……"), static_cast<int>(toSend.size()));
@@ -321,7 +360,7 @@ void PlanPage::btnDownloadAllClick()
 // stays as it is.
 void PlanPage::btnCheckAllClick()
 {
-    if (m_rowsAsked > 0 || !m_rowsToAsk.empty())
+    if (m_rowsAsked > 0 || !m_rowsToAsk.empty() || m_sweeping)
         return;
     m_model.setEveryCheck({ core::RowCheck::State::Running, Checking });
     for (int row = 0; row < m_model.rowCount(); ++row)
@@ -359,6 +398,7 @@ void PlanPage::askNextRows()
         m_context.echoProbe.probe(newAddress, InUseEchoes, InUseWithin, this,
             [this, plan, row](const net::EchoOutcome& outcome) { rowAsked(plan, row, outcome); });
     }
+    tellRunning();
 }
 
 void PlanPage::rowAsked(std::uint64_t plan, int row, const net::EchoOutcome& outcome)

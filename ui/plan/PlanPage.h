@@ -2,6 +2,7 @@
 
 #include "ui/DownloadSender.h"
 #include "ui/PageContext.h"
+#include "ui/find/FoundBox.h"
 #include "ui/plan/PlanModel.h"
 
 #include <QWidget>
@@ -30,6 +31,17 @@ public:
 
     // A row that waits for its answer is sent no more, and a run of 全部下载 ends at its next step.
     void abandonDownloads();
+    // A row for each box the find-devices page found, at the end, for the installer to edit: its address as
+    // 当前设备IP and 更新后设备IP, its MAC as 设备MAC, the rest from the device page as an import takes it.
+    void appendFound(const std::vector<FoundBox>& boxes);
+    const std::vector<core::PlanRow>& rows() const { return m_model.rows(); }
+    // 全部下载 or 全部核对 is under way; runningChanged says when that changes.
+    bool running() const { return m_runSends || m_rowsAsked > 0 || !m_rowsToAsk.empty(); }
+    // While the find-devices page sweeps, neither 全部下载 nor 全部核对 starts.
+    void setSweepRunning(bool sweeping);
+
+Q_SIGNALS:
+    void runningChanged(bool running);
 
 private:
     void btnImportPlanClick();
@@ -46,6 +58,7 @@ private:
     void fitColumns();
     void updateLbAnswered();
     void selectPendingRowFrom(int first);
+    void tellRunning();
     // Runs a handler; an error it does not catch goes to the default error display.
     void guarded(void (PlanPage::*handler)());
 
@@ -68,6 +81,9 @@ private:
     // 全部核对: the rows still to ask, and how many are being asked.
     std::deque<int> m_rowsToAsk;
     int m_rowsAsked = 0;
+    // What runningChanged last said.
+    bool m_toldRunning = false;
+    bool m_sweeping = false;
 };
 
 } // namespace gui
