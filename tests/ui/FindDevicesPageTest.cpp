@@ -182,7 +182,7 @@ TEST_F(FindDevices, ListsEachBoxAsItAnswersInNumericOrderOfAddress)
         "192.168.1.21 | 02-1A-2B-3C-4D-21 | 本地管理地址 | 仅ARP | \n"
         "192.168.1.100 | 02-00-00-00-00-64 | 本地管理地址 | ms | \n"
         "192.168.1.200 | F4-BD-9E-01-02-03 | Cisco Systems, Inc | ms | 出厂地址");
-    EXPECT_EQ(cell(0, gui::FoundModel::RoundTripColumn), QStringLiteral("1"));
+    EXPECT_EQ(cell(0, gui::FoundModel::RoundTripColumn), QStringLiteral("1 ms"));
     EXPECT_EQ(control<QLabel>("LbFound")->text(), QStringLiteral("找到 4 台设备"));
 }
 
@@ -294,7 +294,8 @@ TEST_F(FindDevices, ExportThatCannotBeWrittenSaysWhy)
     dialogs.saveAnswers.push_back(exeDir.filePath(QStringLiteral("无此文件夹/设备.csv")));
     click("btnExportList");
     ASSERT_EQ(dialogs.notices().size(), 1);
-    EXPECT_TRUE(dialogs.notices()[0].startsWith(QStringLiteral("导出列表失败："))) << dialogs.notices()[0].toStdString();
+    EXPECT_TRUE(dialogs.notices()[0].startsWith(QStringLiteral("导出列表失败：")))
+        << dialogs.notices()[0].toStdString();
 }
 
 TEST_F(FindDevices, NoSweepStartsWhileThePlanChecksItsRows)

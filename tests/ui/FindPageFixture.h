@@ -50,17 +50,17 @@ protected:
     QTableView* foundView() { return control<QTableView>("tvFound"); }
     int foundRows() { return foundView()->model()->rowCount(); }
     QString cell(int row, int column) { return foundView()->model()->index(row, column).data().toString(); }
-    // The table as shown, a line per row: its cells joined by " | ", a round trip in ms shown as "ms".
+    // The table as shown, a line per row: its cells joined by " | ", any round trip shown as "ms".
     std::string foundLines()
     {
         QStringList lines;
         for (int row = 0; row < foundRows(); ++row) {
             QStringList cells;
             for (int column = 0; column < gui::FoundModel::ColumnCount; ++column) {
-                QString text = cell(row, column);
-                bool number = false;
-                text.toInt(&number);
-                cells << (column == gui::FoundModel::RoundTripColumn && number ? QStringLiteral("ms") : text);
+                const QString text = cell(row, column);
+                const bool roundTrip
+                    = column == gui::FoundModel::RoundTripColumn && text.endsWith(QStringLiteral(" ms"));
+                cells << (roundTrip ? QStringLiteral("ms") : text);
             }
             lines << cells.join(QStringLiteral(" | "));
         }

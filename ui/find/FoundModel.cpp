@@ -46,7 +46,7 @@ QString FoundCellText(const FoundDevice& device, int column)
     case FoundModel::RoundTripColumn:
         if (device.ownAddress)
             return {};
-        return device.roundTrip ? QString::number(device.roundTrip->count()) : QStringLiteral("仅ARP");
+        return device.roundTrip ? QStringLiteral("%1 ms").arg(device.roundTrip->count()) : QStringLiteral("仅ARP");
     case FoundModel::StatusColumn:
         return device.status;
     default:
@@ -129,6 +129,9 @@ std::vector<QStringList> FoundList(const std::vector<const FoundDevice*>& device
         QStringList line { QString::number(++number) };
         for (int column = 0; column < FoundModel::ColumnCount; ++column)
             line << FoundCellText(*device, column);
+        // In ms without the unit, so that a spreadsheet takes it as a number.
+        if (device->roundTrip)
+            line[FoundModel::RoundTripColumn + 1] = QString::number(device->roundTrip->count());
         line << device->foundAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         lines.push_back(line);
     }

@@ -41,7 +41,7 @@ private:
     QHash<net::Ipv4Address, int> m_byAddress;
 };
 
-// A cell's text as the table shows it.
+// A cell's text as the table shows it; a round trip in ms, "仅ARP" for a box that answered ARP only.
 QString FoundCellText(const FoundDevice& device, int column);
 
 // The list as 导出列表 writes it: 序号, IP地址, MAC, 厂商, 应答时间, 状态 and 查找时间, then a line per box in the
