@@ -1,3 +1,4 @@
+#include "tests/support/RowNames.h"
 #include "tests/support/SweepRig.h"
 #include "tests/ui/FindPageFixture.h"
 
@@ -17,6 +18,8 @@ namespace
 {
 
 using namespace std::chrono_literals;
+using rows::PrintTo;
+using rows::rowName;
 
 // The tool side is 192.168.1.10/24 with its default route through the gateway box, which also holds 172.16.5.5,
 // outside every subnet of the tool side. The system draws the MACs of the first two boxes: locally administered.
@@ -181,6 +184,6 @@ INSTANTIATE_TEST_SUITE_P(Endings, SweepEnded,
     testing::Values(Ending { "Stop", [](FindPage& test, TfrmMain&) { test.click("btnFind"); } },
         Ending { "Disconnect", [](FindPage& test, TfrmMain&) { test.click("BitBtn2"); } },
         Ending { "WindowClosed", [](FindPage&, TfrmMain& window) { window.close(); } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    rowName);
 
 } // namespace
