@@ -51,6 +51,8 @@ public:
     const IdentityTiming& identityTiming() const { return m_identityTiming; }
     // 连接设备 and 断开设备 begin afresh: no box counts as configured any more.
     void forgetConfiguredBoxes() { m_configured.clear(); }
+    // The boxes sent a command since 连接设备, for pages that tell which boxes this window configured.
+    const ConfiguredBoxes& configuredBoxes() const { return m_configured; }
 
     // The download of settings and the command built from them, towards the PC's addresses as given. Throws
     // std::runtime_error for a port text that does not convert and a host text that does not resolve.

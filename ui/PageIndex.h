@@ -10,5 +10,6 @@ inline constexpr int ServerPageIndex = 1;
 inline constexpr int TestPageIndex = 2;
 inline constexpr int LockNoticePageIndex = 3;
 inline constexpr int PlanPageIndex = 4;
+inline constexpr int FindDevicesPageIndex = 5;
 
 } // namespace gui

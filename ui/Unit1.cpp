@@ -7,6 +7,7 @@
 #include "ui/PageIndex.h"
 #include "ui/TextToInt.h"
 #include "ui/ToolFilesFolder.h"
+#include "ui/find/FindDevicesPage.h"
 #include "ui/plan/PlanPage.h"
 #include "ui_Unit1.h"
 
@@ -71,6 +72,7 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     auto* planPageLayout = new QVBoxLayout(ui->TabSheet5);
     planPageLayout->setContentsMargins(0, 0, 0, 0);
     planPageLayout->addWidget(planPage);
+    connectFindPage();
 
     // Key preview: the window sees every key before the focused control, and every press before its target.
     qApp->installEventFilter(this);
@@ -102,6 +104,7 @@ void TfrmMain::showEvent(QShowEvent* event)
 // sends nothing, and every check still running leaves its line in the record.
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
+    findPage->stop();
     abandonDownload();
     planPage->abandonDownloads();
     downloads.cancelChecks();
@@ -148,7 +151,7 @@ bool TfrmMain::FormKeyPress(QWidget* focused, int key)
         return false;
     if (qobject_cast<QPushButton*>(focused) && focused != ui->sbUpdateIP)
         return false;
-    if (planPage->tableHolds(focused))
+    if (planPage->tableHolds(focused) || findPage->takesEnter(focused))
         return false;
     focusNextChild();
     return true;
@@ -200,8 +203,31 @@ void TfrmMain::tryExeFolder()
                            .arg(QDir::toNativeSeparators(folder)));
 }
 
+// The find-devices page opens a box on the device page and adds boxes to the plan; a sweep and the plan's runs
+// never go at once.
+void TfrmMain::connectFindPage()
+{
+    findPage = new gui::FindDevicesPage(
+        { dialogs, downloads, echoProbe, localInterfaces, [this] { return devicePageSettings(); } },
+        [this]() -> const std::vector<core::PlanRow>& { return planPage->rows(); }, ui->TabSheet6);
+    auto* findPageLayout = new QVBoxLayout(ui->TabSheet6);
+    findPageLayout->setContentsMargins(0, 0, 0, 0);
+    findPageLayout->addWidget(findPage);
+    connect(findPage, &gui::FindDevicesPage::deviceOpened, this, [this](const QString& ip) {
+        ui->edtCurrIP->setText(ip);
+        ui->PageControl1->setCurrentIndex(gui::DevicePageIndex);
+    });
+    connect(findPage, &gui::FindDevicesPage::addedToPlan, this, [this](const std::vector<gui::FoundBox>& boxes) {
+        planPage->appendFound(boxes);
+        ui->PageControl1->setCurrentIndex(gui::PlanPageIndex);
+    });
+    connect(findPage, &gui::FindDevicesPage::runningChanged, planPage, &gui::PlanPage::setSweepRunning);
+    connect(planPage, &gui::PlanPage::runningChanged, findPage, &gui::FindDevicesPage::setPlanRunning);
+}
+
 void TfrmMain::BitBtn2Click()
 {
+    findPage->stop();
     abandonDownload();
     planPage->abandonDownloads();
     downloads.forgetConfiguredBoxes();

@@ -23,6 +23,7 @@ class QMenu;
 namespace gui
 {
 class Dialogs;
+class FindDevicesPage;
 class LocalInterfaces;
 class PlanPage;
 } // namespace gui
@@ -74,6 +75,7 @@ private:
     void Label4DblClick();
     void Label3DblClick();
     void tryExeFolder();
+    void connectFindPage();
 
     // Device parameters page.
     void connectDevicePage();
@@ -128,6 +130,8 @@ private:
 
     // The site plan page, a page of ours inside the form's TabSheet5.
     gui::PlanPage* planPage = nullptr;
+    // The find-devices page, inside TabSheet6.
+    gui::FindDevicesPage* findPage = nullptr;
 
     // What edtGroupIP held before the zone switch type put its "0" there.
     QString groupIpBeforeZoneSwitch;

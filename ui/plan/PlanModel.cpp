@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace gui
@@ -143,6 +144,22 @@ core::LoadedPlan PlanModel::setPlan(core::LoadedPlan plan)
     ++m_plan;
     endResetModel();
     return plan;
+}
+
+void PlanModel::appendRows(std::vector<core::PlanRow> rows)
+{
+    if (rows.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    std::move(rows.begin(), rows.end(), std::back_inserter(m_rows));
+    endInsertRows();
+    for (int index = first; index < rowCount(); ++index) {
+        for (const int retested : core::RetestRow(m_rows, m_byNewAddress, index)) {
+            if (retested < first)
+                cellsChanged(retested, core::PlanDownloadColumn, core::PlanDownloadColumn);
+        }
+    }
 }
 
 void PlanModel::setDownload(int index, core::RowDownload download, const QString& recordFailure)

@@ -32,6 +32,8 @@ public:
     // Replaces the table with a plan, every row tested and waiting. Returns the plan it held, for the caller to free
     // where that does not hold the window.
     core::LoadedPlan setPlan(core::LoadedPlan plan);
+    // Rows added at the end, each tested as an edit tests it; results of the rows there were still arrive.
+    void appendRows(std::vector<core::PlanRow> rows);
     const std::vector<core::PlanRow>& rows() const { return m_rows; }
     const core::PlanRow& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
     // Counts every setPlan, so a result that comes back for a row of an earlier plan is known as such.

@@ -180,6 +180,41 @@ void PlanPage::abandonDownloads()
 {
     m_rowDownload.reset();
     m_runSends = false;
+    tellRunning();
+}
+
+void PlanPage::appendFound(const std::vector<FoundBox>& boxes)
+{
+    const core::DeviceSettings pageSettings = m_context.devicePageSettings();
+    std::vector<core::PlanRow> rows;
+    for (const FoundBox& box : boxes) {
+        core::PlanRow row;
+        row.settings = pageSettings;
+        row.settings.edtCurrIP = box.ip;
+        row.settings.edtUpip = box.ip;
+        row.settings.deviceMac = box.mac;
+        rows.push_back(std::move(row));
+    }
+    const int first = m_model.rowCount();
+    m_model.appendRows(std::move(rows));
+    fitColumns();
+    if (first < m_model.rowCount())
+        ui->tvPlan->setCurrentIndex(m_model.index(first, core::PlanNumberColumn));
+}
+
+void PlanPage::setSweepRunning(bool sweeping)
+{
+    m_sweeping = sweeping;
+    ui->btnDownloadAll->setEnabled(!sweeping);
+    ui->btnCheckAll->setEnabled(!sweeping);
+}
+
+void PlanPage::tellRunning()
+{
+    if (running() == m_toldRunning)
+        return;
+    m_toldRunning = running();
+    Q_EMIT runningChanged(m_toldRunning);
 }
 
 bool PlanPage::tableHolds(const QWidget* focused) const
@@ -290,7 +325,7 @@ void PlanPage::rowInUseAnswered()
 // on one address. Rows that name their box are left out of that test: they are sent as their boxes turn up.
 void PlanPage::btnDownloadAllClick()
 {
-    if (m_rowDownload || m_runSends)
+    if (m_rowDownload || m_runSends || m_sweeping)
         return;
     std::vector<int> inOrder;
     std::vector<int> byBox;
@@ -306,7 +341,11 @@ void PlanPage::btnDownloadAllClick()
     }
 
     m_runSends = true;
-    const auto runEnds = qScopeGuard([this] { m_runSends = false; });
+    tellRunning();
+    const auto runEnds = qScopeGuard([this] {
+        m_runSends = false;
+        tellRunning();
+    });
     const std::uint64_t plan = m_model.plan();
     std::vector<int> runRows = inOrder;
     runRows.insert(runRows.end(), byBox.begin(), byBox.end());
@@ -434,7 +473,7 @@ bool PlanPage::matchBoxes(Progress& progress, int done, std::vector<int> waiting
 // stays as it is.
 void PlanPage::btnCheckAllClick()
 {
-    if (m_rowsAsked > 0 || !m_rowsToAsk.empty())
+    if (m_rowsAsked > 0 || !m_rowsToAsk.empty() || m_sweeping)
         return;
     m_runRows.clear();
     m_model.setEveryCheck({ core::RowCheck::State::Running, Checking });
@@ -473,6 +512,7 @@ void PlanPage::askNextRows()
         m_context.echoProbe.probe(newAddress, InUseEchoes, InUseWithin, this,
             [this, plan, row](const net::EchoOutcome& outcome) { rowAsked(plan, row, outcome); });
     }
+    tellRunning();
 }
 
 void PlanPage::rowAsked(std::uint64_t plan, int row, const net::EchoOutcome& outcome)

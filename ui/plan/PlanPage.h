@@ -2,6 +2,7 @@
 
 #include "ui/DownloadSender.h"
 #include "ui/PageContext.h"
+#include "ui/find/FoundBox.h"
 #include "ui/plan/PlanModel.h"
 #include "ui/plan/PlanSortFilter.h"
 
@@ -36,6 +37,17 @@ public:
     void abandonDownloads();
     // The plan's table or its cell editor: Enter there ends an edit on the next row rather than moving the focus on.
     bool tableHolds(const QWidget* focused) const;
+    // A row for each box the find-devices page found, at the end, for the installer to edit: its address as
+    // 当前设备IP and 更新后设备IP, its MAC as 设备MAC, the rest from the device page as an import takes it.
+    void appendFound(const std::vector<FoundBox>& boxes);
+    const std::vector<core::PlanRow>& rows() const { return m_model.rows(); }
+    // 全部下载 or 全部核对 is under way; runningChanged says when that changes.
+    bool running() const { return m_runSends || m_rowsAsked > 0 || !m_rowsToAsk.empty(); }
+    // While the find-devices page sweeps, neither 全部下载 nor 全部核对 starts.
+    void setSweepRunning(bool sweeping);
+
+Q_SIGNALS:
+    void runningChanged(bool running);
 
 private:
     void btnImportPlanClick();
@@ -60,6 +72,7 @@ private:
     int currentRow() const;
     void selectPendingRowFrom(int first);
     void selectPendingRowAfter(int row);
+    void tellRunning();
     // Runs a handler; an error it does not catch goes to the default error display.
     void guarded(void (PlanPage::*handler)());
 
@@ -85,6 +98,9 @@ private:
     int m_rowsAsked = 0;
     // The rows of the last run of 全部下载 while their checks go on; the summary counts their answers once they end.
     std::vector<int> m_runRows;
+    // What runningChanged last said.
+    bool m_toldRunning = false;
+    bool m_sweeping = false;
 };
 
 } // namespace gui
