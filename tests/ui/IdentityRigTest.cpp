@@ -15,6 +15,7 @@ namespace
 using namespace std::chrono_literals;
 
 const QString Completed = QStringLiteral("下载配置参数完成！");
+const QColor DarkGreen(0, 100, 0);
 const QColor Red(255, 0, 0);
 constexpr net::Ipv4Address FactoryAddress = 0xC0A801C8; // 192.168.1.200
 constexpr net::Ipv4Address FirstNewAddress = 0xC0A801C9; // 192.168.1.201
@@ -28,6 +29,7 @@ class DevicePageInBridge : public BridgeWindowTest
 protected:
     QLabel* verify() const { return control<QLabel>("LbVerify"); }
     QColor verifyColour() const { return verify()->palette().color(QPalette::WindowText); }
+    QColor usualColour() const { return control<QLabel>("lbIP")->palette().color(QPalette::WindowText); }
     bool verifyStartsWith(const QString& start) const { return verify()->text().startsWith(start); }
 
     // Presses "下载配置参数" with the new address given, and runs until the press has ended in its notice.
@@ -79,6 +81,44 @@ protected:
         connectOn();
     }
 };
+
+// The first box takes .201; the second comes up at the factory address, which the PC's table still gives the
+// first box's MAC: the download waits until the second box's MAC answers there, goes to it alone, and its check
+// compares with that MAC.
+TEST_F(DeviceIdentityInBridge, TheFirstBoxsStaleEntryIsWaitedOutAndTheSecondBoxIsConfigured)
+{
+    ASSERT_TRUE(rig->addAddress(Terminal::First, "192.168.1.200"));
+    downloadAs("192.168.1.201");
+    ASSERT_TRUE(checkEnds());
+    EXPECT_TRUE(verifyStartsWith(QStringLiteral("192.168.1.201 已应答（MAC 02-00-00-00-02-01，用时 ")))
+        << verify()->text().toStdString();
+
+    ASSERT_TRUE(rig->addAddress(Terminal::Second, "192.168.1.200")); // nothing tells the PC
+    ASSERT_EQ(rig->toolNeighbourMac("192.168.1.200"), BridgeRig::FirstMac) << "the rig keeps the stale entry";
+    setText("edtUpip", QStringLiteral("192.168.1.202"));
+    click("SpeedButton1");
+    const QString waiting = QStringLiteral("当前设备IP 192.168.1.200 仍指向已配置的设备（MAC 02-00-00-00-02-01，"
+                                           "已下载为 192.168.1.201），正在等待新设备应答 …");
+    ASSERT_TRUE(processEventsUntil([&] { return verify()->text() == waiting; }, 5000))
+        << verify()->text().toStdString();
+    EXPECT_EQ(verifyColour(), usualColour());
+    EXPECT_EQ(dialogs.notices(), QStringList { Completed }) << "nothing sent while it waits";
+
+    ASSERT_TRUE(processEventsUntil([&] { return dialogs.notices().size() == 2; }, 40000))
+        << verify()->text().toStdString();
+    EXPECT_TRUE(dialogs.texts(RecordingDialogs::Kind::Confirm).isEmpty())
+        << "a box answered at 192.168.1.200: "
+        << dialogs.texts(RecordingDialogs::Kind::Confirm).join(u'|').toStdString();
+    ASSERT_TRUE(checkEnds());
+    EXPECT_EQ(commands,
+        (std::vector<std::string> { "term1 192.168.1.200>192.168.1.201", "term2 192.168.1.200>192.168.1.202" }));
+    EXPECT_TRUE(verifyStartsWith(QStringLiteral("192.168.1.202 已应答（MAC 02-00-00-00-02-02，用时 ")))
+        << verify()->text().toStdString();
+    EXPECT_EQ(verifyColour(), DarkGreen);
+    EXPECT_EQ(recordResults(),
+        (std::vector<std::string> { "已发送 02-00-00-00-02-01", "已应答 02-00-00-00-02-01", "已发送 02-00-00-00-02-02",
+            "已应答 02-00-00-00-02-02" }));
+}
 
 // No box at the current address: the page asks before sending, and asks again at the next press.
 TEST_F(DeviceIdentityInBridge, NoBoxAtTheCurrentAddressIsAskedAboutAndCancelSendsNothing)

@@ -160,6 +160,26 @@ TEST_F(PendingDownloadTest, TheWaitAsksOneEchoAtATimeUntilAnotherBoxAnswers)
     EXPECT_EQ(waitAsks(), 4) << "nothing asked once answered";
 }
 
+// Between the stale entry failing and the next echo resolving the address afresh, the table names nobody at the
+// current address: the wait goes on until a box answers there.
+TEST_F(PendingDownloadTest, AnEntryThatFailedWhileWaitingIsNoBoxToSendTo)
+{
+    configured = { { FirstBox, FirstNew } };
+    probe.answers[Factory] = FakeEchoProbe::silence(FirstBox);
+    start(SecondNew);
+    ASSERT_TRUE(runUntil([&] { return !waiting.isEmpty(); }));
+    ASSERT_TRUE(runUntil([&] { return waitAsks() >= 1; }));
+
+    probe.answers[Factory] = FakeEchoProbe::silence();
+    const int asked = waitAsks();
+    ASSERT_TRUE(runUntil([&] { return waitAsks() >= asked + 3 || answered > 0; }));
+    EXPECT_EQ(answered, 0) << "went ahead with nobody known at the current address";
+
+    probe.answers[Factory] = FakeEchoProbe::answer(SecondBox);
+    ASSERT_TRUE(runUntil([&] { return answered > 0; }));
+    EXPECT_EQ(pending->download().identity(), SecondBox);
+}
+
 struct GiveUpCase {
     std::string name;
     std::chrono::milliseconds giveUpAfter;
