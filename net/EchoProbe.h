@@ -28,6 +28,9 @@ struct EchoOutcome {
     std::optional<MacAddress> mac;
     // The system's own words, UTF-8, for Failed.
     std::string reason;
+    // Whether the system heard from that MAC lately: an entry kept from earlier may name a box that has since left
+    // the address, or that still restarts.
+    bool macConfirmed = false;
 };
 
 // ICMP echo to one IPv4 address at a time, and the neighbour table's MAC for it. The window is handed one:

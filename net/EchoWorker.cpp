@@ -122,8 +122,10 @@ void EchoWorker::finishEnded()
                 neighbours = system::ResolvedNeighbours();
             const auto found = std::find_if(neighbours->begin(), neighbours->end(),
                 [&](const system::Neighbour& neighbour) { return neighbour.address == probe->address; });
-            if (found != neighbours->end())
+            if (found != neighbours->end()) {
                 outcome.mac = found->mac;
+                outcome.macConfirmed = found->confirmed;
+            }
         }
         for (const std::uint16_t sequence : probe->sequences)
             m_sent.erase(sequence);

@@ -8,7 +8,7 @@ namespace gui
 bool AddressInUse(const net::EchoOutcome& outcome)
 {
     return outcome.kind == net::EchoOutcome::Kind::Answered
-        || (outcome.kind == net::EchoOutcome::Kind::Silent && outcome.mac);
+        || (outcome.kind == net::EchoOutcome::Kind::Silent && outcome.mac && outcome.macConfirmed);
 }
 
 QString AddressInUseQuestion(net::Ipv4Address address, const net::EchoOutcome& outcome)

@@ -14,7 +14,8 @@ namespace gui
 inline constexpr int InUseEchoes = 3;
 inline constexpr std::chrono::milliseconds InUseWithin(1000);
 
-// In use when it answers, or when the neighbour table holds a MAC for it: a PC that drops echo still answers ARP.
+// In use when it answers, or when the neighbour table has lately heard a MAC for it: a PC that drops echo still
+// answers ARP, while an entry kept from earlier may be a box that has left the address.
 // A probe that cannot run finds nothing in use.
 bool AddressInUse(const net::EchoOutcome& outcome);
 

@@ -33,6 +33,8 @@ PendingDownload::PendingDownload(
 void PendingDownload::askCurrent(int echoes)
 {
     ++m_unanswered;
+    if (m_waiting)
+        m_lastAsked = std::chrono::milliseconds(m_sinceWait.elapsed());
     const std::chrono::milliseconds within = m_waiting ? m_timing.askEvery : InUseWithin;
     m_probe.probe(
         m_download.sentTo, echoes, within, this, [this](const net::EchoOutcome& outcome) { currentAnswered(outcome); });
@@ -46,14 +48,18 @@ void PendingDownload::currentAnswered(const net::EchoOutcome& outcome)
         roundDone();
         return;
     }
-    if (!heldBack().isEmpty()) {
+    // While it waits, an answer that names no box is no box to send to either: the old box's entry may just have
+    // failed, and the new box not been heard yet.
+    const bool nobodyNamed = !m_download.identity() && outcome.kind != net::EchoOutcome::Kind::Failed;
+    if (nobodyNamed || !heldBack().isEmpty()) {
         const std::chrono::milliseconds waited(m_sinceWait.elapsed());
         if (waited >= m_timing.giveUpAfter) {
             m_waiting = false;
             Q_EMIT gaveUp(gaveUpText());
             return;
         }
-        m_nextAsk.start(m_timing.askEvery - waited % m_timing.askEvery);
+        // Once every askEvery from the last question's start, however long its answer took.
+        m_nextAsk.start(std::max(std::chrono::milliseconds(0), m_lastAsked + m_timing.askEvery - waited));
         return;
     }
     m_waiting = false;

@@ -65,6 +65,8 @@ private:
     int m_unanswered = 0;
     bool m_waiting = false;
     QElapsedTimer m_sinceWait;
+    // When, from the wait's start, the current address was last asked.
+    std::chrono::milliseconds m_lastAsked { 0 };
     QTimer m_nextAsk;
 };
 

@@ -32,6 +32,14 @@ public:
     {
         net::EchoOutcome outcome;
         outcome.mac = mac;
+        outcome.macConfirmed = mac.has_value();
+        return outcome;
+    }
+    // Silent, with an entry the table kept from earlier and has not heard from since.
+    static net::EchoOutcome keptEntry(net::MacAddress mac)
+    {
+        net::EchoOutcome outcome = silence(mac);
+        outcome.macConfirmed = false;
         return outcome;
     }
     static net::EchoOutcome failure(const std::string& reason)

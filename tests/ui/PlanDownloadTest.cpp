@@ -502,6 +502,18 @@ TEST_F(PlanDownload, CheckAllAsksEveryRowAndLeavesTheDownloadsAlone)
     EXPECT_TRUE(noBox());
 }
 
+// An entry the PC's table kept from earlier, not heard from since, is no box that answered: the box may have left.
+TEST_F(PlanDownload, CheckAllTakesNoKeptEntryForAnAnswer)
+{
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::keptEntry(DeviceMac);
+    probe.answers[address(192, 168, 1, 12)] = FakeEchoProbe::silence(OtherMac); // drops echo, answers ARP
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP\r\n1,192.168.1.11\r\n1,192.168.1.12\r\n"));
+    click("btnCheckAll");
+    ASSERT_TRUE(checksEnd());
+    EXPECT_EQ(checkCells(), "无应答 | 已应答");
+    EXPECT_EQ(answered(), QStringLiteral("已应答 1 / 2"));
+}
+
 TEST_F(PlanDownload, CheckAllAsksAtMost64AtOnce)
 {
     QByteArray bytes = QByteArrayLiteral("设备类型,更新后设备IP\r\n");
