@@ -1,5 +1,7 @@
 #include "core/files/FileLock.h"
 
+#include "core/files/FileOpening.h"
+
 #include <thread>
 #include <utility>
 
@@ -14,10 +16,33 @@ constexpr std::chrono::milliseconds RetryInterval { 10 };
 
 } // namespace
 
+FileLock::FileLock(const QString& path, Opening opening)
+{
+    OpenedFile opened = OpenRegularFile(
+        path, FileUse::Lock, opening == Opening::CreateIfMissing ? FileCreation::IfMissing : FileCreation::Existing);
+    // A lock needs no write access: a lock file that another user made is locked all the same.
+    if (!opened.isOpen() && opened.denied) {
+        const OpenedFile readOnly = OpenRegularFile(path, FileUse::Read, FileCreation::Existing);
+        // Missing, in a folder that took no new file: the first refusal says why.
+        if (!readOnly.missing)
+            opened = readOnly;
+    }
+    m_handle = opened.handle;
+    if (!opened.isOpen()) {
+        fail(Outcome::Unavailable, FailureOf(opened, path));
+        m_accessDenied = opened.denied;
+    }
+}
+
 FileLock::~FileLock()
 {
     if (isOpen())
         close();
+}
+
+bool FileLock::isOpen() const
+{
+    return m_handle != NoFile;
 }
 
 FileLock::Outcome FileLock::tryLock()

@@ -24,7 +24,7 @@ public:
         Unavailable, // the file could not be opened or locked: failure() says why
     };
 
-    // Opens the file at path, never through a link under that name.
+    // Opens the regular file at path, never through a link under that name.
     FileLock(const QString& path, Opening opening);
     ~FileLock();
     FileLock(const FileLock&) = delete;

@@ -1,11 +1,12 @@
 #include "core/files/IniFile.h"
 
+#include "core/files/FileOpening.h"
 #include "core/files/InPlaceBackup.h"
+#include "core/files/SystemFile.h"
 #include "core/files/WholeFileWrite.h"
 #include "core/text/GbkText.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -183,14 +184,16 @@ FileLock& IniFile::writersLock()
     return *m_lock;
 }
 
+// Whatever is under the name but a regular file is never read: a pipe would keep the read waiting.
 QByteArray IniFile::readExisting() const
 {
-    if (!QFileInfo::exists(m_path))
+    if (KindOfFileAt(m_path) == FileKind::Missing)
         return {};
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString failure;
+    const std::optional<QByteArray> bytes = ReadRegularFile(m_path, failure);
+    if (!bytes)
         failToWrite();
-    return file.readAll();
+    return *bytes;
 }
 
 void IniFile::replaceContents(const QByteArray& contents) const

@@ -5,13 +5,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace core
 {
 
 // A file written through the system's own calls, so that every write, the flush to the disk and the close
 // report their own failure. Qt's file classes buffer, and a buffered write that fails last can go unseen.
-// A step that fails returns false and leaves the system's reason in failure(). One thread at a time may use it.
+// Only a regular file is ever written: a link under the name is never followed, and a folder, a pipe or a device
+// there is refused, a pipe without waiting for a reader. A step that fails returns false and leaves the system's
+// reason in failure(). One thread at a time may use it.
 class SystemFile
 {
 public:
@@ -61,6 +64,10 @@ private:
     bool m_nameTaken = false;
     QString m_failure;
 };
+
+// The bytes of the regular file at path, read through the system's calls as SystemFile writes them and refused
+// alike when the name holds something else; nothing, with the reason in failure, when that fails.
+std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure);
 
 // Whether path names a regular file, not a link, of the user this process runs as: in a temporary folder that all
 // users share, a file that someone else put under a name the tool uses is none.

@@ -1,5 +1,6 @@
 #include "core/files/SystemFile.h"
 
+#include "core/files/FileOpening.h"
 #include "os/ErrorText.h"
 
 #include <QFile>
@@ -32,28 +33,6 @@ int DescriptorOf(std::intptr_t handle)
 }
 
 } // namespace
-
-SystemFile::SystemFile(const QString& path, Opening opening)
-    : m_path(path)
-{
-    int flags = O_WRONLY | O_CLOEXEC;
-    // O_EXCL alone already refuses a link under the name; O_NOFOLLOW says so again.
-    if (opening == Opening::CreateEmptyExclusive)
-        flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
-    m_handle = ::open(QFile::encodeName(path).constData(), flags, 0666);
-    if (m_handle < 0) {
-        const int error = errno;
-        fail(Reason(error));
-        // EPERM: a folder marked immutable.
-        m_accessDenied = error == EACCES || error == EPERM;
-        m_nameTaken = error == EEXIST;
-    }
-}
-
-bool SystemFile::isOpen() const
-{
-    return m_handle >= 0;
-}
 
 bool SystemFile::write(const char* data, std::size_t size)
 {
@@ -101,7 +80,7 @@ bool SystemFile::close()
         return fail(Reason(EBADF));
     // Not retried on EINTR: the descriptor is gone either way.
     const bool closed = ::close(DescriptorOf(m_handle)) == 0;
-    m_handle = -1;
+    m_handle = NoFile;
     return closed || fail(LastReason());
 }
 
@@ -109,6 +88,40 @@ bool SystemFile::renameOver(const QString& target)
 {
     return std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) == 0
         || fail(LastReason());
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure)
+{
+    const OpenedFile opened = OpenRegularFile(path, FileUse::Read, FileCreation::Existing);
+    if (!opened.isOpen()) {
+        failure = FailureOf(opened, path);
+        return std::nullopt;
+    }
+    const int descriptor = DescriptorOf(opened.handle);
+    struct stat status;
+    // A byte more than the file holds, so that one read finds the end unless the file grows meanwhile.
+    QByteArray bytes(
+        ::fstat(descriptor, &status) == 0 ? static_cast<qsizetype>(status.st_size) + 1 : 1 << 16, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(2 * bytes.size());
+        const ssize_t got = ::read(descriptor, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+        if (got > 0) {
+            filled += got;
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        const int error = errno;
+        ::close(descriptor);
+        if (got < 0) {
+            failure = Reason(error);
+            return std::nullopt;
+        }
+        bytes.resize(filled);
+        return bytes;
+    }
 }
 
 bool IsOwnRegularFile(const QString& path)

@@ -1,5 +1,6 @@
 #include "core/files/SystemFile.h"
 
+#include "core/files/FileOpening.h"
 #include "os/ErrorText.h"
 
 #include <QDir>
@@ -40,31 +41,6 @@ constexpr int RenameTries = 100;
 constexpr DWORD RenameRetryMilliseconds = 10;
 
 } // namespace
-
-SystemFile::SystemFile(const QString& path, Opening opening)
-    : m_path(path)
-{
-    const std::wstring native = NativePath(path);
-    // CREATE_NEW fails on any name that exists, a link included.
-    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-        opening == Opening::Existing ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    m_handle = reinterpret_cast<std::intptr_t>(handle);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        fail(Reason(error));
-        // Windows reports a folder in the way as a denied access too.
-        const DWORD attributes = GetFileAttributesW(native.c_str());
-        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-        m_accessDenied = error == ERROR_ACCESS_DENIED && !folder;
-        m_nameTaken = opening == Opening::CreateEmptyExclusive
-            && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || folder);
-    }
-}
-
-bool SystemFile::isOpen() const
-{
-    return HandleOf(m_handle) != INVALID_HANDLE_VALUE;
-}
 
 bool SystemFile::write(const char* data, std::size_t size)
 {
@@ -115,7 +91,7 @@ bool SystemFile::close()
     if (!isOpen())
         return fail(Reason(ERROR_INVALID_HANDLE));
     const bool closed = CloseHandle(HandleOf(m_handle));
-    m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    m_handle = NoFile;
     return closed || fail(LastReason());
 }
 
@@ -135,6 +111,38 @@ bool SystemFile::renameOver(const QString& target)
         if (!inUse || tried == RenameTries)
             return fail(Reason(error));
         Sleep(RenameRetryMilliseconds);
+    }
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure)
+{
+    const OpenedFile opened = OpenRegularFile(path, FileUse::Read, FileCreation::Existing);
+    if (!opened.isOpen()) {
+        failure = FailureOf(opened, path);
+        return std::nullopt;
+    }
+    const HANDLE handle = HandleOf(opened.handle);
+    LARGE_INTEGER length {};
+    // A byte more than the file holds, so that one read finds the end unless the file grows meanwhile.
+    QByteArray bytes(
+        GetFileSizeEx(handle, &length) ? static_cast<qsizetype>(length.QuadPart) + 1 : 1 << 16, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(2 * bytes.size());
+        const DWORD chunk = static_cast<DWORD>(std::min<qsizetype>(bytes.size() - filled, 1 << 20));
+        DWORD got = 0;
+        if (!ReadFile(handle, bytes.data() + filled, chunk, &got, nullptr)) {
+            failure = LastReason();
+            CloseHandle(handle);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            CloseHandle(handle);
+            bytes.resize(filled);
+            return bytes;
+        }
+        filled += got;
     }
 }
 

@@ -1,11 +1,11 @@
 #include "core/files/WholeFileWrite.h"
 
+#include "core/files/FileOpening.h"
 #include "core/files/InPlaceBackup.h"
 #include "core/files/ReplacingFile.h"
 #include "core/files/SystemFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace core
 {
@@ -57,19 +57,15 @@ bool WriteInPlace(const QString& path, const QByteArray& contents)
 
 std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    QString failure;
+    return ReadRegularFile(path, failure);
 }
 
 bool WriteWholeFile(const QString& path, const QByteArray& contents)
 {
-    const bool exists = QFileInfo::exists(path);
-    // A file that refuses to be written is not replaced either, as Windows itself would not replace it.
+    const bool exists = KindOfFileAt(path) != FileKind::Missing;
+    // A file that refuses to be written is not replaced either, as Windows itself would not replace it; nor is
+    // anything else than a regular file.
     if (exists && !SystemFile(path, SystemFile::Opening::Existing).isOpen())
         return false;
 

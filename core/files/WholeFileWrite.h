@@ -15,7 +15,7 @@ namespace core
 // file that cannot be written is one. The caller holds the file's writers' lock.
 bool WriteWholeFile(const QString& path, const QByteArray& contents);
 
-// The file's bytes; nothing when it cannot be read.
+// The regular file's bytes; nothing when it cannot be read, or is no regular file.
 std::optional<QByteArray> ReadWholeFile(const QString& path);
 
 // For tests only: when set, called by a write in place once the new bytes are over the old ones and before the

@@ -81,11 +81,8 @@ std::vector<std::string> shownBoxes(const RecordingDialogs& dialogs)
 
 #ifdef _WIN32
 constexpr int AccessDenied = ERROR_ACCESS_DENIED;
-// Windows opens no folder as a file and says so as of any denied access.
-constexpr int AFolder = ERROR_ACCESS_DENIED;
 #else
 constexpr int AccessDenied = EACCES;
-constexpr int AFolder = EISDIR;
 #endif
 
 const QString FirstConfirmation = QStringLiteral("确实需要立即更新服务器IP吗？请谨慎使用该功能！");
@@ -493,7 +490,8 @@ struct UnwritableLogCase {
     const char* name;
     // Puts the obstacle in place; false where the system lets the test write all the same.
     std::function<bool(ServerPageLogFile&)> arrange;
-    int reason;
+    // The system's reason, or the tool's own.
+    QString reason;
 };
 
 class ServerPageLogFile : public ServerPage, public testing::WithParamInterface<UnwritableLogCase>
@@ -527,8 +525,7 @@ TEST_P(ServerPageLogFile, ThatCannotBeWrittenStopsTheUpdateBeforeTheSend)
     EXPECT_EQ(shownBoxes(dialogs),
         (std::vector<std::string> { box(Kind::Confirm, FirstConfirmation),
             box(Kind::Confirm, utf8(InitialTexts.secondConfirmation)),
-            box(Kind::Notice,
-                QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(SystemErrorText(GetParam().reason))) }));
+            box(Kind::Notice, QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(GetParam().reason)) }));
     EXPECT_FALSE(received(50ms)) << "the command went out";
     EXPECT_EQ(status(), "");
     EXPECT_TRUE(buttonEnabled());
@@ -537,9 +534,11 @@ TEST_P(ServerPageLogFile, ThatCannotBeWrittenStopsTheUpdateBeforeTheSend)
 }
 
 const std::vector<UnwritableLogCase> UnwritableLogCases = {
-    { "ReadOnlyLog", [](ServerPageLogFile& test) { return test.makeLogReadOnly(); }, AccessDenied },
-    { "MissingLogInAReadOnlyFolder", [](ServerPageLogFile& test) { return test.makeFolderReadOnly(); }, AccessDenied },
-    { "FolderAtTheLogsName", [](ServerPageLogFile& test) { return test.makeFolderAtTheLogsName(); }, AFolder },
+    { "ReadOnlyLog", [](ServerPageLogFile& test) { return test.makeLogReadOnly(); }, SystemErrorText(AccessDenied) },
+    { "MissingLogInAReadOnlyFolder", [](ServerPageLogFile& test) { return test.makeFolderReadOnly(); },
+        SystemErrorText(AccessDenied) },
+    { "FolderAtTheLogsName", [](ServerPageLogFile& test) { return test.makeFolderAtTheLogsName(); },
+        QStringLiteral("IPSet.Ini 不是普通文件") },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServerPageLogFile, testing::ValuesIn(UnwritableLogCases), rows::rowName);

@@ -35,12 +35,9 @@ using rows::PrintTo;
 #ifdef _WIN32
 const os::ErrorCode AccessDenied = ERROR_ACCESS_DENIED;
 const os::ErrorCode NoSuchFolder = ERROR_PATH_NOT_FOUND;
-// Windows opens no folder as a file and says so as of any denied access.
-const os::ErrorCode AFolder = ERROR_ACCESS_DENIED;
 #else
 const os::ErrorCode AccessDenied = EACCES;
 const os::ErrorCode NoSuchFolder = ENOENT;
-const os::ErrorCode AFolder = EISDIR;
 #endif
 
 const char* const WritesReadOnly = "this system lets the test write where it may not (as Wine run as root does)";
@@ -114,7 +111,7 @@ struct FileCase {
     const char* name;
     // Puts the obstacle in place; false where the system does not let it bind.
     std::function<bool(WriteProbe&)> arrange;
-    std::optional<os::ErrorCode> failure;
+    std::optional<std::string> failure;
 };
 
 class WriteProbeOfAFile : public WriteProbe, public testing::WithParamInterface<FileCase>
@@ -129,7 +126,7 @@ TEST_P(WriteProbeOfAFile, TriesWithoutChangingAnything)
     const QStringList before = entries();
     const std::string bytes = readBytes(file());
     const FilePermissionsApply asAnOperator;
-    EXPECT_EQ(utf8(FileWriteFailure(file())), reason(GetParam().failure));
+    EXPECT_EQ(utf8(FileWriteFailure(file())), GetParam().failure);
     EXPECT_EQ(entries(), before);
     EXPECT_EQ(readBytes(file()), bytes);
 }
@@ -142,9 +139,10 @@ const std::vector<FileCase> FileCases = {
         },
         std::nullopt },
     { "MissingFile", [](WriteProbe&) { return true; }, std::nullopt },
-    { "ReadOnlyFile", [](WriteProbe& test) { return test.makeFileReadOnly(); }, AccessDenied },
-    { "FolderInTheWay", [](WriteProbe& test) { return QDir().mkdir(test.file()); }, AFolder },
-    { "MissingFileInAReadOnlyFolder", [](WriteProbe& test) { return test.makeFolderReadOnly(); }, AccessDenied },
+    { "ReadOnlyFile", [](WriteProbe& test) { return test.makeFileReadOnly(); }, reason(AccessDenied) },
+    { "FolderInTheWay", [](WriteProbe& test) { return QDir().mkdir(test.file()); }, "IPSet.Ini 不是普通文件" },
+    { "MissingFileInAReadOnlyFolder", [](WriteProbe& test) { return test.makeFolderReadOnly(); },
+        reason(AccessDenied) },
     // Where the folder takes no new file, an existing one is still written in place.
     { "ExistingFileInAReadOnlyFolder",
         [](WriteProbe& test) {
