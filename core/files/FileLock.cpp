@@ -18,20 +18,20 @@ constexpr std::chrono::milliseconds RetryInterval { 10 };
 
 FileLock::FileLock(const QString& path, Opening opening)
 {
-    OpenedFile opened = OpenRegularFile(
-        path, FileUse::Lock, opening == Opening::CreateIfMissing ? FileCreation::IfMissing : FileCreation::Existing);
-    // A lock needs no write access: a lock file that another user made is locked all the same.
-    if (!opened.isOpen() && opened.denied) {
-        const OpenedFile readOnly = OpenRegularFile(path, FileUse::Read, FileCreation::Existing);
-        // Missing, in a folder that took no new file: the first refusal says why.
-        if (!readOnly.missing)
-            opened = readOnly;
+    const FileCreation creation = opening == Opening::Existing ? FileCreation::Existing : FileCreation::IfMissing;
+    OpenedFile opened = OpenRegularFile(path, FileUse::Lock, creation);
+    // Denied by the folder, for a missing file, or by a file this user may not write, which stays refused.
+    if (!opened.isOpen() && opened.denied && creation == FileCreation::IfMissing) {
+        const OpenedFile existing = OpenRegularFile(path, FileUse::Lock, FileCreation::Existing);
+        m_creationDenied = existing.missing;
+        if (!m_creationDenied)
+            opened = existing;
     }
     m_handle = opened.handle;
-    if (!opened.isOpen()) {
+    if (!opened.isOpen())
         fail(Outcome::Unavailable, FailureOf(opened, path));
-        m_accessDenied = opened.denied;
-    }
+    else if (opening == Opening::KeptForTheLock)
+        keepForWritersOnly();
 }
 
 FileLock::~FileLock()

@@ -27,6 +27,11 @@ constexpr DWORD LockedByteOffsetHigh = 0x40000000;
 
 } // namespace
 
+// Who may read the file is its folder's access list, inherited: the permission bits it would change are POSIX's.
+void FileLock::keepForWritersOnly()
+{
+}
+
 FileLock::Outcome FileLock::tryLockOpen()
 {
     OVERLAPPED at {};

@@ -13,8 +13,8 @@ namespace core
 
 enum class FileUse {
     Read,
-    Write, // others may read meanwhile, not write
-    Lock, // for a lock; every sharing allowed
+    Write,
+    Lock, // for a lock that only a writer of the file can take
 };
 
 enum class FileCreation {

@@ -29,15 +29,18 @@ DWORD DesiredAccess(FileUse use)
     case FileUse::Write:
         return GENERIC_WRITE;
     case FileUse::Lock:
-        return GENERIC_READ;
+        return GENERIC_READ | GENERIC_WRITE;
     }
     return GENERIC_READ;
 }
 
-// A writer lets others read only; a reader and a lock stand in the way of no write, rename or removal.
+// A reader and a lock stand in the way of no write, rename or removal. A writer lets others read and write: the
+// lock of the file it writes may be a handle of the file open for writing, and the writers of the tool's files
+// take turns by their locks.
 DWORD Sharing(FileUse use)
 {
-    return use == FileUse::Write ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    return use == FileUse::Write ? FILE_SHARE_READ | FILE_SHARE_WRITE
+                                 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 }
 
 DWORD Disposition(FileCreation creation)

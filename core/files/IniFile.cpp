@@ -7,7 +7,6 @@
 #include "core/text/GbkText.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <chrono>
@@ -171,14 +170,14 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     replaceContents(WithValue(readExisting(), section, key, value));
 }
 
-// A file beside the INI file that is never removed: a lock on the INI file itself would go with the old file
-// when the new one is renamed over it. Where the folder takes no new file, the file is written in place and so
-// can be locked itself.
+// A file beside the INI file that is kept for the lock alone and never removed: a lock on the INI file itself would go
+// with the old file when the new one is renamed over it. Where the folder takes no new file, the file is written in
+// place and so can be locked itself.
 FileLock& IniFile::writersLock()
 {
     if (!m_lock) {
-        m_lock.emplace(m_path + QStringLiteral(".lock"), FileLock::Opening::CreateIfMissing);
-        if (m_lock->accessDenied() && QFileInfo::exists(m_path))
+        m_lock.emplace(m_path + QStringLiteral(".lock"), FileLock::Opening::KeptForTheLock);
+        if (m_lock->creationDenied() && KindOfFileAt(m_path) == FileKind::Regular)
             m_lock.emplace(m_path, FileLock::Opening::Existing);
     }
     return *m_lock;

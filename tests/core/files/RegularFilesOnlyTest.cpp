@@ -81,11 +81,12 @@ TEST_P(NotAFile, IsRefusedByEveryOpeningWithAReasonNamingIt)
     EXPECT_FALSE(ReadRegularFile(path, failure).has_value());
     EXPECT_EQ(failure, Refusal);
 
-    for (const FileLock::Opening opening : { FileLock::Opening::Existing, FileLock::Opening::CreateIfMissing }) {
+    for (const FileLock::Opening opening :
+        { FileLock::Opening::Existing, FileLock::Opening::CreateIfMissing, FileLock::Opening::KeptForTheLock }) {
         FileLock lock(path, opening);
         EXPECT_EQ(lock.tryLock(), FileLock::Outcome::Unavailable);
         EXPECT_EQ(lock.failure(), Refusal);
-        EXPECT_FALSE(lock.accessDenied());
+        EXPECT_FALSE(lock.creationDenied());
     }
 }
 
