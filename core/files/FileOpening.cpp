@@ -17,4 +17,9 @@ QString NotARegularFile(const QString& path)
     return QStringLiteral("%1 不是普通文件").arg(QFileInfo(path).fileName());
 }
 
+QString NotAsWritten(const QString& path)
+{
+    return QStringLiteral("%1 读回的内容与写入的不同").arg(QFileInfo(path).fileName());
+}
+
 } // namespace core

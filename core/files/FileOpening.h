@@ -48,6 +48,9 @@ QString FailureOf(const OpenedFile& opened, const QString& path);
 // may be another than the one the operator knows (the lock's beside IPSet.Ini).
 QString NotARegularFile(const QString& path);
 
+// The reason given when a file read back does not hold the bytes just written to it.
+QString NotAsWritten(const QString& path);
+
 enum class FileKind {
     Missing,
     Regular, // or it cannot be told: opening it then says why

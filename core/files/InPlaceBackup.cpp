@@ -1,7 +1,7 @@
 #include "core/files/InPlaceBackup.h"
 
+#include "core/files/FileOpening.h"
 #include "core/files/SystemFile.h"
-#include "core/files/WholeFileWrite.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <utility>
 
 namespace core
 {
@@ -52,13 +53,6 @@ std::optional<Contents> Parse(const QByteArray& bytes)
     return contents;
 }
 
-bool PutBack(const QString& target, const QByteArray& before)
-{
-    SystemFile file(target, SystemFile::Opening::Existing);
-    const bool written = file.setContents(before) && file.flushToDisk();
-    return file.close() && written && ReadWholeFile(target) == before;
-}
-
 } // namespace
 
 InPlaceBackup::InPlaceBackup(const QString& target)
@@ -74,9 +68,12 @@ bool InPlaceBackup::save(const QByteArray& before, const QByteArray& intended)
     const QByteArray contents = Magic + Digest(intended) + Digest(before) + before;
     const bool saved = file.write(contents.constData(), static_cast<std::size_t>(contents.size())) && file.flushToDisk()
         && file.close();
-    if (!saved && !file.nameTaken())
+    if (saved)
+        return true;
+    m_failure = file.failure();
+    if (!file.nameTaken())
         remove();
-    return saved;
+    return false;
 }
 
 void InPlaceBackup::remove()
@@ -89,25 +86,37 @@ InPlaceBackup::Recovery InPlaceBackup::recover()
     // Whatever else has the name is left alone.
     if (!IsOwnRegularFile(m_path))
         return Recovery::Nothing;
-    const std::optional<QByteArray> saved = ReadWholeFile(m_path);
+    QString reason;
+    const std::optional<QByteArray> saved = ReadRegularFile(m_path, reason);
     if (!saved)
-        return Recovery::Failed;
+        return fail(reason);
     const std::optional<Contents> contents = Parse(*saved);
-    if (!contents || !QFileInfo::exists(m_target)) {
+    if (!contents || KindOfFileAt(m_target) == FileKind::Missing) {
         remove();
         return Recovery::Nothing;
     }
-    const std::optional<QByteArray> now = ReadWholeFile(m_target);
+    const std::optional<QByteArray> now = ReadRegularFile(m_target, reason);
     if (!now)
-        return Recovery::Failed;
+        return fail(reason);
     if (*now == contents->before || Digest(*now) == contents->intendedDigest) {
         remove();
         return Recovery::Nothing;
     }
-    if (!PutBack(m_target, contents->before))
-        return Recovery::Failed;
+    SystemFile file(m_target, SystemFile::Opening::Existing);
+    const bool written = file.setContents(contents->before) && file.flushToDisk();
+    if (!file.close() || !written)
+        return fail(file.failure());
+    const std::optional<QByteArray> restored = ReadRegularFile(m_target, reason);
+    if (restored != contents->before)
+        return fail(restored ? NotAsWritten(m_target) : reason);
     remove();
     return Recovery::Restored;
+}
+
+InPlaceBackup::Recovery InPlaceBackup::fail(QString reason)
+{
+    m_failure = std::move(reason);
+    return Recovery::Failed;
 }
 
 } // namespace core

@@ -15,6 +15,10 @@ class InPlaceBackup
 public:
     explicit InPlaceBackup(const QString& target);
 
+    const QString& path() const { return m_path; }
+    // The system's words for the last step that failed.
+    const QString& failure() const { return m_failure; }
+
     // Keeps before on the disk, with the digest of intended. False when that fails: then the target must not be
     // touched.
     bool save(const QByteArray& before, const QByteArray& intended);
@@ -30,8 +34,11 @@ public:
     Recovery recover();
 
 private:
+    Recovery fail(QString reason);
+
     const QString m_target;
     const QString m_path;
+    QString m_failure;
 };
 
 } // namespace core

@@ -3,7 +3,6 @@
 #include "core/files/FileOpening.h"
 #include "core/files/InPlaceBackup.h"
 #include "core/files/SystemFile.h"
-#include "core/files/WholeFileWrite.h"
 #include "core/text/GbkText.h"
 
 #include <QDir>
@@ -156,23 +155,71 @@ FileLock::Outcome IniFile::tryLock()
     return writersLock().tryLock();
 }
 
-void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
+IniFile::Preparation IniFile::prepareString(const QString& section, const QString& key, const QString& value)
 {
-    const auto release = qScopeGuard([this] { m_lock.reset(); });
     m_restoredUnfinishedWrite = false;
-    if (writersLock().lock(LockWait) != FileLock::Outcome::Held)
-        failToWrite();
-    // Before the read: the new bytes build on the old ones, never on a write's broken remains.
-    const InPlaceBackup::Recovery recovery = InPlaceBackup(m_path).recover();
-    if (recovery == InPlaceBackup::Recovery::Failed)
-        failToWrite();
-    m_restoredUnfinishedWrite = recovery == InPlaceBackup::Recovery::Restored;
-    replaceContents(WithValue(readExisting(), section, key, value));
+    switch (writersLock().tryLock()) {
+    case FileLock::Outcome::Held:
+        return prepare(section, key, value);
+    case FileLock::Outcome::Busy:
+        m_lock.reset();
+        return Preparation::Busy;
+    case FileLock::Outcome::Unavailable:
+        break;
+    }
+    return fail(m_lock->failure());
 }
 
-// A file beside the INI file that is kept for the lock alone and never removed: a lock on the INI file itself would go
-// with the old file when the new one is renamed over it. Where the folder takes no new file, the file is written in
-// place and so can be locked itself.
+void IniFile::finishWrite()
+{
+    const auto release = qScopeGuard([this] {
+        m_write.reset();
+        m_lock.reset();
+    });
+    if (!m_write || !m_write->finish())
+        failToWrite();
+}
+
+void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    const auto release = qScopeGuard([this] {
+        m_write.reset();
+        m_lock.reset();
+    });
+    m_restoredUnfinishedWrite = false;
+    if (writersLock().lock(LockWait) != FileLock::Outcome::Held || prepare(section, key, value) != Preparation::Ready)
+        failToWrite();
+    finishWrite();
+}
+
+// Under the lock. Before the read: the new bytes build on the old ones, never on a write's broken remains.
+IniFile::Preparation IniFile::prepare(const QString& section, const QString& key, const QString& value)
+{
+    InPlaceBackup backup(m_path);
+    const InPlaceBackup::Recovery recovery = backup.recover();
+    if (recovery == InPlaceBackup::Recovery::Failed)
+        return fail(backup.failure());
+    m_restoredUnfinishedWrite = recovery == InPlaceBackup::Recovery::Restored;
+    std::optional<QByteArray> existing = readExisting();
+    if (!existing)
+        return Preparation::Failed;
+    m_write.emplace(m_path, WithValue(*existing, section, key, value));
+    if (!m_write->prepare())
+        return fail(m_write->failure());
+    return Preparation::Ready;
+}
+
+IniFile::Preparation IniFile::fail(QString reason)
+{
+    m_failure = std::move(reason);
+    m_write.reset();
+    m_lock.reset();
+    return Preparation::Failed;
+}
+
+// A file that is kept for the lock alone and never removed: a lock on the INI file itself would go with the old
+// file when the new one is renamed over it. Where the folder takes no new file, the file is written in place and
+// so can be locked itself.
 FileLock& IniFile::writersLock()
 {
     if (!m_lock) {
@@ -183,22 +230,23 @@ FileLock& IniFile::writersLock()
     return *m_lock;
 }
 
-// Whatever is under the name but a regular file is never read: a pipe would keep the read waiting.
-QByteArray IniFile::readExisting() const
+std::optional<QByteArray> IniFile::readExisting()
 {
-    if (KindOfFileAt(m_path) == FileKind::Missing)
-        return {};
-    QString failure;
-    const std::optional<QByteArray> bytes = ReadRegularFile(m_path, failure);
+    switch (KindOfFileAt(m_path)) {
+    case FileKind::Missing:
+        return QByteArray();
+    case FileKind::Folder:
+    case FileKind::Other:
+        fail(NotARegularFile(m_path));
+        return std::nullopt;
+    case FileKind::Regular:
+        break;
+    }
+    QString reason;
+    std::optional<QByteArray> bytes = ReadRegularFile(m_path, reason);
     if (!bytes)
-        failToWrite();
-    return *bytes;
-}
-
-void IniFile::replaceContents(const QByteArray& contents) const
-{
-    if (!WriteWholeFile(m_path, contents))
-        failToWrite();
+        fail(reason);
+    return bytes;
 }
 
 void IniFile::failToWrite() const

@@ -45,6 +45,10 @@ public:
     bool seek(std::int64_t offset);
     // Cuts the file after size bytes, or makes it that long.
     bool resize(std::int64_t size);
+    // Makes sure the disk has room for the file to hold size bytes, its bytes and its length left as they are, so
+    // that a write of that many fails here for want of room rather than later. Where the file system cannot
+    // reserve room, the write is left to find out.
+    bool reserve(std::int64_t size);
     // Makes the file hold exactly bytes: written from its start, then cut after them.
     bool setContents(const QByteArray& bytes);
     // Returns once the written bytes are on the disk.

@@ -67,6 +67,19 @@ bool SystemFile::resize(std::int64_t size)
     return ::ftruncate(DescriptorOf(m_handle), static_cast<off_t>(size)) == 0 || fail(LastReason());
 }
 
+bool SystemFile::reserve(std::int64_t size)
+{
+    if (!isOpen())
+        return fail(Reason(EBADF));
+    if (size <= 0)
+        return true;
+    int result = 0;
+    do
+        result = ::fallocate(DescriptorOf(m_handle), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+    while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EOPNOTSUPP || errno == ENOSYS || fail(LastReason());
+}
+
 bool SystemFile::flushToDisk()
 {
     if (!isOpen())

@@ -79,6 +79,24 @@ bool SystemFile::resize(std::int64_t size)
     return SetFileInformationByHandle(HandleOf(m_handle), FileEndOfFileInfo, &end, sizeof end) || fail(LastReason());
 }
 
+// The allocation is never set below the file's length, which would cut the file.
+bool SystemFile::reserve(std::int64_t size)
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    LARGE_INTEGER length {};
+    if (!GetFileSizeEx(HandleOf(m_handle), &length))
+        return fail(LastReason());
+    FILE_ALLOCATION_INFO allocation {};
+    allocation.AllocationSize.QuadPart = std::max<LONGLONG>(size, length.QuadPart);
+    if (SetFileInformationByHandle(HandleOf(m_handle), FileAllocationInfo, &allocation, sizeof allocation))
+        return true;
+    // Wine, and some network shares, know no allocation of their own.
+    const DWORD error = GetLastError();
+    return error == ERROR_CALL_NOT_IMPLEMENTED || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION
+        || fail(Reason(error));
+}
+
 bool SystemFile::flushToDisk()
 {
     if (!isOpen())
