@@ -146,6 +146,14 @@ private:
     QString netName;
 };
 
+// The system's reason inside a sentence of the page's own, which ends it: its own full stop, if any, goes.
+QString WithoutFullStop(QString reason)
+{
+    if (reason.endsWith(QStringLiteral("。")) || reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
+}
+
 // The server moves on the command alone, so all of its log's write but the last step is done before the command
 // goes out, under IPSet.Ini's lock, which another copy of the tool writing the file would otherwise take: this
 // change or its own would be lost. False, and said, when that cannot be done.
@@ -160,7 +168,7 @@ bool LogPrepared(core::IniFile& ini, const QString& log, gui::Dialogs& dialogs)
     case core::IniFile::Preparation::Failed:
         break;
     }
-    dialogs.notice(QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(ini.failure()));
+    dialogs.notice(QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(WithoutFullStop(ini.failure())));
     return false;
 }
 

@@ -640,6 +640,7 @@ TEST_P(ServerPageLogFile, ThatCannotBeWrittenStopsTheUpdateBeforeTheSend)
             box(Kind::Confirm, utf8(InitialTexts.secondConfirmation)),
             box(Kind::Notice,
                 QStringLiteral("IPSet.Ini 无法写入：") + GetParam().reason + QStringLiteral("。服务器IP未更新。")) }));
+    EXPECT_FALSE(dialogs.notices().join(QString()).contains(QStringLiteral("。。")));
     EXPECT_FALSE(received(50ms)) << "the command went out";
     EXPECT_EQ(status(), "");
     EXPECT_TRUE(buttonEnabled());
@@ -648,18 +649,27 @@ TEST_P(ServerPageLogFile, ThatCannotBeWrittenStopsTheUpdateBeforeTheSend)
     EXPECT_EQ(readBytes(elsewhere()), "keep");
 }
 
+// A reason that ends in a full stop of its own (as Windows' do) gives it up to the sentence's.
+QString reasonOf(int code)
+{
+    QString reason = SystemErrorText(code);
+    if (reason.endsWith(QStringLiteral("。")) || reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
+}
+
 const std::vector<UnwritableLogCase> UnwritableLogCases = {
     { "ReadOnlyLog", [](ServerPageLogFile& test) { return test.makeReadOnly(test.iniPath()); },
-        SystemErrorText(AccessDenied) },
+        reasonOf(AccessDenied) },
     { "MissingLogInAReadOnlyFolder", [](ServerPageLogFile& test) { return test.makeFolderReadOnly(); },
-        SystemErrorText(AccessDenied) },
+        reasonOf(AccessDenied) },
     { "FolderAtTheLogsName", [](ServerPageLogFile& test) { return test.made(QDir().mkdir(test.iniPath())); },
         QStringLiteral("IPSet.Ini 不是普通文件") },
     { "FolderAtTheLocksName", [](ServerPageLogFile& test) { return test.made(QDir().mkdir(test.lockPath())); },
         QStringLiteral("IPSet.Ini.lock 不是普通文件") },
     { "ReadOnlyLockFile", [](ServerPageLogFile& test) { return test.makeReadOnly(test.lockPath()); },
-        SystemErrorText(AccessDenied) },
-    { "FullDisk", [](ServerPageLogFile& test) { return test.fillTheDisk(); }, SystemErrorText(DiskFull) },
+        reasonOf(AccessDenied) },
+    { "FullDisk", [](ServerPageLogFile& test) { return test.fillTheDisk(); }, reasonOf(DiskFull) },
 #ifndef _WIN32
     { "LinkAtTheLocksName",
         [](ServerPageLogFile& test) { return test.made(QFile::link(test.elsewhere(), test.lockPath())); },
