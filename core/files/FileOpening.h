@@ -20,6 +20,7 @@ enum class FileUse {
 enum class FileCreation {
     Existing,
     New, // fails when anything has the name
+    NewPrivate, // as New, and open to this user alone
     IfMissing,
 };
 

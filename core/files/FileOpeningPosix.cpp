@@ -32,6 +32,7 @@ int CreationFlags(FileCreation creation)
     case FileCreation::Existing:
         return 0;
     case FileCreation::New:
+    case FileCreation::NewPrivate:
         return O_CREAT | O_EXCL;
     case FileCreation::IfMissing:
         return O_CREAT;
@@ -54,9 +55,10 @@ OpenedFile OpenRegularFile(const QString& path, FileUse use, FileCreation creati
 {
     const QByteArray name = QFile::encodeName(path);
     const int flags = AccessFlags(use) | CreationFlags(creation) | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+    const mode_t mode = creation == FileCreation::NewPrivate ? 0600 : 0666;
     int descriptor = -1;
     do
-        descriptor = ::open(name.constData(), flags | O_NONBLOCK, 0666);
+        descriptor = ::open(name.constData(), flags | O_NONBLOCK, mode);
     while (descriptor < 0 && errno == EINTR);
     OpenedFile opened;
     if (descriptor < 0) {

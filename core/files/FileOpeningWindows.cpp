@@ -43,12 +43,14 @@ DWORD Sharing(FileUse use)
                                  : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 }
 
+// A private file needs nothing more: it goes into a folder of the user's own profile, whose access it inherits.
 DWORD Disposition(FileCreation creation)
 {
     switch (creation) {
     case FileCreation::Existing:
         return OPEN_EXISTING;
     case FileCreation::New:
+    case FileCreation::NewPrivate:
         return CREATE_NEW;
     case FileCreation::IfMissing:
         return OPEN_ALWAYS;

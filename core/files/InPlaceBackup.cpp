@@ -1,12 +1,14 @@
 #include "core/files/InPlaceBackup.h"
 
 #include "core/files/FileOpening.h"
+#include "core/files/PrivateFolder.h"
 #include "core/files/SystemFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <optional>
 #include <utility>
@@ -30,7 +32,7 @@ QByteArray Digest(const QByteArray& bytes)
 QString BackupPath(const QString& target)
 {
     const QByteArray fullPath = QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()).toUtf8();
-    return QDir(QDir::tempPath())
+    return QDir(JournalFolder())
         .filePath(QStringLiteral("terminal-config-tool-%1.bak")
                       .arg(QString::fromLatin1(Digest(fullPath).toHex().left(2 * 16))));
 }
@@ -55,6 +57,12 @@ std::optional<Contents> Parse(const QByteArray& bytes)
 
 } // namespace
 
+QString JournalFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("terminal-config-tool"));
+}
+
 InPlaceBackup::InPlaceBackup(const QString& target)
     : m_target(target)
     , m_path(BackupPath(target))
@@ -63,8 +71,10 @@ InPlaceBackup::InPlaceBackup(const QString& target)
 
 bool InPlaceBackup::save(const QByteArray& before, const QByteArray& intended)
 {
-    // Created new, so a link or another user's file under the name is never written through.
-    SystemFile file(m_path, SystemFile::Opening::CreateEmptyExclusive);
+    if (!MakePrivateFolder(JournalFolder(), m_failure))
+        return false;
+    // Created new, so a link or a file of an earlier write under the name is never written through.
+    SystemFile file(m_path, SystemFile::Opening::CreatePrivateExclusive);
     const QByteArray contents = Magic + Digest(intended) + Digest(before) + before;
     const bool saved = file.write(contents.constData(), static_cast<std::size_t>(contents.size())) && file.flushToDisk()
         && file.close();
@@ -84,7 +94,7 @@ void InPlaceBackup::remove()
 InPlaceBackup::Recovery InPlaceBackup::recover()
 {
     // Whatever else has the name is left alone.
-    if (!IsOwnRegularFile(m_path))
+    if (KindOfFileAt(m_path) != FileKind::Regular)
         return Recovery::Nothing;
     QString reason;
     const std::optional<QByteArray> saved = ReadRegularFile(m_path, reason);

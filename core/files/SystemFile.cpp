@@ -15,6 +15,8 @@ FileCreation CreationOf(SystemFile::Opening opening)
     switch (opening) {
     case SystemFile::Opening::CreateEmptyExclusive:
         return FileCreation::New;
+    case SystemFile::Opening::CreatePrivateExclusive:
+        return FileCreation::NewPrivate;
     case SystemFile::Opening::Existing:
         return FileCreation::Existing;
     }

@@ -22,6 +22,8 @@ public:
         // A new file only: the opening fails when anything has the name, a link included, so two writers can
         // never share the file nor a link send the bytes elsewhere. Others may read it while it is open.
         CreateEmptyExclusive,
+        // As CreateEmptyExclusive, a file that only this user may read or write.
+        CreatePrivateExclusive,
         Existing, // an existing file, its bytes untouched until written
     };
 
@@ -72,9 +74,5 @@ private:
 // The bytes of the regular file at path, read through the system's calls as SystemFile writes them and refused
 // alike when the name holds something else; nothing, with the reason in failure, when that fails.
 std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure);
-
-// Whether path names a regular file, not a link, of the user this process runs as: in a temporary folder that all
-// users share, a file that someone else put under a name the tool uses is none.
-bool IsOwnRegularFile(const QString& path);
 
 } // namespace core

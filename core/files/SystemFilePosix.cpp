@@ -137,11 +137,4 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure)
     }
 }
 
-bool IsOwnRegularFile(const QString& path)
-{
-    struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
-        && status.st_uid == ::geteuid();
-}
-
 } // namespace core

@@ -164,12 +164,4 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure)
     }
 }
 
-// Each user has a temporary folder of their own on Windows, so a file there that is no link is the user's.
-bool IsOwnRegularFile(const QString& path)
-{
-    const DWORD attributes = GetFileAttributesW(NativePath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES
-        && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
-}
-
 } // namespace core

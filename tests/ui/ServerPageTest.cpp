@@ -3,6 +3,7 @@
 #include "core/files/IniFile.h"
 #include "core/files/WholeFileWrite.h"
 #include "core/text/GbkText.h"
+#include "tests/core/files/OwnDataFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/LoopbackPeer.h"
 #include "ui/PageIndex.h"
@@ -176,6 +177,7 @@ protected:
     }
 
     LoopbackPeer peer;
+    OwnDataFolder dataFolder;
 };
 
 TEST_F(ServerPage, InitialTextsSendTheCommandShowAndLogIt)

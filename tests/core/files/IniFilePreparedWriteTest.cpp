@@ -1,6 +1,7 @@
 #include "core/files/InPlaceBackup.h"
 #include "core/files/IniFile.h"
 #include "os/ErrorText.h"
+#include "tests/core/files/OwnDataFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
 #include "tests/support/QStringPrinting.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -50,6 +52,7 @@ const os::ErrorCode DiskFull = ENOSPC;
 
 const std::string OldFile = "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=old\r\n";
 const std::string NewFile = "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=  new\r\n";
+constexpr QFile::Permissions UserBits = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
 constexpr QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
 
 Preparation prepared(IniFile& ini)
@@ -114,6 +117,7 @@ public:
     bool journalLeft() const { return QFileInfo::exists(InPlaceBackup(path).path()); }
     FolderState state() const { return FolderState::of(path); }
 
+    OwnDataFolder dataFolder;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
     QString lockPath = path + QStringLiteral(".lock");
@@ -274,6 +278,41 @@ TEST_F(IniFileInTwoSteps, AnotherWriterHoldingTheLockMakesItBusy)
     EXPECT_EQ(prepared(ini), Preparation::Busy);
     EXPECT_EQ(readBytes(path), OldFile);
 }
+
+#ifndef _WIN32
+// The old bytes of a write in place are another user's to read nowhere: not in the shared temporary folder, and in
+// a folder of the user's data that only the user may enter, made so where it was open to others.
+TEST_F(IniFileInTwoSteps, KeepsTheOldBytesOfAWriteInPlaceWhereOnlyTheUserMayReadThem)
+{
+    writeBytes(path, OldFile);
+    if (!makeFolderReadOnly())
+        GTEST_SKIP() << "this system lets the test write into a read-only folder (as Wine run as root does)";
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_EQ(JournalFolder(), dataFolder + QStringLiteral("/terminal-config-tool"));
+    const QString journal = InPlaceBackup(path).path();
+    EXPECT_EQ(QFileInfo(journal).absolutePath(), JournalFolder());
+    EXPECT_NE(QFileInfo(journal).absolutePath(), QDir::tempPath());
+
+    constexpr QFile::Permissions OpenToAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    for (const bool folderThere : { false, true }) {
+        if (folderThere) {
+            ASSERT_TRUE(QFile::setPermissions(JournalFolder(), OpenToAll));
+        } else {
+            ASSERT_FALSE(QFileInfo::exists(JournalFolder()));
+        }
+        IniFile ini(path);
+        ASSERT_EQ(prepared(ini), Preparation::Ready) << ini.failure().toStdString();
+        EXPECT_EQ(
+            QFile::permissions(JournalFolder()) & ~UserBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+            << "folder there before: " << folderThere;
+        EXPECT_EQ(QFile::permissions(journal) & ~UserBits, QFile::ReadOwner | QFile::WriteOwner);
+        ini.finishWrite();
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        writeBytes(path, OldFile);
+    }
+}
+#endif
 
 // A tmpfs of four pages on the folder of IPSet.Ini: the first step finds that the new bytes do not fit.
 class IniFileInTwoStepsOnAFullDisk : public IniFileInTwoSteps

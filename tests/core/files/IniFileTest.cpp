@@ -1,5 +1,6 @@
 #include "core/files/IniFile.h"
 #include "core/files/WholeFileWrite.h"
+#include "tests/core/files/OwnDataFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
 #include "tests/support/QStringPrinting.h"
@@ -239,6 +240,7 @@ protected:
         QFile::setPermissions(path, ReadOnly | QFile::WriteOwner | QFile::WriteUser);
     }
 
+    OwnDataFolder dataFolder;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
 };
@@ -415,6 +417,7 @@ protected:
         return "[Other]\r\nA=" + std::string(size - 30, 'x') + "\r\n[UpdateLog]\r\nLog=old\r\n";
     }
 
+    OwnDataFolder dataFolder;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
     std::unique_ptr<ScopedMount> mount;
