@@ -75,4 +75,8 @@ private:
 // alike when the name holds something else; nothing, with the reason in failure, when that fails.
 std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure);
 
+// Whether the regular file at path holds exactly bytes, read back piece by piece into a small buffer: a check of a
+// large file costs no copy of it. Nothing, with the reason in failure, when it cannot be read.
+std::optional<bool> HoldsExactly(const QString& path, QByteArrayView bytes, QString& failure);
+
 } // namespace core

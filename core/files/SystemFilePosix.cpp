@@ -32,6 +32,9 @@ int DescriptorOf(std::intptr_t handle)
     return static_cast<int>(handle);
 }
 
+// Small enough to stay in the processor's cache and to come from the heap, not from pages of its own.
+constexpr qsizetype ReadBackPiece = 64 * 1024;
+
 } // namespace
 
 bool SystemFile::write(const char* data, std::size_t size)
@@ -134,6 +137,34 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure)
         }
         bytes.resize(filled);
         return bytes;
+    }
+}
+
+std::optional<bool> HoldsExactly(const QString& path, QByteArrayView bytes, QString& failure)
+{
+    const OpenedFile opened = OpenRegularFile(path, FileUse::Read, FileCreation::Existing);
+    if (!opened.isOpen()) {
+        failure = FailureOf(opened, path);
+        return std::nullopt;
+    }
+    const int descriptor = DescriptorOf(opened.handle);
+    QByteArray piece(ReadBackPiece, Qt::Uninitialized);
+    qsizetype compared = 0;
+    for (;;) {
+        const ssize_t got = ::read(descriptor, piece.data(), static_cast<std::size_t>(piece.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failure = LastReason();
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        if (got == 0 || got > bytes.size() - compared
+            || QByteArrayView(piece).first(got) != bytes.sliced(compared, got)) {
+            ::close(descriptor);
+            return got == 0 && compared == bytes.size();
+        }
+        compared += got;
     }
 }
 

@@ -36,6 +36,9 @@ HANDLE HandleOf(std::intptr_t handle)
     return reinterpret_cast<HANDLE>(handle);
 }
 
+// Small enough to stay in the processor's cache and to come from the heap, not from pages of its own.
+constexpr qsizetype ReadBackPiece = 64 * 1024;
+
 // A second in all: far longer than a read of a file of the tool's takes.
 constexpr int RenameTries = 100;
 constexpr DWORD RenameRetryMilliseconds = 10;
@@ -161,6 +164,32 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure)
             return bytes;
         }
         filled += got;
+    }
+}
+
+std::optional<bool> HoldsExactly(const QString& path, QByteArrayView bytes, QString& failure)
+{
+    const OpenedFile opened = OpenRegularFile(path, FileUse::Read, FileCreation::Existing);
+    if (!opened.isOpen()) {
+        failure = FailureOf(opened, path);
+        return std::nullopt;
+    }
+    const HANDLE handle = HandleOf(opened.handle);
+    QByteArray piece(ReadBackPiece, Qt::Uninitialized);
+    qsizetype compared = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(handle, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+            failure = LastReason();
+            CloseHandle(handle);
+            return std::nullopt;
+        }
+        if (got == 0 || got > bytes.size() - compared
+            || QByteArrayView(piece).first(got) != bytes.sliced(compared, got)) {
+            CloseHandle(handle);
+            return got == 0 && compared == bytes.size();
+        }
+        compared += got;
     }
 }
 

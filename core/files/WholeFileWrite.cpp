@@ -16,10 +16,10 @@ namespace
 std::optional<QString> Unlike(const QString& path, const QByteArray& contents)
 {
     QString reason;
-    const std::optional<QByteArray> bytes = ReadRegularFile(path, reason);
-    if (!bytes)
+    const std::optional<bool> holds = HoldsExactly(path, contents, reason);
+    if (!holds)
         return reason;
-    if (*bytes != contents)
+    if (!*holds)
         return NotAsWritten(path);
     return std::nullopt;
 }
