@@ -1,6 +1,8 @@
-// Writes the Log value into IPSet.Ini files of growing length and prints what each write costs. The cost
-// must grow with the file's length, not with its square.
+// Writes the Log value into IPSet.Ini files of growing length and prints what each write costs, beside a plain
+// write of the same bytes to a new file, synced to the disk as the tool's write is. The cost must grow with the
+// file's length, not with its square, and stay within a few plain writes.
 
+#include "bench/FileSync.h"
 #include "core/files/IniFile.h"
 
 #include <QElapsedTimer>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace
@@ -26,6 +29,7 @@ struct Shape {
 const Shape Shapes[] = {
     { "UpdateLog lines without '='", QByteArrayLiteral("a\r\n"), QByteArrayLiteral("[UpdateLog]\r\n") },
     { "keys of another section", QByteArrayLiteral("Key=value\r\n"), QByteArrayLiteral("[Other]\r\n") },
+    { "keys of UpdateLog", QByteArrayLiteral("Key=value\r\n"), QByteArrayLiteral("[UpdateLog]\r\n") },
 };
 
 QByteArray IniFileOf(const Shape& shape, int lines)
@@ -39,17 +43,37 @@ QByteArray IniFileOf(const Shape& shape, int lines)
     return bytes + QByteArrayLiteral("Log=old\r\n");
 }
 
-double MedianWriteMs(const QString& path)
+double MedianMs(const std::function<bool()>& run)
 {
     std::vector<double> costs;
-    for (int run = 0; run < Runs; ++run) {
+    for (int i = 0; i < Runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        core::IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("  new"));
+        if (!run())
+            return -1;
         costs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(costs.begin(), costs.end());
     return costs[costs.size() / 2];
+}
+
+bool WriteLog(const QString& path)
+{
+    core::IniFile(path).WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QStringLiteral("  new"));
+    return true;
+}
+
+// The reference: the file's new bytes written to a new file and synced, with nothing read, searched or checked.
+bool PlainWrite(const QString& path, const QByteArray& bytes)
+{
+    QFile::remove(path);
+    std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), file)
+        == static_cast<std::size_t>(bytes.size());
+    bench::SyncToDisk(file);
+    return std::fclose(file) == 0 && written;
 }
 
 } // namespace
@@ -58,10 +82,11 @@ int main()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
-    std::printf(
-        "| %-27s | %9s | %10s | %9s | %11s |\n", "lines ahead of Log", "lines", "bytes", "write ms", "ns per line");
-    std::printf("|%s|%s|%s|%s|%s|\n", "-----------------------------", "-----------", "------------", "-----------",
-        "-------------");
+    const QString plainPath = dir.filePath(QStringLiteral("plain"));
+    std::printf("| %-27s | %9s | %10s | %9s | %14s | %7s | %11s |\n", "lines ahead of Log", "lines", "bytes",
+        "write ms", "plain write ms", "× plain", "ns per line");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", "-----------------------------", "-----------", "------------",
+        "-----------", "----------------", "---------", "-------------");
     for (const Shape& shape : Shapes) {
         for (const int lines : { 1'000, 10'000, 100'000, 800'000 }) {
             const QByteArray bytes = IniFileOf(shape, lines);
@@ -69,9 +94,12 @@ int main()
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
                 return 1;
             file.close();
-            const double ms = MedianWriteMs(path);
-            std::printf("| %-27s | %9d | %10lld | %9.1f | %11.0f |\n", shape.name, lines,
-                static_cast<long long>(bytes.size()), ms, ms * 1e6 / lines);
+            const double ms = MedianMs([&] { return WriteLog(path); });
+            const double plainMs = MedianMs([&] { return PlainWrite(plainPath, bytes); });
+            if (ms < 0 || plainMs < 0)
+                return 1;
+            std::printf("| %-27s | %9d | %10lld | %9.1f | %14.1f | %7.1f | %11.0f |\n", shape.name, lines,
+                static_cast<long long>(bytes.size()), ms, plainMs, ms / plainMs, ms * 1e6 / lines);
         }
     }
     return 0;

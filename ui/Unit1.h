@@ -96,7 +96,6 @@ private:
     // Server address page.
     void connectServerPage();
     void sbUpdateIPClick();
-    bool logFileWritable();
 
     // Test page.
     void connectTestPage();

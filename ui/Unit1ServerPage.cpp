@@ -1,7 +1,6 @@
 #include "ui/Unit1.h"
 
 #include "core/files/IniFile.h"
-#include "core/files/WriteProbe.h"
 #include "core/text/GbkText.h"
 #include "protocol/AddressEncoding.h"
 #include "protocol/ServerAddressCommand.h"
@@ -14,7 +13,7 @@
 #include <QPushButton>
 
 #include <array>
-#include <optional>
+#include <exception>
 #include <stdexcept>
 
 namespace
@@ -147,15 +146,37 @@ private:
     QString netName;
 };
 
-// IPSet.Ini's lock, held from the send to the log's write: another copy of the tool writing the file meanwhile would
-// lose this change or its own. False, and said, when another holds it; a lock that cannot be had at all is left to
-// the write to report.
-bool LockedForTheLog(core::IniFile& ini, gui::Dialogs& dialogs)
+// The system's reason inside a sentence of the page's own, which ends it: its own full stop, if any, goes.
+QString WithoutFullStop(QString reason)
 {
-    if (ini.tryLock() != core::FileLock::Outcome::Busy)
+    if (reason.endsWith(QStringLiteral("。")) || reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
+}
+
+// The server moves on the command alone, so all of its log's write but the last step is done before the command
+// goes out, under IPSet.Ini's lock, which another copy of the tool writing the file would otherwise take: this
+// change or its own would be lost. False, and said, when that cannot be done.
+bool LogPrepared(core::IniFile& ini, const QString& log, gui::Dialogs& dialogs)
+{
+    switch (ini.prepareString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), log)) {
+    case core::IniFile::Preparation::Ready:
         return true;
-    dialogs.notice(QStringLiteral("IPSet.Ini 正被另一个程序使用，请稍后再试。服务器IP未更新。"));
+    case core::IniFile::Preparation::Busy:
+        dialogs.notice(QStringLiteral("IPSet.Ini 正被另一个程序使用，请稍后再试。服务器IP未更新。"));
+        return false;
+    case core::IniFile::Preparation::Failed:
+        break;
+    }
+    dialogs.notice(QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(WithoutFullStop(ini.failure())));
     return false;
+}
+
+void SayWhenAnEarlierWriteWasUndone(const core::IniFile& ini, gui::Dialogs& dialogs)
+{
+    if (ini.restoredUnfinishedWrite())
+        dialogs.notice(QStringLiteral("上次写入 %1 未完成，已恢复原内容。")
+                           .arg(QDir::toNativeSeparators(QFileInfo(ini.path()).absoluteFilePath())));
 }
 
 } // namespace
@@ -181,16 +202,25 @@ void TfrmMain::sbUpdateIPClick()
     const protocol::ServerAddressCommand command = protocol::BuildServerAddressCommand(
         OctetValues(fields.address), OctetValues(fields.mask), OctetValues(fields.gateway));
     core::IniFile ini(ExeDirectory + QStringLiteral("IPSet.Ini"));
-    if (!logFileWritable() || !LockedForTheLog(ini, dialogs))
+    if (!LogPrepared(ini, texts.log(), dialogs))
         return;
-    // A send that fails must not look like a moved server: say so and leave the page as it was.
+    // A send that fails must not look like a moved server: say so and leave the page, and the log, as they were.
     try {
         const int port = gui::TextToInt(ui->edtServicePort->text());
         UDPServer.send(ui->edtIPCurr->text(), port, command.data(), command.size());
         ui->sbUpdateIP->setEnabled(false);
     } catch (const std::runtime_error&) { // a port text that is no integer, or a socket or name failure
         dialogs.notice(QStringLiteral("更新服务器IP错误！"));
+        SayWhenAnEarlierWriteWasUndone(ini, dialogs);
         return;
+    }
+    // The server has moved: its log goes in place at once, before a box can keep the operator, and the failure of
+    // that last step is shown once the completion notice has been read.
+    std::exception_ptr logFailure;
+    try {
+        ini.finishWrite();
+    } catch (const std::runtime_error&) {
+        logFailure = std::current_exception();
     }
 
     ui->LbMess->setText(texts.status().replace(QLatin1Char('\r'), QLatin1Char('\n')));
@@ -198,17 +228,7 @@ void TfrmMain::sbUpdateIPClick()
         QStringLiteral("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
                        "同时也重新启动当前客户端软件！\r")
         + texts.addresses());
-    ini.WriteString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), texts.log());
-    if (ini.restoredUnfinishedWrite())
-        dialogs.notice(QStringLiteral("上次写入 %1 未完成，已恢复原内容。")
-                           .arg(QDir::toNativeSeparators(QFileInfo(ini.path()).absoluteFilePath())));
-}
-
-// The server moves on the command alone, so the log of the move must be writable before it is sent.
-bool TfrmMain::logFileWritable()
-{
-    const std::optional<QString> failure = core::FileWriteFailure(ExeDirectory + QStringLiteral("IPSet.Ini"));
-    if (failure)
-        dialogs.notice(QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(*failure));
-    return !failure;
+    if (logFailure)
+        std::rethrow_exception(logFailure);
+    SayWhenAnEarlierWriteWasUndone(ini, dialogs);
 }

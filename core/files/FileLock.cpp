@@ -1,5 +1,7 @@
 #include "core/files/FileLock.h"
 
+#include "core/files/FileOpening.h"
+
 #include <thread>
 #include <utility>
 
@@ -14,10 +16,33 @@ constexpr std::chrono::milliseconds RetryInterval { 10 };
 
 } // namespace
 
+FileLock::FileLock(const QString& path, Opening opening)
+{
+    const FileCreation creation = opening == Opening::Existing ? FileCreation::Existing : FileCreation::IfMissing;
+    OpenedFile opened = OpenRegularFile(path, FileUse::Lock, creation);
+    // Denied by the folder, for a missing file, or by a file this user may not write, which stays refused.
+    if (!opened.isOpen() && opened.denied && creation == FileCreation::IfMissing) {
+        const OpenedFile existing = OpenRegularFile(path, FileUse::Lock, FileCreation::Existing);
+        m_creationDenied = existing.missing;
+        if (!m_creationDenied)
+            opened = existing;
+    }
+    m_handle = opened.handle;
+    if (!opened.isOpen())
+        fail(Outcome::Unavailable, FailureOf(opened, path));
+    else if (opening == Opening::KeptForTheLock)
+        keepForWritersOnly();
+}
+
 FileLock::~FileLock()
 {
     if (isOpen())
         close();
+}
+
+bool FileLock::isOpen() const
+{
+    return m_handle != NoFile;
 }
 
 FileLock::Outcome FileLock::tryLock()

@@ -1,12 +1,11 @@
 #include "core/files/FileLock.h"
 
+#include "core/files/FileOpening.h"
 #include "os/ErrorText.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace core
@@ -20,58 +19,49 @@ QString Reason(int code)
     return QString::fromStdString(os::ErrorText(static_cast<os::ErrorCode>(code)));
 }
 
-bool Denied(int error)
-{
-    // EPERM: a folder marked immutable.
-    return error == EACCES || error == EPERM;
-}
-
 } // namespace
 
-FileLock::FileLock(const QString& path, Opening opening)
+// Read only where write: each class of users (the group, the others) that may not write the file loses the
+// right to read it. Only the owner may change the bits; for anyone else's file they stay as they are.
+void FileLock::keepForWritersOnly()
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int flags = O_CLOEXEC | O_NOFOLLOW;
-    m_handle = ::open(name.constData(), flags | O_RDWR | (opening == Opening::CreateIfMissing ? O_CREAT : 0), 0666);
-    if (m_handle >= 0)
+    struct stat status;
+    if (::fstat(static_cast<int>(m_handle), &status) != 0 || status.st_uid != ::geteuid())
         return;
-    int error = errno;
-    // A lock needs no write access: a lock file that another user made is locked all the same.
-    if (Denied(error)) {
-        m_handle = ::open(name.constData(), flags | O_RDONLY);
-        if (m_handle >= 0)
-            return;
-        // Missing, in a folder that took no new file: the first refusal says why.
-        if (errno != ENOENT)
-            error = errno;
-    }
-    fail(Outcome::Unavailable, Reason(error));
-    m_accessDenied = Denied(error);
+    mode_t mode = status.st_mode & 07777;
+    if (!(mode & S_IWGRP))
+        mode &= ~S_IRGRP;
+    if (!(mode & S_IWOTH))
+        mode &= ~S_IROTH;
+    if (mode != (status.st_mode & 07777))
+        ::fchmod(static_cast<int>(m_handle), mode);
 }
 
-bool FileLock::isOpen() const
-{
-    return m_handle >= 0;
-}
-
-// flock locks the open file description, not the process: unlike a classic fcntl lock it keeps out a second open
-// in this process too, and closing some other descriptor of the file does not let it go.
+// A lock of the open file description (F_OFD_SETLK), not of the process: unlike a classic fcntl lock it keeps out
+// a second open in this process too, and closing some other descriptor of the file does not let it go. A lock for
+// writing needs a descriptor open for writing.
 FileLock::Outcome FileLock::tryLockOpen()
 {
+    struct flock whole {
+    };
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0;
     int result = 0;
     do
-        result = ::flock(static_cast<int>(m_handle), LOCK_EX | LOCK_NB);
+        result = ::fcntl(static_cast<int>(m_handle), F_OFD_SETLK, &whole);
     while (result != 0 && errno == EINTR);
     if (result == 0)
         return Outcome::Held;
     const int error = errno;
-    return fail(error == EWOULDBLOCK ? Outcome::Busy : Outcome::Unavailable, Reason(error));
+    return fail(error == EAGAIN || error == EACCES ? Outcome::Busy : Outcome::Unavailable, Reason(error));
 }
 
 void FileLock::close()
 {
     ::close(static_cast<int>(m_handle));
-    m_handle = -1;
+    m_handle = NoFile;
     m_held = false;
 }
 

@@ -1,12 +1,9 @@
 #include "core/files/FileLock.h"
 
+#include "core/files/FileOpening.h"
 #include "os/ErrorText.h"
 
-#include <QDir>
-
 #include <windows.h>
-
-#include <string>
 
 namespace core
 {
@@ -30,29 +27,9 @@ constexpr DWORD LockedByteOffsetHigh = 0x40000000;
 
 } // namespace
 
-FileLock::FileLock(const QString& path, Opening opening)
+// Who may read the file is its folder's access list, inherited: the permission bits it would change are POSIX's.
+void FileLock::keepForWritersOnly()
 {
-    // Every sharing allowed, so the lock's handle never stands in the way of a write, a rename or a removal; a
-    // link is opened as itself.
-    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
-    const HANDLE handle
-        = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-            opening == Opening::CreateIfMissing ? OPEN_ALWAYS : OPEN_EXISTING,
-            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    m_handle = reinterpret_cast<std::intptr_t>(handle);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        fail(Outcome::Unavailable, Reason(error));
-        // Windows reports a folder in the way as a denied access too.
-        const DWORD attributes = GetFileAttributesW(native.c_str());
-        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-        m_accessDenied = error == ERROR_ACCESS_DENIED && !folder;
-    }
-}
-
-bool FileLock::isOpen() const
-{
-    return HandleOf(m_handle) != INVALID_HANDLE_VALUE;
 }
 
 FileLock::Outcome FileLock::tryLockOpen()
@@ -69,7 +46,7 @@ FileLock::Outcome FileLock::tryLockOpen()
 void FileLock::close()
 {
     CloseHandle(HandleOf(m_handle));
-    m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    m_handle = NoFile;
     m_held = false;
 }
 

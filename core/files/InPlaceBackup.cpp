@@ -1,14 +1,17 @@
 #include "core/files/InPlaceBackup.h"
 
+#include "core/files/FileOpening.h"
+#include "core/files/PrivateFolder.h"
 #include "core/files/SystemFile.h"
-#include "core/files/WholeFileWrite.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <optional>
+#include <utility>
 
 namespace core
 {
@@ -29,7 +32,7 @@ QByteArray Digest(const QByteArray& bytes)
 QString BackupPath(const QString& target)
 {
     const QByteArray fullPath = QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()).toUtf8();
-    return QDir(QDir::tempPath())
+    return QDir(JournalFolder())
         .filePath(QStringLiteral("terminal-config-tool-%1.bak")
                       .arg(QString::fromLatin1(Digest(fullPath).toHex().left(2 * 16))));
 }
@@ -52,14 +55,13 @@ std::optional<Contents> Parse(const QByteArray& bytes)
     return contents;
 }
 
-bool PutBack(const QString& target, const QByteArray& before)
-{
-    SystemFile file(target, SystemFile::Opening::Existing);
-    const bool written = file.setContents(before) && file.flushToDisk();
-    return file.close() && written && ReadWholeFile(target) == before;
-}
-
 } // namespace
+
+QString JournalFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("terminal-config-tool"));
+}
 
 InPlaceBackup::InPlaceBackup(const QString& target)
     : m_target(target)
@@ -69,14 +71,19 @@ InPlaceBackup::InPlaceBackup(const QString& target)
 
 bool InPlaceBackup::save(const QByteArray& before, const QByteArray& intended)
 {
-    // Created new, so a link or another user's file under the name is never written through.
-    SystemFile file(m_path, SystemFile::Opening::CreateEmptyExclusive);
+    if (!MakePrivateFolder(JournalFolder(), m_failure))
+        return false;
+    // Created new, so a link or a file of an earlier write under the name is never written through.
+    SystemFile file(m_path, SystemFile::Opening::CreatePrivateExclusive);
     const QByteArray contents = Magic + Digest(intended) + Digest(before) + before;
     const bool saved = file.write(contents.constData(), static_cast<std::size_t>(contents.size())) && file.flushToDisk()
         && file.close();
-    if (!saved && !file.nameTaken())
+    if (saved)
+        return true;
+    m_failure = file.failure();
+    if (!file.nameTaken())
         remove();
-    return saved;
+    return false;
 }
 
 void InPlaceBackup::remove()
@@ -87,27 +94,39 @@ void InPlaceBackup::remove()
 InPlaceBackup::Recovery InPlaceBackup::recover()
 {
     // Whatever else has the name is left alone.
-    if (!IsOwnRegularFile(m_path))
+    if (KindOfFileAt(m_path) != FileKind::Regular)
         return Recovery::Nothing;
-    const std::optional<QByteArray> saved = ReadWholeFile(m_path);
+    QString reason;
+    const std::optional<QByteArray> saved = ReadRegularFile(m_path, reason);
     if (!saved)
-        return Recovery::Failed;
+        return fail(reason);
     const std::optional<Contents> contents = Parse(*saved);
-    if (!contents || !QFileInfo::exists(m_target)) {
+    if (!contents || KindOfFileAt(m_target) == FileKind::Missing) {
         remove();
         return Recovery::Nothing;
     }
-    const std::optional<QByteArray> now = ReadWholeFile(m_target);
+    const std::optional<QByteArray> now = ReadRegularFile(m_target, reason);
     if (!now)
-        return Recovery::Failed;
+        return fail(reason);
     if (*now == contents->before || Digest(*now) == contents->intendedDigest) {
         remove();
         return Recovery::Nothing;
     }
-    if (!PutBack(m_target, contents->before))
-        return Recovery::Failed;
+    SystemFile file(m_target, SystemFile::Opening::Existing);
+    const bool written = file.setContents(contents->before) && file.flushToDisk();
+    if (!file.close() || !written)
+        return fail(file.failure());
+    const std::optional<QByteArray> restored = ReadRegularFile(m_target, reason);
+    if (restored != contents->before)
+        return fail(restored ? NotAsWritten(m_target) : reason);
     remove();
     return Recovery::Restored;
+}
+
+InPlaceBackup::Recovery InPlaceBackup::fail(QString reason)
+{
+    m_failure = std::move(reason);
+    return Recovery::Failed;
 }
 
 } // namespace core

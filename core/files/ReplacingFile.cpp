@@ -1,5 +1,7 @@
 #include "core/files/ReplacingFile.h"
 
+#include "core/files/FileOpening.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -43,6 +45,10 @@ void RemoveLeftovers(const QString& target)
 ReplacingFile::ReplacingFile(const QString& target)
     : m_target(target)
 {
+    // A link, a pipe or a device under the name would be put away by the rename, unlike a folder, which the
+    // system refuses to replace.
+    if (KindOfFileAt(target) == FileKind::Other)
+        throw Failure(NotARegularFile(target).toStdString(), false);
     RemoveLeftovers(target);
     for (int n = 0; n < NamesToTry; ++n) {
         m_temporary = TemporaryPath(target, n);
@@ -78,16 +84,15 @@ QByteArray ReplacingFile::beginAgain()
 {
     if (!m_file->close())
         fail();
-    QFile written(m_temporary);
-    if (!written.open(QIODevice::ReadOnly))
-        throw Failure(written.errorString().toStdString(), false);
-    const QByteArray bytes = written.readAll();
-    written.close();
+    QString reason;
+    const std::optional<QByteArray> bytes = ReadRegularFile(m_temporary, reason);
+    if (!bytes)
+        throw Failure(reason.toStdString(), false);
     // The same file, cut to nothing: its name stays this writer's, and so does its lock.
     m_file.emplace(m_temporary, SystemFile::Opening::Existing);
     if (!m_file->isOpen() || !m_file->resize(0))
         fail();
-    return bytes;
+    return *bytes;
 }
 
 void ReplacingFile::sync()

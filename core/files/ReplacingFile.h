@@ -20,6 +20,7 @@ namespace core
 // rename, which replaces a file in one step. Until then, and after any failure, the target stays as it was; the
 // temporary file never outlives the object unless it has become the target or the process was killed. It is
 // locked while in use, so that the next writer of the target can tell a killed writer's leftovers and remove them.
+// A link, a pipe or a device at the target's name is refused, not put away.
 class ReplacingFile
 {
 public:

@@ -1,5 +1,6 @@
 #include "core/files/SystemFile.h"
 
+#include "core/files/FileOpening.h"
 #include "os/ErrorText.h"
 
 #include <QFile>
@@ -31,29 +32,10 @@ int DescriptorOf(std::intptr_t handle)
     return static_cast<int>(handle);
 }
 
+// Small enough to stay in the processor's cache and to come from the heap, not from pages of its own.
+constexpr qsizetype ReadBackPiece = 64 * 1024;
+
 } // namespace
-
-SystemFile::SystemFile(const QString& path, Opening opening)
-    : m_path(path)
-{
-    int flags = O_WRONLY | O_CLOEXEC;
-    // O_EXCL alone already refuses a link under the name; O_NOFOLLOW says so again.
-    if (opening == Opening::CreateEmptyExclusive)
-        flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
-    m_handle = ::open(QFile::encodeName(path).constData(), flags, 0666);
-    if (m_handle < 0) {
-        const int error = errno;
-        fail(Reason(error));
-        // EPERM: a folder marked immutable.
-        m_accessDenied = error == EACCES || error == EPERM;
-        m_nameTaken = error == EEXIST;
-    }
-}
-
-bool SystemFile::isOpen() const
-{
-    return m_handle >= 0;
-}
 
 bool SystemFile::write(const char* data, std::size_t size)
 {
@@ -88,6 +70,19 @@ bool SystemFile::resize(std::int64_t size)
     return ::ftruncate(DescriptorOf(m_handle), static_cast<off_t>(size)) == 0 || fail(LastReason());
 }
 
+bool SystemFile::reserve(std::int64_t size)
+{
+    if (!isOpen())
+        return fail(Reason(EBADF));
+    if (size <= 0)
+        return true;
+    int result = 0;
+    do
+        result = ::fallocate(DescriptorOf(m_handle), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+    while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EOPNOTSUPP || errno == ENOSYS || fail(LastReason());
+}
+
 bool SystemFile::flushToDisk()
 {
     if (!isOpen())
@@ -101,7 +96,7 @@ bool SystemFile::close()
         return fail(Reason(EBADF));
     // Not retried on EINTR: the descriptor is gone either way.
     const bool closed = ::close(DescriptorOf(m_handle)) == 0;
-    m_handle = -1;
+    m_handle = NoFile;
     return closed || fail(LastReason());
 }
 
@@ -111,11 +106,66 @@ bool SystemFile::renameOver(const QString& target)
         || fail(LastReason());
 }
 
-bool IsOwnRegularFile(const QString& path)
+std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure)
 {
+    const OpenedFile opened = OpenRegularFile(path, FileUse::Read, FileCreation::Existing);
+    if (!opened.isOpen()) {
+        failure = FailureOf(opened, path);
+        return std::nullopt;
+    }
+    const int descriptor = DescriptorOf(opened.handle);
     struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode)
-        && status.st_uid == ::geteuid();
+    // A byte more than the file holds, so that one read finds the end unless the file grows meanwhile.
+    QByteArray bytes(
+        ::fstat(descriptor, &status) == 0 ? static_cast<qsizetype>(status.st_size) + 1 : 1 << 16, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(2 * bytes.size());
+        const ssize_t got = ::read(descriptor, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+        if (got > 0) {
+            filled += got;
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        const int error = errno;
+        ::close(descriptor);
+        if (got < 0) {
+            failure = Reason(error);
+            return std::nullopt;
+        }
+        bytes.resize(filled);
+        return bytes;
+    }
+}
+
+std::optional<bool> HoldsExactly(const QString& path, QByteArrayView bytes, QString& failure)
+{
+    const OpenedFile opened = OpenRegularFile(path, FileUse::Read, FileCreation::Existing);
+    if (!opened.isOpen()) {
+        failure = FailureOf(opened, path);
+        return std::nullopt;
+    }
+    const int descriptor = DescriptorOf(opened.handle);
+    QByteArray piece(ReadBackPiece, Qt::Uninitialized);
+    qsizetype compared = 0;
+    for (;;) {
+        const ssize_t got = ::read(descriptor, piece.data(), static_cast<std::size_t>(piece.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            failure = LastReason();
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        if (got == 0 || got > bytes.size() - compared
+            || QByteArrayView(piece).first(got) != bytes.sliced(compared, got)) {
+            ::close(descriptor);
+            return got == 0 && compared == bytes.size();
+        }
+        compared += got;
+    }
 }
 
 } // namespace core

@@ -1,5 +1,6 @@
 #include "core/files/SystemFile.h"
 
+#include "core/files/FileOpening.h"
 #include "os/ErrorText.h"
 
 #include <QDir>
@@ -35,36 +36,14 @@ HANDLE HandleOf(std::intptr_t handle)
     return reinterpret_cast<HANDLE>(handle);
 }
 
+// Small enough to stay in the processor's cache and to come from the heap, not from pages of its own.
+constexpr qsizetype ReadBackPiece = 64 * 1024;
+
 // A second in all: far longer than a read of a file of the tool's takes.
 constexpr int RenameTries = 100;
 constexpr DWORD RenameRetryMilliseconds = 10;
 
 } // namespace
-
-SystemFile::SystemFile(const QString& path, Opening opening)
-    : m_path(path)
-{
-    const std::wstring native = NativePath(path);
-    // CREATE_NEW fails on any name that exists, a link included.
-    const HANDLE handle = CreateFileW(native.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-        opening == Opening::Existing ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    m_handle = reinterpret_cast<std::intptr_t>(handle);
-    if (handle == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        fail(Reason(error));
-        // Windows reports a folder in the way as a denied access too.
-        const DWORD attributes = GetFileAttributesW(native.c_str());
-        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-        m_accessDenied = error == ERROR_ACCESS_DENIED && !folder;
-        m_nameTaken = opening == Opening::CreateEmptyExclusive
-            && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS || folder);
-    }
-}
-
-bool SystemFile::isOpen() const
-{
-    return HandleOf(m_handle) != INVALID_HANDLE_VALUE;
-}
 
 bool SystemFile::write(const char* data, std::size_t size)
 {
@@ -103,6 +82,24 @@ bool SystemFile::resize(std::int64_t size)
     return SetFileInformationByHandle(HandleOf(m_handle), FileEndOfFileInfo, &end, sizeof end) || fail(LastReason());
 }
 
+// The allocation is never set below the file's length, which would cut the file.
+bool SystemFile::reserve(std::int64_t size)
+{
+    if (!isOpen())
+        return fail(Reason(ERROR_INVALID_HANDLE));
+    LARGE_INTEGER length {};
+    if (!GetFileSizeEx(HandleOf(m_handle), &length))
+        return fail(LastReason());
+    FILE_ALLOCATION_INFO allocation {};
+    allocation.AllocationSize.QuadPart = std::max<LONGLONG>(size, length.QuadPart);
+    if (SetFileInformationByHandle(HandleOf(m_handle), FileAllocationInfo, &allocation, sizeof allocation))
+        return true;
+    // Wine, and some network shares, know no allocation of their own.
+    const DWORD error = GetLastError();
+    return error == ERROR_CALL_NOT_IMPLEMENTED || error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION
+        || fail(Reason(error));
+}
+
 bool SystemFile::flushToDisk()
 {
     if (!isOpen())
@@ -115,7 +112,7 @@ bool SystemFile::close()
     if (!isOpen())
         return fail(Reason(ERROR_INVALID_HANDLE));
     const bool closed = CloseHandle(HandleOf(m_handle));
-    m_handle = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+    m_handle = NoFile;
     return closed || fail(LastReason());
 }
 
@@ -138,12 +135,62 @@ bool SystemFile::renameOver(const QString& target)
     }
 }
 
-// Each user has a temporary folder of their own on Windows, so a file there that is no link is the user's.
-bool IsOwnRegularFile(const QString& path)
+std::optional<QByteArray> ReadRegularFile(const QString& path, QString& failure)
 {
-    const DWORD attributes = GetFileAttributesW(NativePath(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES
-        && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    const OpenedFile opened = OpenRegularFile(path, FileUse::Read, FileCreation::Existing);
+    if (!opened.isOpen()) {
+        failure = FailureOf(opened, path);
+        return std::nullopt;
+    }
+    const HANDLE handle = HandleOf(opened.handle);
+    LARGE_INTEGER length {};
+    // A byte more than the file holds, so that one read finds the end unless the file grows meanwhile.
+    QByteArray bytes(
+        GetFileSizeEx(handle, &length) ? static_cast<qsizetype>(length.QuadPart) + 1 : 1 << 16, Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(2 * bytes.size());
+        const DWORD chunk = static_cast<DWORD>(std::min<qsizetype>(bytes.size() - filled, 1 << 20));
+        DWORD got = 0;
+        if (!ReadFile(handle, bytes.data() + filled, chunk, &got, nullptr)) {
+            failure = LastReason();
+            CloseHandle(handle);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            CloseHandle(handle);
+            bytes.resize(filled);
+            return bytes;
+        }
+        filled += got;
+    }
+}
+
+std::optional<bool> HoldsExactly(const QString& path, QByteArrayView bytes, QString& failure)
+{
+    const OpenedFile opened = OpenRegularFile(path, FileUse::Read, FileCreation::Existing);
+    if (!opened.isOpen()) {
+        failure = FailureOf(opened, path);
+        return std::nullopt;
+    }
+    const HANDLE handle = HandleOf(opened.handle);
+    QByteArray piece(ReadBackPiece, Qt::Uninitialized);
+    qsizetype compared = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(handle, piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
+            failure = LastReason();
+            CloseHandle(handle);
+            return std::nullopt;
+        }
+        if (got == 0 || got > bytes.size() - compared
+            || QByteArrayView(piece).first(got) != bytes.sliced(compared, got)) {
+            CloseHandle(handle);
+            return got == 0 && compared == bytes.size();
+        }
+        compared += got;
+    }
 }
 
 } // namespace core

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <atomic>
 
@@ -37,16 +36,6 @@ std::optional<QString> FolderWriteFailure(const QString& folder)
         return made.errorString();
     if (!closed)
         return probe.failure();
-    return std::nullopt;
-}
-
-std::optional<QString> FileWriteFailure(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return FolderWriteFailure(QFileInfo(path).absolutePath());
-    SystemFile file(path, SystemFile::Opening::Existing);
-    if (!file.isOpen() || !file.close())
-        return file.failure();
     return std::nullopt;
 }
 

@@ -7,15 +7,9 @@
 namespace core
 {
 
-// Whether the tool can write where it keeps its files, tried before it counts on it and without leaving anything
-// behind. Each gives the system's reason when it cannot, nothing when it can.
-
-// Creates and removes a file in the folder, under a name no other process uses: two copies of the tool may try
-// the same folder at once.
+// Whether the tool can write in the folder where it keeps its files, tried before it counts on it and without
+// leaving anything behind: a file is created and removed there, under a name no other process uses, since two
+// copies of the tool may try the same folder at once. The system's reason when it cannot, nothing when it can.
 std::optional<QString> FolderWriteFailure(const QString& folder);
-
-// An existing file is opened for writing without being cut, and closed again; for a missing one its folder is
-// tried as above.
-std::optional<QString> FileWriteFailure(const QString& path);
 
 } // namespace core

@@ -1,13 +1,17 @@
 #include "core/files/FileLock.h"
+#include "core/files/InPlaceBackup.h"
 #include "core/files/IniFile.h"
 #include "core/files/WholeFileWrite.h"
 #include "core/text/GbkText.h"
+#include "tests/core/files/OwnDataFolder.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/FilePermissionsApply.h"
 #include "tests/support/LoopbackPeer.h"
 #include "ui/PageIndex.h"
 #ifdef HAVE_NAMESPACE_RIG
 #include "tests/ui/RigWindowTest.h"
+#endif
+#ifndef _WIN32
+#include "tests/core/files/PipeWatchdog.h"
 #endif
 #include "protocol/ServerCommandTrailer.h"
 #include "tests/support/FilePermissionsApply.h"
@@ -27,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <chrono>
@@ -81,11 +86,10 @@ std::vector<std::string> shownBoxes(const RecordingDialogs& dialogs)
 
 #ifdef _WIN32
 constexpr int AccessDenied = ERROR_ACCESS_DENIED;
-// Windows opens no folder as a file and says so as of any denied access.
-constexpr int AFolder = ERROR_ACCESS_DENIED;
+constexpr int DiskFull = ERROR_DISK_FULL;
 #else
 constexpr int AccessDenied = EACCES;
-constexpr int AFolder = EISDIR;
+constexpr int DiskFull = ENOSPC;
 #endif
 
 const QString FirstConfirmation = QStringLiteral("确实需要立即更新服务器IP吗？请谨慎使用该功能！");
@@ -162,7 +166,18 @@ protected:
         EXPECT_TRUE(buttonEnabled());
     }
 
+    // What the folder of IPSet.Ini holds, the lock file left out where a click made it: it stays once made.
+    QStringList exeDirEntries(const QStringList& before = {}) const
+    {
+        QStringList entries
+            = QDir(exeDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (!before.contains(QStringLiteral("IPSet.Ini.lock")))
+            entries.removeOne(QStringLiteral("IPSet.Ini.lock"));
+        return entries;
+    }
+
     LoopbackPeer peer;
+    OwnDataFolder dataFolder;
 };
 
 TEST_F(ServerPage, InitialTextsSendTheCommandShowAndLogIt)
@@ -386,10 +401,12 @@ TEST_F(ServerPage, ExistingLogFileKeepsEverythingButTheLogValue)
     EXPECT_EQ(readBytes(iniPath()), head + core::ToGbk(utf8(InitialTexts.log)).toStdString() + tail);
 }
 
+// The log was prepared before the send: what was prepared goes, and the old log stays as it was.
 TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
 {
     const std::string before = "[UpdateLog]\r\nLog=earlier\r\n";
     writeBytes(iniPath(), before);
+    const QStringList entries = exeDirEntries();
     control<QLabel>("LbMess")->setText(QStringLiteral("earlier"));
     // A port text that is no integer, and ports the system refuses to send to (65536 is port 0).
     for (const char* port : { "75x0", "0", "65536" }) {
@@ -403,6 +420,7 @@ TEST_F(ServerPage, SendFailureSaysSoAndLeavesThePageAsItWas)
         EXPECT_TRUE(buttonEnabled()) << port;
         EXPECT_EQ(status(), "earlier") << port;
         EXPECT_EQ(readBytes(iniPath()), before) << port;
+        EXPECT_EQ(exeDirEntries(entries), entries) << port;
         EXPECT_FALSE(received(50ms)) << port;
     }
 
@@ -439,21 +457,68 @@ TEST_F(ServerPage, AnotherCopyWritingTheLogStopsTheUpdateBeforeTheSend)
     EXPECT_EQ(received(), withTrailer(InitialHead)) << "once the other copy is done";
 }
 
-TEST_F(ServerPage, HoldsTheLogFromTheSendUntilItIsWritten)
+// The log's last step follows the send at once: when the completion notice shows, the log is in place and the
+// other copies of the tool are free to write the file again.
+TEST_F(ServerPage, TheLogIsInPlaceWhenTheCompletionNoticeShows)
 {
+    const std::string before = "[UpdateLog]\r\nLog=earlier\r\n";
+    writeBytes(iniPath(), before);
+    std::vector<std::string> logWhileShown;
     std::vector<core::FileLock::Outcome> otherCopyWhileShown;
     dialogs.whileShown = [&] {
+        logWhileShown.push_back(readBytes(iniPath()));
         core::FileLock otherCopy(iniPath() + QStringLiteral(".lock"), core::FileLock::Opening::CreateIfMissing);
         otherCopyWhileShown.push_back(otherCopy.tryLock());
     };
     press();
     dialogs.whileShown = nullptr;
-    using Outcome = core::FileLock::Outcome;
-    // The two confirmations, then the completion notice between the send and the write.
-    EXPECT_EQ(otherCopyWhileShown, (std::vector<Outcome> { Outcome::Held, Outcome::Held, Outcome::Busy }));
     EXPECT_EQ(received(), withTrailer(InitialHead));
-    core::FileLock afterwards(iniPath() + QStringLiteral(".lock"), core::FileLock::Opening::Existing);
-    EXPECT_EQ(afterwards.tryLock(), Outcome::Held);
+    const std::string logged = "[UpdateLog]\r\nLog=" + core::ToGbk(utf8(InitialTexts.log)).toStdString() + "\r\n";
+    // The two confirmations, then the completion notice.
+    EXPECT_EQ(logWhileShown, (std::vector<std::string> { before, before, logged }));
+    using Outcome = core::FileLock::Outcome;
+    EXPECT_EQ(otherCopyWhileShown, (std::vector<Outcome> { Outcome::Held, Outcome::Held, Outcome::Held }));
+}
+
+// A send that fails after the log was prepared in place: the file was never touched, and its old bytes go from
+// where they waited.
+TEST_F(ServerPage, SendFailureAfterALogPreparedInPlaceLeavesNothingOfIt)
+{
+    const std::string before = "[UpdateLog]\r\nLog=earlier\r\n";
+    writeBytes(iniPath(), before);
+    const ReadOnlyFolder readOnly(exeDir.path());
+    if (!readOnly.refuses())
+        GTEST_SKIP() << "this system lets the test write into a read-only folder (as Wine run as root does)";
+    setText("edtServicePort", QStringLiteral("75x0"));
+    press();
+    EXPECT_EQ(dialogs.notices(), QStringList { SendFailedNotice });
+    EXPECT_EQ(readBytes(iniPath()), before);
+    EXPECT_EQ(exeDirEntries(), QStringList { QStringLiteral("IPSet.Ini") });
+    EXPECT_FALSE(QFileInfo::exists(core::InPlaceBackup(iniPath()).path()));
+}
+
+// The last step, the rename, is refused after the send: the server has moved, and the failure is told after the
+// completion notice, with the old log kept.
+TEST_F(ServerPage, ALastStepThatFailsAfterTheSendShowsTheWriteErrorAfterTheNotice)
+{
+    writeBytes(iniPath(), "");
+    QTemporaryDir elsewhere;
+    const QString old = elsewhere.filePath(QStringLiteral("old"));
+    const std::string before = "[UpdateLog]\r\nLog=earlier\r\n";
+    writeBytes(old, before);
+    std::string whyNot;
+    const std::unique_ptr<ScopedMount> mount
+        = ScopedMount::bind(QFile::encodeName(old).toStdString(), QFile::encodeName(iniPath()).toStdString(), whyNot);
+    if (!mount)
+        GTEST_SKIP() << whyNot;
+    const QStringList entries = exeDirEntries();
+    press();
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    EXPECT_EQ(shownBoxes(dialogs), initialBoxesThenWriteError());
+    EXPECT_EQ(status(), InitialTexts.status);
+    EXPECT_FALSE(buttonEnabled());
+    EXPECT_EQ(readBytes(iniPath()), before);
+    EXPECT_EQ(exeDirEntries(entries), entries) << "the prepared file stayed";
 }
 
 #ifndef _WIN32
@@ -488,58 +553,134 @@ TEST_F(ServerPage, ALogWriteInPlaceCutShortIsUndoneAndSaidAtTheNextUpdate)
 
 class ServerPageLogFile;
 
-// The log of the move must be writable before the server moves.
+// The log of the move must be writable before the server moves: whatever stops its first step stops the move.
 struct UnwritableLogCase {
     const char* name;
-    // Puts the obstacle in place; false where the system lets the test write all the same.
-    std::function<bool(ServerPageLogFile&)> arrange;
-    int reason;
+    // Puts the obstacle in place; a text when this system cannot.
+    std::function<std::optional<std::string>(ServerPageLogFile&)> arrange;
+    // The system's reason, or the tool's own.
+    QString reason;
+    const char* pipe = nullptr; // the name of a pipe the page must not wait on
 };
 
 class ServerPageLogFile : public ServerPage, public testing::WithParamInterface<UnwritableLogCase>
 {
 public:
-    bool makeLogReadOnly()
+    using ServerPage::iniPath;
+    static constexpr const char* WritesAnyway = "this system lets the test write where it may not (as Wine run as root "
+                                                "does)";
+
+    std::optional<std::string> makeReadOnly(const QString& path)
     {
-        writeBytes(iniPath(), "[UpdateLog]\r\nLog=earlier\r\n");
-        QFile::setPermissions(iniPath(), QFile::ReadOwner);
-        QFile probe(iniPath());
-        return !probe.open(QIODevice::Append);
+        writeBytes(path, path == iniPath() ? "[UpdateLog]\r\nLog=earlier\r\n" : "");
+        QFile::setPermissions(path, QFile::ReadOwner);
+        QFile probe(path);
+        if (probe.open(QIODevice::Append))
+            return WritesAnyway;
+        return std::nullopt;
     }
-    bool makeFolderReadOnly()
+    std::optional<std::string> makeFolderReadOnly()
     {
         readOnlyFolder.emplace(exeDir.path());
-        return readOnlyFolder->refuses();
+        if (!readOnlyFolder->refuses())
+            return WritesAnyway;
+        return std::nullopt;
     }
-    bool makeFolderAtTheLogsName() { return QDir().mkdir(iniPath()); }
+    // Four pages, three of them taken by the log: the longer log cannot be added.
+    std::optional<std::string> fillTheDisk()
+    {
+        std::string whyNot;
+        mount = ScopedMount::tmpfs(QFile::encodeName(exeDir.path()).toStdString(), 4 * 4096, whyNot);
+        if (!mount)
+            return whyNot;
+        writeBytes(iniPath(), "[Other]\r\nA=" + std::string(12'215, 'x') + "\r\n[UpdateLog]\r\nLog=old\r\n");
+        return std::nullopt;
+    }
+    std::optional<std::string> made(bool done) { return done ? std::nullopt : std::optional<std::string>("not made"); }
+    QString lockPath() const { return iniPath() + QStringLiteral(".lock"); }
+    QString elsewhere() const { return otherFolder.filePath(QStringLiteral("elsewhere")); }
+
+    ~ServerPageLogFile() override
+    {
+        readOnlyFolder.reset();
+        mount.reset();
+    }
 
     const FilePermissionsApply asAnOperator;
+    QTemporaryDir otherFolder;
     std::optional<ReadOnlyFolder> readOnlyFolder;
+    std::unique_ptr<ScopedMount> mount;
 };
+
+// Where the file is no regular one it is not read, so the test waits on no pipe either.
+std::string bytesOf(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.isFile() && !file.isSymLink() ? readBytes(path) : "<no regular file>";
+}
 
 TEST_P(ServerPageLogFile, ThatCannotBeWrittenStopsTheUpdateBeforeTheSend)
 {
-    if (!GetParam().arrange(*this))
-        GTEST_SKIP() << "this system lets the test write where it may not (as Wine run as root does)";
-    const QStringList before = QDir(exeDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    const std::string bytes = readBytes(iniPath());
+    writeBytes(elsewhere(), "keep");
+    if (const std::optional<std::string> whyNot = GetParam().arrange(*this))
+        GTEST_SKIP() << *whyNot;
+#ifndef _WIN32
+    std::optional<PipeWatchdog> watchdog;
+    if (GetParam().pipe)
+        watchdog.emplace(exeDir.filePath(QString::fromLatin1(GetParam().pipe)));
+#endif
+    const QStringList before = exeDirEntries();
+    const std::string bytes = bytesOf(iniPath());
     press();
+#ifndef _WIN32
+    if (watchdog) {
+        EXPECT_FALSE(watchdog->fired()) << "the page waited on the pipe";
+    }
+#endif
     EXPECT_EQ(shownBoxes(dialogs),
         (std::vector<std::string> { box(Kind::Confirm, FirstConfirmation),
             box(Kind::Confirm, utf8(InitialTexts.secondConfirmation)),
             box(Kind::Notice,
-                QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(SystemErrorText(GetParam().reason))) }));
+                QStringLiteral("IPSet.Ini 无法写入：") + GetParam().reason + QStringLiteral("。服务器IP未更新。")) }));
+    EXPECT_FALSE(dialogs.notices().join(QString()).contains(QStringLiteral("。。")));
     EXPECT_FALSE(received(50ms)) << "the command went out";
     EXPECT_EQ(status(), "");
     EXPECT_TRUE(buttonEnabled());
-    EXPECT_EQ(readBytes(iniPath()), bytes);
-    EXPECT_EQ(QDir(exeDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(bytesOf(iniPath()), bytes);
+    EXPECT_EQ(exeDirEntries(before), before);
+    EXPECT_EQ(readBytes(elsewhere()), "keep");
+}
+
+// A reason that ends in a full stop of its own (as Windows' do) gives it up to the sentence's.
+QString reasonOf(int code)
+{
+    QString reason = SystemErrorText(code);
+    if (reason.endsWith(QStringLiteral("。")) || reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
 }
 
 const std::vector<UnwritableLogCase> UnwritableLogCases = {
-    { "ReadOnlyLog", [](ServerPageLogFile& test) { return test.makeLogReadOnly(); }, AccessDenied },
-    { "MissingLogInAReadOnlyFolder", [](ServerPageLogFile& test) { return test.makeFolderReadOnly(); }, AccessDenied },
-    { "FolderAtTheLogsName", [](ServerPageLogFile& test) { return test.makeFolderAtTheLogsName(); }, AFolder },
+    { "ReadOnlyLog", [](ServerPageLogFile& test) { return test.makeReadOnly(test.iniPath()); },
+        reasonOf(AccessDenied) },
+    { "MissingLogInAReadOnlyFolder", [](ServerPageLogFile& test) { return test.makeFolderReadOnly(); },
+        reasonOf(AccessDenied) },
+    { "FolderAtTheLogsName", [](ServerPageLogFile& test) { return test.made(QDir().mkdir(test.iniPath())); },
+        QStringLiteral("IPSet.Ini 不是普通文件") },
+    { "FolderAtTheLocksName", [](ServerPageLogFile& test) { return test.made(QDir().mkdir(test.lockPath())); },
+        QStringLiteral("IPSet.Ini.lock 不是普通文件") },
+    { "ReadOnlyLockFile", [](ServerPageLogFile& test) { return test.makeReadOnly(test.lockPath()); },
+        reasonOf(AccessDenied) },
+    { "FullDisk", [](ServerPageLogFile& test) { return test.fillTheDisk(); }, reasonOf(DiskFull) },
+#ifndef _WIN32
+    { "LinkAtTheLocksName",
+        [](ServerPageLogFile& test) { return test.made(QFile::link(test.elsewhere(), test.lockPath())); },
+        QStringLiteral("IPSet.Ini.lock 不是普通文件") },
+    { "PipeAtTheLogsName", [](ServerPageLogFile& test) { return test.made(makePipe(test.iniPath())); },
+        QStringLiteral("IPSet.Ini 不是普通文件"), "IPSet.Ini" },
+    { "PipeAtTheLocksName", [](ServerPageLogFile& test) { return test.made(makePipe(test.lockPath())); },
+        QStringLiteral("IPSet.Ini.lock 不是普通文件"), "IPSet.Ini.lock" },
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServerPageLogFile, testing::ValuesIn(UnwritableLogCases), rows::rowName);
@@ -555,26 +696,6 @@ TEST_F(ServerPage, ExistingLogInAReadOnlyFolderIsWrittenInPlace)
     EXPECT_EQ(received(), withTrailer(InitialHead));
     EXPECT_EQ(shownBoxes(dialogs), InitialTexts.boxes());
     EXPECT_EQ(readBytes(iniPath()), "[UpdateLog]\r\nLog=" + core::ToGbk(utf8(InitialTexts.log)).toStdString() + "\r\n");
-}
-
-TEST_F(ServerPage, FullDiskKeepsTheOldLogAndShowsTheWriteError)
-{
-    std::string whyNot;
-    const std::unique_ptr<ScopedMount> mount
-        = ScopedMount::tmpfs(QFile::encodeName(exeDir.path()).toStdString(), 4 * 4096, whyNot);
-    if (!mount)
-        GTEST_SKIP() << whyNot;
-    // 3 of the 4 pages, so little short of 3 pages' end that the longer log cannot be added.
-    const std::string before = "[Other]\r\nA=" + std::string(12'215, 'x') + "\r\n[UpdateLog]\r\nLog=old\r\n";
-    writeBytes(iniPath(), before);
-
-    press();
-    EXPECT_EQ(received(), withTrailer(InitialHead));
-    EXPECT_EQ(shownBoxes(dialogs), initialBoxesThenWriteError());
-    const std::string after = readBytes(iniPath());
-    EXPECT_TRUE(after == before) << "the file holds " << after.size() << " bytes instead of its old " << before.size();
-    EXPECT_EQ(QDir(exeDir.path()).entryList(QDir::Files | QDir::Hidden),
-        (QStringList { QStringLiteral("IPSet.Ini"), QStringLiteral("IPSet.Ini.lock") }));
 }
 
 #ifdef HAVE_NAMESPACE_RIG

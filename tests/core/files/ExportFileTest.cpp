@@ -1,6 +1,9 @@
 #include "core/files/ExportFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/QStringPrinting.h"
+#ifndef _WIN32
+#include "tests/core/files/PipeWatchdog.h"
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -235,6 +238,35 @@ TEST_F(ExportFileTest, LeavesLinksAndFoldersUnderItsTemporaryNamesAlone)
         EXPECT_TRUE(QFileInfo(folder.filePath(name)).isSymLink() || QFileInfo(folder.filePath(name)).isDir())
             << name.toStdString();
 }
+
+#ifndef _WIN32
+// The rename would put away whatever has the name: a link or a pipe there is refused, and left as it is.
+TEST_F(ExportFileTest, ALinkOrAPipeAtTheTargetIsRefusedAndLeftAlone)
+{
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere"));
+    writeBytes(elsewhere, "keep");
+    const QString fullPath = QDir::toNativeSeparators(QFileInfo(target()).absoluteFilePath());
+    for (const bool pipe : { false, true }) {
+        ASSERT_TRUE(pipe ? makePipe(target()) : QFile::link(elsewhere, target()));
+        const PipeWatchdog watchdog(target());
+        try {
+            exported({ QStringLiteral("1,\n") });
+            ADD_FAILURE() << "exported, pipe: " << pipe;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                QStringLiteral("Cannot create file \"%1\". list.txt 不是普通文件").arg(fullPath));
+        }
+        EXPECT_FALSE(watchdog.fired());
+        const QFileInfo left(target());
+        EXPECT_TRUE(pipe ? !left.isSymLink() && !left.isFile() && left.exists() : left.isSymLink()) << pipe;
+        EXPECT_EQ(readBytes(elsewhere), "keep");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList { QStringLiteral("elsewhere"), QStringLiteral("list.txt") }))
+            << "nothing left behind, pipe: " << pipe;
+        QFile::remove(target());
+    }
+}
+#endif
 
 TEST(ExportFileName, AddsTxtOnlyWhenTheNameHasNoExtension)
 {

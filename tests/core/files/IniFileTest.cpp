@@ -1,5 +1,6 @@
 #include "core/files/IniFile.h"
 #include "core/files/WholeFileWrite.h"
+#include "tests/core/files/OwnDataFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
 #include "tests/support/QStringPrinting.h"
@@ -95,6 +96,16 @@ const std::vector<WriteCase> WriteCases = {
     // Bytes that are no valid GBK (0xFF) and a GBK character whose second byte is ']' survive untouched.
     { "ForeignBytesKept", "[Other]\nX=\xFF\xB0]\r\n[UpdateLog]\r\nLog=old\r\n",
         "[Other]\nX=\xFF\xB0]\r\n[UpdateLog]\r\nLog=  new\r\n" },
+    // The ideographic space (GBK A1 A1) is a blank that trimming takes off, around a name as around ASCII ones.
+    { "IdeographicBlanksAroundTheNames", "\xA1\xA1[UpdateLog]\xA1\xA1\r\n\xA1\xA1Log\xA1\xA1=old\r\n",
+        "\xA1\xA1[UpdateLog]\xA1\xA1\r\n\xA1\xA1Log\xA1\xA1=  new\r\n" },
+    { "BracketsInAValueMakeNoSection", "[UpdateLog]\r\nA=[Other]\r\nLog=old\r\n",
+        "[UpdateLog]\r\nA=[Other]\r\nLog=  new\r\n" },
+    { "IndentedCommentIsNoKey", "[UpdateLog]\r\n\t# Log=old\r\n", "[UpdateLog]\r\nLog=  new\r\n\t# Log=old\r\n" },
+    // Without its closing bracket, "[Log" is the name of a key of the section.
+    { "UnclosedBracketStartsAKey", "[UpdateLog]\r\n[Log=old\r\n", "[UpdateLog]\r\n[Log=old\r\nLog=  new\r\n" },
+    { "KeyWithChineseValueAhead", "[UpdateLog]\r\nA=\xC8\xD5\xD6\xBE\r\nLog=old\r\n",
+        "[UpdateLog]\r\nA=\xC8\xD5\xD6\xBE\r\nLog=  new\r\n" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniFileWrite, testing::ValuesIn(WriteCases), rows::rowName);
@@ -107,6 +118,16 @@ TEST(IniFile, WritesChineseTextsAsGbk)
     EXPECT_EQ(readBytes(path),
         "[\xC8\xD5\xD6\xBE]\r\n\xC1\xAC\xBD\xD3="
         "\xB7\xFE\xCE\xF1\xC6\xF7IP=\xB1\xBE\xB5\xD8\xC1\xAC\xBD\xD3\r\n");
+}
+
+// Letter case goes beyond ASCII: "ω" (GBK A6 D8) is the key "Ω" (A6 B8), as Windows' own INI routines take it.
+TEST(IniFile, MatchesNamesOutsideAsciiInAnyCase)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
+    writeBytes(path, "[\xA6\xB8]\r\n\xA6\xD8=old\r\n");
+    IniFile(path).WriteString(QStringLiteral("ω"), QStringLiteral("Ω"), QStringLiteral("new"));
+    EXPECT_EQ(readBytes(path), "[\xA6\xB8]\r\n\xA6\xD8=new\r\n");
 }
 
 TEST(IniFile, SecondWriteReplacesTheFirst)
@@ -239,6 +260,7 @@ protected:
         QFile::setPermissions(path, ReadOnly | QFile::WriteOwner | QFile::WriteUser);
     }
 
+    OwnDataFolder dataFolder;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
 };
@@ -415,6 +437,7 @@ protected:
         return "[Other]\r\nA=" + std::string(size - 30, 'x') + "\r\n[UpdateLog]\r\nLog=old\r\n";
     }
 
+    OwnDataFolder dataFolder;
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("IPSet.Ini"));
     std::unique_ptr<ScopedMount> mount;

@@ -3,12 +3,12 @@
 //   ini_writers init <path>                     the file the others start from: a long section and one per writer
 //   ini_writers write <path> <writer> <count> try|wait
 //                                               count writes of the writer's Log, made as the server page makes
-//                                               them (try: the lock tried without waiting first), or by the
-//                                               write alone, which waits for the lock
+//                                               them (try: in two steps, the first refused without waiting while
+//                                               the other holds the lock), or by the write alone, which waits for
+//                                               the lock
 //   ini_writers read <path> <stop file>         reads the file until the stop file exists
 //   ini_writers whole <path> <log 1> <log 2>    exits with 0 when the file is whole and holds these two logs
 // write and read end by printing one line of counts.
-#include "core/files/FileLock.h"
 #include "core/files/IniFile.h"
 #include "tests/core/files/SharedRead.h"
 
@@ -76,10 +76,10 @@ int Init(const QString& path)
         : 1;
 }
 
-// Each write ends written or failed, and says so. Made as the server page makes it, a write is refused while the
-// other copy holds the lock, says so and is tried again a moment later, as the operator would; made by the write
-// alone, it waits for the lock itself, and the writer pauses a moment after it, as a copy of the tool writes once
-// per click. lost counts the times the writer found its last written Log gone from a whole file.
+// Each write ends written or failed, and says so. Made as the server page makes it, a write's first step is refused
+// while the other copy holds the lock, says so and is tried again a moment later, as the operator would; made by the
+// write alone, it waits for the lock itself, and the writer pauses a moment after it, as a copy of the tool writes
+// once per click. lost counts the times the writer found its last written Log gone from a whole file.
 int Write(const QString& path, int writer, int count, bool tryFirst)
 {
     constexpr std::chrono::milliseconds Moment { 1 };
@@ -94,14 +94,22 @@ int Write(const QString& path, int writer, int count, bool tryFirst)
             std::cout << "lost " << last.toStdString() << ", found " << found->toStdString() << '\n';
         }
         core::IniFile ini(path);
-        while (tryFirst && ini.tryLock() == core::FileLock::Outcome::Busy) {
-            ++refused;
-            std::cout << "refused " << i << '\n';
-            std::this_thread::sleep_for(Moment);
-        }
         const QString log = QStringLiteral("w%1-%2").arg(writer).arg(i);
         try {
-            ini.WriteString(Section(writer), QStringLiteral("Log"), log);
+            if (tryFirst) {
+                core::IniFile::Preparation preparation = core::IniFile::Preparation::Busy;
+                while ((preparation = ini.prepareString(Section(writer), QStringLiteral("Log"), log))
+                    == core::IniFile::Preparation::Busy) {
+                    ++refused;
+                    std::cout << "refused " << i << '\n';
+                    std::this_thread::sleep_for(Moment);
+                }
+                if (preparation == core::IniFile::Preparation::Failed)
+                    throw std::runtime_error(ini.failure().toStdString());
+                ini.finishWrite();
+            } else {
+                ini.WriteString(Section(writer), QStringLiteral("Log"), log);
+            }
             ++written;
             last = log;
         } catch (const std::runtime_error& error) {

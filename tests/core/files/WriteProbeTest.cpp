@@ -1,22 +1,16 @@
 #include "core/files/WriteProbe.h"
 #include "os/ErrorText.h"
 #include "tests/support/FileBytes.h"
-#include "tests/support/FilePermissionsApply.h"
 #include "tests/support/ReadOnlyFolder.h"
-#include "tests/support/RowNames.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
-#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -30,26 +24,19 @@ namespace core
 namespace
 {
 
-using rows::PrintTo;
-
 #ifdef _WIN32
 const os::ErrorCode AccessDenied = ERROR_ACCESS_DENIED;
 const os::ErrorCode NoSuchFolder = ERROR_PATH_NOT_FOUND;
-// Windows opens no folder as a file and says so as of any denied access.
-const os::ErrorCode AFolder = ERROR_ACCESS_DENIED;
 #else
 const os::ErrorCode AccessDenied = EACCES;
 const os::ErrorCode NoSuchFolder = ENOENT;
-const os::ErrorCode AFolder = EISDIR;
 #endif
 
 const char* const WritesReadOnly = "this system lets the test write where it may not (as Wine run as root does)";
 
-std::optional<std::string> reason(std::optional<os::ErrorCode> code)
+std::optional<std::string> reason(os::ErrorCode code)
 {
-    if (!code)
-        return std::nullopt;
-    return os::ErrorText(*code);
+    return os::ErrorText(code);
 }
 
 std::optional<std::string> utf8(const std::optional<QString>& text)
@@ -59,10 +46,9 @@ std::optional<std::string> utf8(const std::optional<QString>& text)
     return text->toStdString();
 }
 
-// Public, so that the rows of a table can arrange their obstacle.
 class WriteProbe : public testing::Test
 {
-public:
+protected:
     QStringList entries() const
     {
         return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -75,14 +61,6 @@ public:
     {
         readOnlyFolder.emplace(folder.path());
         return readOnlyFolder->refuses();
-    }
-    bool makeFileReadOnly()
-    {
-        makeFile();
-        QFile::setPermissions(file(), QFile::ReadOwner);
-        const FilePermissionsApply asAnOperator;
-        QFile probe(file());
-        return !probe.open(QIODevice::Append);
     }
 
     QTemporaryDir folder;
@@ -109,52 +87,6 @@ TEST_F(WriteProbe, AMissingFolderGivesTheSystemsReason)
 {
     EXPECT_EQ(utf8(FolderWriteFailure(folder.filePath(QStringLiteral("missing")))), reason(NoSuchFolder));
 }
-
-struct FileCase {
-    const char* name;
-    // Puts the obstacle in place; false where the system does not let it bind.
-    std::function<bool(WriteProbe&)> arrange;
-    std::optional<os::ErrorCode> failure;
-};
-
-class WriteProbeOfAFile : public WriteProbe, public testing::WithParamInterface<FileCase>
-{
-};
-
-// An existing file keeps every byte; a missing one stays missing.
-TEST_P(WriteProbeOfAFile, TriesWithoutChangingAnything)
-{
-    if (!GetParam().arrange(*this))
-        GTEST_SKIP() << WritesReadOnly;
-    const QStringList before = entries();
-    const std::string bytes = readBytes(file());
-    const FilePermissionsApply asAnOperator;
-    EXPECT_EQ(utf8(FileWriteFailure(file())), reason(GetParam().failure));
-    EXPECT_EQ(entries(), before);
-    EXPECT_EQ(readBytes(file()), bytes);
-}
-
-const std::vector<FileCase> FileCases = {
-    { "ExistingFile",
-        [](WriteProbe& test) {
-            test.makeFile();
-            return true;
-        },
-        std::nullopt },
-    { "MissingFile", [](WriteProbe&) { return true; }, std::nullopt },
-    { "ReadOnlyFile", [](WriteProbe& test) { return test.makeFileReadOnly(); }, AccessDenied },
-    { "FolderInTheWay", [](WriteProbe& test) { return QDir().mkdir(test.file()); }, AFolder },
-    { "MissingFileInAReadOnlyFolder", [](WriteProbe& test) { return test.makeFolderReadOnly(); }, AccessDenied },
-    // Where the folder takes no new file, an existing one is still written in place.
-    { "ExistingFileInAReadOnlyFolder",
-        [](WriteProbe& test) {
-            test.makeFile();
-            return test.makeFolderReadOnly();
-        },
-        std::nullopt },
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, WriteProbeOfAFile, testing::ValuesIn(FileCases), rows::rowName);
 
 } // namespace
 
