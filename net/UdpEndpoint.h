@@ -39,7 +39,6 @@ public:
 
     // The local port of the next open; only the low 16 bits are bound, 0 lets the system choose.
     void setDefaultPort(int port);
-    int defaultPort() const { return m_defaultPort; }
 
     // false closes: the receiving thread ends, the port is free, and what the thread had queued is delivered
     // before it returns (dropped when a read handler closes), none after. Never fails. true opens when closed.
