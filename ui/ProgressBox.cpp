@@ -17,7 +17,7 @@ constexpr int ShowAfterMilliseconds = 400;
 ProgressBox::ProgressBox(const QString& text, int steps, QWidget* parent)
     : m_dialog(parent)
 {
-    m_dialog.setWindowTitle(ApplicationTitle);
+    m_dialog.setWindowTitle(ApplicationTitle());
     m_dialog.setLabelText(text);
     m_dialog.setCancelButtonText(QStringLiteral("取消"));
     m_dialog.setWindowModality(Qt::WindowModal);
