@@ -39,6 +39,7 @@ const std::vector<LanguageCase> LanguageCases = {
     { "China", "zh_CN", {}, gui::Language::Chinese },
     { "Taiwan", "zh_TW", {}, gui::Language::Chinese },
     { "CLocale", "C", {}, gui::Language::Chinese },
+    { "CUtf8Locale", "C.UTF-8", {}, gui::Language::Chinese },
     { "PosixLocale", "POSIX", {}, gui::Language::Chinese },
     { "Germany", "de_DE", {}, gui::Language::Chinese },
     { "LangEnOnChinese", "zh_CN", { Lang, En }, gui::Language::English },
