@@ -16,10 +16,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const std::vector<std::unique_ptr<QTranslator>> translators
         = gui::InstallTranslators(gui::ChooseLanguage(QApplication::arguments(), QLocale::system()));
-    // The name stays Chinese in both languages, so that what Qt keys on it does not move with the language; the
-    // title shown is the translated one.
-    QApplication::setApplicationName(QString::fromUtf8(gui::ApplicationTitleSource));
-    QApplication::setApplicationDisplayName(gui::ApplicationTitle());
+    QApplication::setApplicationName(gui::ApplicationTitle());
     // Where SimSun is missing (Linux), a CJK font of the system stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"),
         { QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Zen Hei Mono"),
