@@ -1,21 +1,22 @@
 #include "net/SystemEchoProbe.h"
 #include "ui/ApplicationTitle.h"
+#include "ui/Language.h"
 #include "ui/MessageBoxDialogs.h"
-#include "ui/QtChineseTexts.h"
 #include "ui/SystemInterfaces.h"
+#include "ui/Translators.h"
 #include "ui/Unit1.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QLocale>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(gui::ApplicationTitle);
-    const std::unique_ptr<QTranslator> qtTexts = gui::QtChineseTexts();
-    if (qtTexts)
-        QApplication::installTranslator(qtTexts.get());
+    const std::vector<std::unique_ptr<QTranslator>> translators
+        = gui::InstallTranslators(gui::ChooseLanguage(QApplication::arguments(), QLocale::system()));
+    QApplication::setApplicationName(gui::ApplicationTitle());
     // Where SimSun is missing (Linux), a CJK font of the system stands in for it.
     QFont::insertSubstitutions(QStringLiteral("宋体"),
         { QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Zen Hei Mono"),

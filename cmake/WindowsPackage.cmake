@@ -1,6 +1,6 @@
 # The zip that runs on a Windows PC without Qt, and an installer of the same files for the user alone: the tool, the
-# Qt DLLs it links, the platform plugin, the native style and Qt's Chinese texts. The MinGW build links the
-# compiler's runtime statically, so nothing else goes with it.
+# Qt DLLs it links, the platform plugin, the native style and Qt's Chinese and English texts. The MinGW build links
+# the compiler's runtime statically, so nothing else goes with it.
 #   cmake --build <build> --target package    ->  <build>/terminal-config-tool-<version>-windows-x86_64.zip
 #                                                 <build>/terminal-config-tool-<version>-windows-x86_64-setup.exe
 set(TOOL_QT_MODULES Core Gui Widgets Network)
@@ -26,13 +26,16 @@ install(CODE "
     execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-all \"\${library}\" COMMAND_ERROR_IS_FATAL ANY)
   endforeach()")
 
-# Qt's Chinese texts hold no code, so Debian's qt6-translations-l10n serves the cross build as well as a Qt
-# installed on Windows does. The tool looks for them beside itself, and so do the tests in the build tree.
-find_file(QTBASE_ZH_CN_QM qtbase_zh_CN.qm
-  HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations
-  NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-configure_file(${QTBASE_ZH_CN_QM} ${PROJECT_BINARY_DIR}/translations/qtbase_zh_CN.qm COPYONLY)
-install(FILES ${QTBASE_ZH_CN_QM} DESTINATION translations)
+# Qt's own texts, Chinese and English, hold no code, so Debian's qt6-translations-l10n serves the cross build as well
+# as a Qt installed on Windows does. The tool looks for them beside itself, and so do the tests in the build tree.
+# The tool's own English is built into it.
+foreach(language IN ITEMS zh_CN en)
+  find_file(QTBASE_${language}_QM qtbase_${language}.qm
+    HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations
+    NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  configure_file(${QTBASE_${language}_QM} ${PROJECT_BINARY_DIR}/translations/qtbase_${language}.qm COPYONLY)
+  install(FILES ${QTBASE_${language}_QM} DESTINATION translations)
+endforeach()
 
 set(CPACK_GENERATOR ZIP NSIS)
 # The tool itself; the PC needs no debug sections.

@@ -13,7 +13,8 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(nproc)
 
 packages=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest fonts-wqy-zenhei
-          qt6-translations-l10n xvfb xauth xdotool x11-utils imagemagick unzip python3 iproute2 nsis ieee-data)
+          qt6-translations-l10n qt6-tools-dev qt6-l10n-tools xvfb xauth xdotool x11-utils imagemagick unzip python3
+          iproute2 nsis ieee-data)
 "$root/scripts/install-packages.sh" "${packages[@]}"
 qt_prefix=$("$root/scripts/windows-qt.sh" | tail -1)
 

@@ -4,6 +4,7 @@
 #include "ui/ProgressBox.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -16,7 +17,12 @@ namespace gui
 namespace
 {
 
-const QString NoticeCaption = QStringLiteral("信息提示：");
+// The texts of the tool's own boxes, in the window's language.
+QString NoticeCaption()
+{
+    return QCoreApplication::translate("MessageBoxDialogs", "信息提示：");
+}
+
 const QString CsvFilter = QStringLiteral("CSV (*.csv)");
 
 // A word joiner after each of a MAC's hyphens, so that a box's line never ends inside the MAC; the joiner is
@@ -45,13 +51,13 @@ void SetPlainText(QMessageBox& box, const QString& text)
         KeepMacsWhole(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n')));
 }
 
-// Whatever language the system speaks: the tool's boxes have always said these.
+// The window's language decides, not Qt's texts: in Chinese the tool's boxes have always said 确定 and 取消.
 void SetButtonTexts(QMessageBox& box)
 {
     if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-        ok->setText(QStringLiteral("确定"));
+        ok->setText(QCoreApplication::translate("MessageBoxDialogs", "确定"));
     if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
-        cancel->setText(QStringLiteral("取消"));
+        cancel->setText(QCoreApplication::translate("MessageBoxDialogs", "取消"));
 }
 
 } // namespace
@@ -63,7 +69,7 @@ MessageBoxDialogs::MessageBoxDialogs(QWidget* parent)
 
 void MessageBoxDialogs::notice(const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, NoticeCaption, QString(), QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Information, NoticeCaption(), QString(), QMessageBox::Ok, m_parent);
     SetPlainText(box, text);
     SetButtonTexts(box);
     box.exec();
@@ -71,7 +77,7 @@ void MessageBoxDialogs::notice(const QString& text)
 
 bool MessageBoxDialogs::confirm(const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, NoticeCaption, QString(), QMessageBox::Ok | QMessageBox::Cancel, m_parent);
+    QMessageBox box(QMessageBox::Question, NoticeCaption(), QString(), QMessageBox::Ok | QMessageBox::Cancel, m_parent);
     SetPlainText(box, text);
     SetButtonTexts(box);
     box.setDefaultButton(QMessageBox::Cancel);
@@ -81,7 +87,7 @@ bool MessageBoxDialogs::confirm(const QString& text)
 
 void MessageBoxDialogs::showError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle, QString(), QMessageBox::Ok, m_parent);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString(), QMessageBox::Ok, m_parent);
     SetPlainText(box, text);
     SetButtonTexts(box);
     box.exec();

@@ -20,7 +20,7 @@ constexpr int TitleBarExtras = 180;
 ProgressBox::ProgressBox(const QString& text, int steps, QWidget* parent)
     : m_dialog(parent)
 {
-    m_dialog.setWindowTitle(ApplicationTitle);
+    m_dialog.setWindowTitle(ApplicationTitle());
     m_dialog.setLabelText(text);
     m_dialog.setCancelButtonText(QStringLiteral("取消"));
     m_dialog.setWindowModality(Qt::WindowModal);
@@ -28,7 +28,7 @@ ProgressBox::ProgressBox(const QString& text, int steps, QWidget* parent)
     m_dialog.setAutoClose(false);
     m_dialog.setAutoReset(false);
     m_dialog.setRange(0, steps);
-    m_dialog.setMinimumWidth(m_dialog.fontMetrics().horizontalAdvance(ApplicationTitle) + TitleBarExtras);
+    m_dialog.setMinimumWidth(m_dialog.fontMetrics().horizontalAdvance(ApplicationTitle()) + TitleBarExtras);
     // Over the top of the window, its buttons of connection, rather than in the middle over the rows it reports on.
     if (parent) {
         const QWidget* window = parent->window();

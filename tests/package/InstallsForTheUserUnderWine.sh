@@ -61,7 +61,8 @@ $values"
     -iname 'terminal-config-tool*' 2> /dev/null)
   [ -z "$in_program_files" ] || fail "the installer wrote to Program Files: $in_program_files"
 
-  (cd "$folder" && exec "${no_aslr[@]}" wine terminal-config-tool.exe > "$work/tool.log" 2>&1) &
+  # Chinese whatever locale Wine runs in (its C locale is US English), as the caption looked for.
+  (cd "$folder" && exec "${no_aslr[@]}" wine terminal-config-tool.exe --lang zh > "$work/tool.log" 2>&1) &
   disown # ended by wineserver -k, without a word from the shell
   # A fresh prefix and the Qt DLLs make the first start slow on a loaded machine: the wait allows for it.
   [ -n "$(visible_window "IP网络广播系统终端设备IP地址配置工具软件" 1200)" ] ||

@@ -35,7 +35,8 @@ print(data.hex(), flush=True)
   for _ in $(seq 100); do [ -s "$work/peer.out" ] && break; sleep 0.1; done
   peer_port=$(head -1 "$work/peer.out")
 
-  (cd "$work/pc"/*/ && exec "${no_aslr[@]}" wine terminal-config-tool.exe > "$work/tool.log" 2>&1) &
+  # Chinese whatever locale Wine runs in (its C locale is US English), as the captions looked for below.
+  (cd "$work/pc"/*/ && exec "${no_aslr[@]}" wine terminal-config-tool.exe --lang zh > "$work/tool.log" 2>&1) &
   disown # ended by wineserver -k, without a word from the shell
   # A fresh prefix and the Qt DLLs make the first start slow on a loaded machine: the waits allow for it.
   window=$(visible_window "IP网络广播系统终端设备IP地址配置工具软件" 1200)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Windows zip holds Qt's Chinese texts beside the tool, and no program or library in it has debug sections
-# left: they were most of its size.
+# The Windows zip holds Qt's Chinese and English texts beside the tool, and no program or library in it has debug
+# sections left: they were most of its size.
 # Usage: ZipHoldsWhatThePcNeeds.sh <zip> <objdump for Windows binaries>
 set -euo pipefail
 
@@ -10,7 +10,9 @@ trap 'rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
 cd "$work"/*/
 
-[ -s translations/qtbase_zh_CN.qm ] || { echo "FAIL: no translations/qtbase_zh_CN.qm in the zip"; exit 1; }
+for language in zh_CN en; do
+  [ -s translations/qtbase_$language.qm ] || { echo "FAIL: no translations/qtbase_$language.qm in the zip"; exit 1; }
+done
 status=0
 while IFS= read -r -d '' binary; do
   if "$objdump" -h "$binary" | grep -q '\.debug_'; then

@@ -1,0 +1,583 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>ApplicationTitle</name>
+    <message>
+        <source>终端设备配置工具软件</source>
+        <translation>Terminal Device Configuration Tool</translation>
+    </message>
+</context>
+<context>
+    <name>FindDevicesPage</name>
+    <message>
+        <source>起始IP</source>
+        <translation>Start IP</translation>
+    </message>
+    <message>
+        <source>结束IP</source>
+        <translation>End IP</translation>
+    </message>
+    <message>
+        <source>开始查找</source>
+        <translation>Start search</translation>
+    </message>
+    <message>
+        <source>导出列表</source>
+        <translation>Export list</translation>
+    </message>
+    <message>
+        <source>加入清单</source>
+        <translation>Add to plan</translation>
+    </message>
+    <message>
+        <source>找到 0 台设备</source>
+        <translation>0 devices found</translation>
+    </message>
+    <message>
+        <source>本机没有与查找范围同网段的地址，查找经网关进行，找到的设备没有 MAC</source>
+        <translation>This PC has no address in the search range's subnet: the search goes through the gateway and finds no MACs</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxDialogs</name>
+    <message>
+        <source>信息提示：</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PlanPage</name>
+    <message>
+        <source>Alt+I</source>
+        <translation>Alt+I</translation>
+    </message>
+    <message>
+        <source>导入清单</source>
+        <translation>Import plan</translation>
+    </message>
+    <message>
+        <source>Alt+T</source>
+        <translation>Alt+T</translation>
+    </message>
+    <message>
+        <source>保存清单模板</source>
+        <translation>Save plan template</translation>
+    </message>
+    <message>
+        <source>Alt+D</source>
+        <translation>Alt+D</translation>
+    </message>
+    <message>
+        <source>下载本行</source>
+        <translation>Download row</translation>
+    </message>
+    <message>
+        <source>Alt+A</source>
+        <translation>Alt+A</translation>
+    </message>
+    <message>
+        <source>全部下载</source>
+        <translation>Download all</translation>
+    </message>
+    <message>
+        <source>Alt+C</source>
+        <translation>Alt+C</translation>
+    </message>
+    <message>
+        <source>全部核对</source>
+        <translation>Check all</translation>
+    </message>
+    <message>
+        <source>Alt+E</source>
+        <translation>Alt+E</translation>
+    </message>
+    <message>
+        <source>导出报告</source>
+        <translation>Export report</translation>
+    </message>
+    <message>
+        <source>Alt+U</source>
+        <translation>Alt+U</translation>
+    </message>
+    <message>
+        <source>只看未完成</source>
+        <translation>Unfinished only</translation>
+    </message>
+    <message>
+        <source>已应答 0 / 0</source>
+        <translation>Answered 0 / 0</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmMain</name>
+    <message>
+        <source>IP网络广播系统终端设备IP地址配置工具软件 V1.0.3</source>
+        <translation>IP Network Broadcast System Terminal Device IP Address Configuration Tool V1.0.3</translation>
+    </message>
+    <message>
+        <source>连接设备</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>断开设备</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>本机端口：</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>7520</source>
+        <translation>7520</translation>
+    </message>
+    <message>
+        <source>断开</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>  设备参数设置  </source>
+        <translation>  Device parameters  </translation>
+    </message>
+    <message>
+        <source>设备类型：</source>
+        <translation>Device type:</translation>
+    </message>
+    <message>
+        <source>普通终端</source>
+        <translation>Ordinary terminal</translation>
+    </message>
+    <message>
+        <source>频道终端</source>
+        <translation>Channel terminal</translation>
+    </message>
+    <message>
+        <source>点播终端</source>
+        <translation>On-demand terminal</translation>
+    </message>
+    <message>
+        <source>一键报警</source>
+        <translation>One-key alarm</translation>
+    </message>
+    <message>
+        <source>寻呼主机</source>
+        <translation>Paging station</translation>
+    </message>
+    <message>
+        <source>分区切换</source>
+        <translation>Zone switch</translation>
+    </message>
+    <message>
+        <source>音频矩阵</source>
+        <translation>Audio matrix</translation>
+    </message>
+    <message>
+        <source>消防矩阵</source>
+        <translation>Fire matrix</translation>
+    </message>
+    <message>
+        <source>电源时序</source>
+        <translation>Power sequencer</translation>
+    </message>
+    <message>
+        <source>网络收音</source>
+        <translation>Network radio</translation>
+    </message>
+    <message>
+        <source>网络CD</source>
+        <translation>Network CD</translation>
+    </message>
+    <message>
+        <source>网络功放</source>
+        <translation>Network amplifier</translation>
+    </message>
+    <message>
+        <source>KR-9点播终端</source>
+        <translation>KR-9 on-demand terminal</translation>
+    </message>
+    <message>
+        <source>当前设备IP：</source>
+        <translation>Current device IP:</translation>
+    </message>
+    <message>
+        <source>192.168.1.200</source>
+        <translation>192.168.1.200</translation>
+    </message>
+    <message>
+        <source>当前设备命令端口：</source>
+        <translation>Current command port:</translation>
+    </message>
+    <message>
+        <source>7500</source>
+        <translation>7500</translation>
+    </message>
+    <message>
+        <source>（默认值：7500）</source>
+        <translation>(default: 7500)</translation>
+    </message>
+    <message>
+        <source>更新后设备IP：</source>
+        <translation>New device IP:</translation>
+    </message>
+    <message>
+        <source>设备地址：</source>
+        <translation>Device address:</translation>
+    </message>
+    <message>
+        <source>200</source>
+        <translation>200</translation>
+    </message>
+    <message>
+        <source>（设备地址一般与IP地址最后一位相同）</source>
+        <translation>(usually the last part of the IP address)</translation>
+    </message>
+    <message>
+        <source>服务器IP：</source>
+        <translation>Server IP:</translation>
+    </message>
+    <message>
+        <source>192.168.1.248</source>
+        <translation>192.168.1.248</translation>
+    </message>
+    <message>
+        <source>（默认值：192.168.1.248）</source>
+        <translation>(default: 192.168.1.248)</translation>
+    </message>
+    <message>
+        <source>命令端口：</source>
+        <translation>Command port:</translation>
+    </message>
+    <message>
+        <source>网关地址：</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>192.168.1.1</source>
+        <translation>192.168.1.1</translation>
+    </message>
+    <message>
+        <source>（默认值：192.168.1.1）</source>
+        <translation>(default: 192.168.1.1)</translation>
+    </message>
+    <message>
+        <source>数据端口：</source>
+        <translation>Data port:</translation>
+    </message>
+    <message>
+        <source>7510</source>
+        <translation>7510</translation>
+    </message>
+    <message>
+        <source>（默认值：7510）</source>
+        <translation>(default: 7510)</translation>
+    </message>
+    <message>
+        <source>数据广播IP：</source>
+        <translation>Data broadcast IP:</translation>
+    </message>
+    <message>
+        <source>255.255.255.255</source>
+        <translation>255.255.255.255</translation>
+    </message>
+    <message>
+        <source>（默认值：255.255.255.255）</source>
+        <translation>(default: 255.255.255.255)</translation>
+    </message>
+    <message>
+        <source>服务器端口：</source>
+        <translation>Server port:</translation>
+    </message>
+    <message>
+        <source>（默认值：7520）</source>
+        <translation>(default: 7520)</translation>
+    </message>
+    <message>
+        <source>组播IP：</source>
+        <translation>Multicast IP:</translation>
+    </message>
+    <message>
+        <source>224.0.1.48</source>
+        <translation>224.0.1.48</translation>
+    </message>
+    <message>
+        <source>子网掩码：</source>
+        <translation>Subnet mask:</translation>
+    </message>
+    <message>
+        <source>255.255.255.0</source>
+        <translation>255.255.255.0</translation>
+    </message>
+    <message>
+        <source>寻呼服务器IP：</source>
+        <translation>Paging server IP:</translation>
+    </message>
+    <message>
+        <source>一键报警主机一地址：</source>
+        <translation>Alarm host 1 address:</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>一键报警主机二地址：</source>
+        <translation>Alarm host 2 address:</translation>
+    </message>
+    <message>
+        <source>收音组播IP：</source>
+        <translation>Radio multicast IP:</translation>
+    </message>
+    <message>
+        <source>0.0.0.0</source>
+        <translation>0.0.0.0</translation>
+    </message>
+    <message>
+        <source>线路组播IP：</source>
+        <translation>Line multicast IP:</translation>
+    </message>
+    <message>
+        <source>下载配置参数</source>
+        <translation>Download settings</translation>
+    </message>
+    <message>
+        <source>下载完成后地址自动加1</source>
+        <translation>Count up after each download</translation>
+    </message>
+    <message>
+        <source>本机没有与当前设备IP同网段的地址，命令可能无法到达设备</source>
+        <translation>This PC has no address in the current device IP's subnet: the command may not reach the device</translation>
+    </message>
+    <message>
+        <source>  更改服务器IP </source>
+        <translation>  Server IP </translation>
+    </message>
+    <message>
+        <source>原服务器IP：</source>
+        <translation>Current server IP:</translation>
+    </message>
+    <message>
+        <source>服务管理端口：</source>
+        <translation>Service port:</translation>
+    </message>
+    <message>
+        <source>7550</source>
+        <translation>7550</translation>
+    </message>
+    <message>
+        <source>更新服务器IP：</source>
+        <translation>New server IP:</translation>
+    </message>
+    <message>
+        <source>192</source>
+        <translation>192</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>168</source>
+        <translation>168</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>248</source>
+        <translation>248</translation>
+    </message>
+    <message>
+        <source>255</source>
+        <translation>255</translation>
+    </message>
+    <message>
+        <source>默认网关：</source>
+        <translation>Default gateway:</translation>
+    </message>
+    <message>
+        <source>连接名称：</source>
+        <translation>Connection name:</translation>
+    </message>
+    <message>
+        <source>本地连接</source>
+        <translation>本地连接</translation>
+    </message>
+    <message>
+        <source>本地连接 1</source>
+        <translation>本地连接 1</translation>
+    </message>
+    <message>
+        <source>本地连接 2</source>
+        <translation>本地连接 2</translation>
+    </message>
+    <message>
+        <source>立即更新服务器IP</source>
+        <translation>Update server IP now</translation>
+    </message>
+    <message>
+        <source>  数据发送测试  </source>
+        <translation>  Send test  </translation>
+    </message>
+    <message>
+        <source>数据发送</source>
+        <translation>Send data</translation>
+    </message>
+    <message>
+        <source>对方IP：</source>
+        <translation>Peer IP:</translation>
+    </message>
+    <message>
+        <source>对方端口：</source>
+        <translation>Peer port:</translation>
+    </message>
+    <message>
+        <source>数据1：</source>
+        <translation>Byte 1:</translation>
+    </message>
+    <message>
+        <source>数据2：</source>
+        <translation>Byte 2:</translation>
+    </message>
+    <message>
+        <source>数据3：</source>
+        <translation>Byte 3:</translation>
+    </message>
+    <message>
+        <source>数据4：</source>
+        <translation>Byte 4:</translation>
+    </message>
+    <message>
+        <source>数据5：</source>
+        <translation>Byte 5:</translation>
+    </message>
+    <message>
+        <source>数据6：</source>
+        <translation>Byte 6:</translation>
+    </message>
+    <message>
+        <source>数据7：</source>
+        <translation>Byte 7:</translation>
+    </message>
+    <message>
+        <source>数据8：</source>
+        <translation>Byte 8:</translation>
+    </message>
+    <message>
+        <source>数据9：</source>
+        <translation>Byte 9:</translation>
+    </message>
+    <message>
+        <source>数据10：</source>
+        <translation>Byte 10:</translation>
+    </message>
+    <message>
+        <source>数据个数：</source>
+        <translation>Byte count:</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>允许接收数据</source>
+        <translation>Receive data</translation>
+    </message>
+    <message>
+        <source>数据字节个数：</source>
+        <translation>Bytes shown:</translation>
+    </message>
+    <message>
+        <source>53</source>
+        <translation>53</translation>
+    </message>
+    <message>
+        <source>接收到的数据条数：</source>
+        <translation>Datagrams received:</translation>
+    </message>
+    <message>
+        <source>清零</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>仅显示数据</source>
+        <translation>Data only</translation>
+    </message>
+    <message>
+        <source>数据接收</source>
+        <translation>Received data</translation>
+    </message>
+    <message>
+        <source>  设备配置界面  </source>
+        <translation>  Device configuration  </translation>
+    </message>
+    <message>
+        <source>设置界面已锁定，请首先点击连接设备按键</source>
+        <translation>Locked: press Connect first</translation>
+    </message>
+    <message>
+        <source>版权所有 © 保留所有权利</source>
+        <translation>Copyright © All rights reserved</translation>
+    </message>
+    <message>
+        <source>  批量配置  </source>
+        <translation>  Site plan  </translation>
+    </message>
+    <message>
+        <source>  查找设备  </source>
+        <translation>  Find devices  </translation>
+    </message>
+</context>
+</TS>
