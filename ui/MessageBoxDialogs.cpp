@@ -7,9 +7,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QRegularExpression>
-
-#include <vector>
 
 namespace gui
 {
@@ -29,16 +26,24 @@ const QString CsvFilter = QStringLiteral("CSV (*.csv)");
 // invisible and the hyphens stay as they are.
 QString KeepMacsWhole(QString text)
 {
-    static const QRegularExpression Mac(QStringLiteral("\\b[0-9A-F]{2}(-[0-9A-F]{2}){5}\\b"));
-    std::vector<qsizetype> hyphens;
-    for (QRegularExpressionMatchIterator macs = Mac.globalMatch(text); macs.hasNext();) {
-        const QRegularExpressionMatch mac = macs.next();
-        for (qsizetype at = mac.capturedStart(); at < mac.capturedEnd(); ++at)
-            if (text[at] == u'-')
-                hyphens.push_back(at);
+    constexpr qsizetype MacLength = 17; // six hex pairs and the five hyphens between them
+    const auto isHex = [&text](qsizetype at) {
+        const QChar c = text[at];
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
+    };
+    const auto isMacAt = [&](qsizetype start) {
+        for (qsizetype at = 0; at < MacLength; ++at)
+            if (at % 3 == 2 ? text[start + at] != u'-' : !isHex(start + at))
+                return false;
+        return (start == 0 || !isHex(start - 1)) && (start + MacLength == text.size() || !isHex(start + MacLength));
+    };
+    for (qsizetype start = 0; start + MacLength <= text.size(); ++start) {
+        if (!isMacAt(start))
+            continue;
+        for (qsizetype hyphen = start + 2 + 3 * 4; hyphen > start; hyphen -= 3)
+            text.insert(hyphen + 1, QChar(0x2060));
+        start += MacLength + 5 - 1;
     }
-    for (auto at = hyphens.rbegin(); at != hyphens.rend(); ++at)
-        text.insert(*at + 1, QChar(0x2060));
     return text;
 }
 
