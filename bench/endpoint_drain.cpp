@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -313,6 +314,16 @@ Result endpoint(int senders)
     return result;
 }
 
+// The system's load average over 1, 5 and 15 minutes, or "-" where there is none to read.
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(file >> one >> five >> fifteen))
+        return "-";
+    return one + " " + five + " " + fifteen;
+}
+
 double ratio(const Result& taken, const Result& plain)
 {
     return plain.received > 0 ? double(taken.received) / plain.received : 0;
@@ -341,8 +352,9 @@ void unpacedTable()
     };
     const Scenario scenarios[] = { { "1 sender", 1 }, { "4 senders", 4 } };
 
-    std::printf("%d datagrams of %zu bytes over loopback, unpaced; %d runs per scenario, the median by ratio\n\n",
-        UnpacedDatagrams, LoopbackFlood::DatagramSize, UnpacedRuns);
+    std::printf("%d datagrams of %zu bytes over loopback, unpaced; %d runs per scenario, the median by ratio; load "
+                "average %s\n\n",
+        UnpacedDatagrams, LoopbackFlood::DatagramSize, UnpacedRuns, loadAverage().c_str());
     std::printf("%-10s %-6s %8s %8s %8s %8s %7s %7s %8s %8s %8s %8s %8s %9s %9s\n", "scenario", "run", "sent", "limit",
         "plain", "endpoint", "ratio", "/limit", "in order", "send ms", "limit ms", "plain ms", "endp. ms", "plain cpu",
         "endp. cpu");
@@ -357,9 +369,14 @@ void unpacedTable()
         std::nth_element(runs.begin(), runs.begin() + UnpacedRuns / 2, runs.end(),
             [](const Run& a, const Run& b) { return ratio(a.endpoint, a.plain) < ratio(b.endpoint, b.plain); });
         printRow(scenario.name, "median", runs[UnpacedRuns / 2]);
+        const Run& median = runs[UnpacedRuns / 2];
+        std::printf("%-10s median: endpoint %d, plain %d of %d sent, ratio %.3f (target %s)\n", scenario.name,
+            median.endpoint.received, median.plain.received, median.endpoint.sent, ratio(median.endpoint, median.plain),
+            scenario.senders == 1 ? "1.000" : ">= 0.99");
     }
+    std::printf("load average after the floods: %s\n", loadAverage().c_str());
     std::printf("\nlimit: a socket that takes batches on a thread that never sleeps; plain: the same on a thread that\n"
-                "sleeps in the system; ratio: endpoint / plain (target 1.000 with one sender, >= 0.95 with four);\n"
+                "sleeps in the system; ratio: endpoint / plain (target 1.000 with one sender, >= 0.99 with four);\n"
                 "/limit: endpoint / limit; ms: from the first datagram sent to the last taken; cpu: ms of CPU time\n"
                 "of the receiving thread\n");
 }

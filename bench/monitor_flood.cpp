@@ -62,6 +62,11 @@ constexpr auto QuietAfterSender = std::chrono::milliseconds(300);
 constexpr int StallProbeMilliseconds = 5;
 // Given to the bench run on another platform: it prints the paced listing table only.
 constexpr const char* PacedOnlyArgument = "--paced-only";
+// Prints the unpaced floods, the export and the clearing only, on the platform of this run.
+constexpr const char* UnpacedOnlyArgument = "--unpaced-only";
+// The four senders' flood depends most on the load of the shared machine: it runs this many times, and the median
+// of its ratio to the plain socket counts.
+constexpr int UnpacedRuns = 5;
 
 struct Scenario {
     const char* name;
@@ -392,6 +397,23 @@ Result plainSocket(const Scenario& scenario)
     return result;
 }
 
+// One run of an unpaced flood, the window and then the plain socket.
+struct UnpacedRun {
+    Result window;
+    Result plain;
+    double ratio() const { return plain.listed > 0 ? double(window.listed) / plain.listed : 0.0; }
+};
+
+// The system's load average over 1, 5 and 15 minutes, or "-" where there is none to read.
+std::string loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    if (!(file >> one >> five >> fifteen))
+        return "-";
+    return one + " " + five + " " + fifteen;
+}
+
 void printHeader()
 {
     std::printf("%-30s %-12s %10s %8s %8s %8s %6s %6s %7s %7s %8s %7s %7s\n", "scenario", "receiver", "offered/s",
@@ -502,32 +524,50 @@ std::string milliseconds(const std::optional<double>& ms)
 
 int main(int argc, char* argv[])
 {
-    const bool pacedOnly = argc > 1 && std::strcmp(argv[argc - 1], PacedOnlyArgument) == 0;
+    const auto lastArgumentIs
+        = [&](const char* argument) { return argc > 1 && std::strcmp(argv[argc - 1], argument) == 0; };
+    const bool pacedOnly = lastArgumentIs(PacedOnlyArgument);
+    const bool unpacedOnly = lastArgumentIs(UnpacedOnlyArgument);
     if (!pacedOnly)
         DefaultToOffscreenPlatform();
     QApplication app(argc, argv);
 
     Monitor monitor;
-    pacedTable(monitor);
+    if (!unpacedOnly)
+        pacedTable(monitor);
     if (pacedOnly)
         return 0;
-    pacedTableOnX();
+    if (!unpacedOnly)
+        pacedTableOnX();
 
     const Scenario oneSender { "1,000,000 unpaced, 1 sender", { 1, 1'000'000 } };
     const Scenario fourSenders { "1,000,000 unpaced, 4 senders", { 4, 250'000 } };
-    std::printf("Unpaced floods on the platform \"%s\"\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("Unpaced floods on the platform \"%s\", load average %s; 4 senders: %d runs, the window and the plain "
+                "socket in turn, the median by ratio\n",
+        qPrintable(QGuiApplication::platformName()), loadAverage().c_str(), UnpacedRuns);
     printHeader();
-    const Result four = monitor.run(fourSenders);
-    const Result fourPlain = plainSocket(fourSenders);
-    printRow(fourSenders, "window", four, true);
-    printRow(fourSenders, "plain socket", fourPlain, false);
+    std::vector<UnpacedRun> fourRuns;
+    for (int i = 0; i < UnpacedRuns; ++i) {
+        UnpacedRun run;
+        run.window = monitor.run(fourSenders);
+        run.plain = plainSocket(fourSenders);
+        printRow(fourSenders, "window", run.window, true);
+        printRow(fourSenders, "plain socket", run.plain, false);
+        std::printf("  run %d: listed / plain socket %.3f\n", i + 1, run.ratio());
+        fourRuns.push_back(run);
+    }
+    std::nth_element(fourRuns.begin(), fourRuns.begin() + UnpacedRuns / 2, fourRuns.end(),
+        [](const UnpacedRun& a, const UnpacedRun& b) { return a.ratio() < b.ratio(); });
+    const UnpacedRun& four = fourRuns[UnpacedRuns / 2];
     const Result plainOne = plainSocket(oneSender);
     const Result one = monitor.run(oneSender);
     printRow(oneSender, "window", one, true);
     printRow(oneSender, "plain socket", plainOne, false);
-    std::printf("  listed / plain socket: 1 sender %.3f (target 1.000), 4 senders %.3f (target >= 0.95)\n",
-        plainOne.listed ? double(one.listed) / plainOne.listed : 0.0,
-        fourPlain.listed ? double(four.listed) / fourPlain.listed : 0.0);
+    std::printf("  listed / plain socket: 1 sender %.3f (target 1.000); 4 senders, the median run: window %d, plain "
+                "socket %d of %d sent, %.3f (target >= 0.99)\n",
+        plainOne.listed ? double(one.listed) / plainOne.listed : 0.0, four.window.listed, four.plain.listed,
+        four.plain.sent, four.ratio());
+    std::printf("  load average after the floods: %s\n", loadAverage().c_str());
 
     std::printf("\nListing cost per 10,000 lines (1,000,000 unpaced, 1 sender):\n");
     printCost("at the start (10k-60k)", one.startCost);

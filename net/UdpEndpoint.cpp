@@ -37,6 +37,10 @@ constexpr int MinMillisecondsBetweenDeliveries = 8;
 // with no queue; a datagram counts its bytes plus about what keeping it costs.
 constexpr std::size_t MaxQueuedBytes = 64 * 1024 * 1024;
 constexpr std::size_t QueuedBytesPerDatagram = 64;
+// What the receiving thread holds back while the UI thread has the queue locked, before it waits for the lock.
+// The system's buffer holds about 10 ms of a flood from four senders: the UI thread, preempted while it holds
+// the lock, must not keep the receiving thread from reading for that long.
+constexpr std::size_t MaxHeldBackBytes = 1024 * 1024;
 
 quint16 low16Bits(int value)
 {
@@ -49,7 +53,9 @@ quint16 low16Bits(int value)
 // from. It wakes the owner only when the owner has left the queue empty, so at most one wake-up is
 // under way at a time. It queues what one receive of the socket brought as one batch, so each side takes
 // the lock once per batch; the owner makes each datagram's QByteArray as it takes it, since allocating
-// them on the receiving thread would cost that thread more than the receive.
+// them on the receiving thread would cost that thread more than the receive. While datagrams may be pending
+// in the socket the thread never waits for the owner: when the owner holds the lock, it holds the batch back
+// and goes on reading, and hands over what it held back at its next receive, or before it sleeps.
 class UdpEndpoint::Receiver
 {
 public:
@@ -137,40 +143,60 @@ private:
         // Checked on every turn: a flood of datagrams that are all dropped would keep a wait from blocking.
         while (!m_stopping) {
             const std::span<const UdpSocket::Datagram> batch = m_socket.receiveBatch();
-            if (!batch.empty() && !queue(batch))
-                return;
-            // A batch short of full found the socket empty: the thread sleeps in the system until the next
-            // datagram, and a wait that finds one pending returns at once.
-            if (batch.size() < UdpSocket::MaxBatchSize && !m_socket.waitForDatagram())
-                return;
+            holdBack(batch);
+            // A batch short of full found the socket empty: waiting for the owner loses nothing now.
+            const bool socketEmpty = batch.size() < UdpSocket::MaxBatchSize;
+            if (!m_heldBack.datagrams.empty()
+                && !handOver(socketEmpty || cost(m_heldBack) >= MaxHeldBackBytes ? Wait::ForOwner : Wait::No))
+                break;
+            // The thread sleeps in the system until the next datagram; a wait that finds one pending returns at
+            // once.
+            if (socketEmpty && !m_socket.waitForDatagram())
+                break;
         }
+        // Taken from the socket before the close: the close delivers them with the rest.
+        const std::lock_guard lock(m_mutex);
+        moveHeldBack();
     }
 
-    // False when the receiver is stopping.
-    bool queue(std::span<const UdpSocket::Datagram> batch)
+    // Copied here, without the lock, so the owner never waits for the copy.
+    void holdBack(std::span<const UdpSocket::Datagram> batch)
     {
-        // Copied before the lock is taken, so the owner never waits for the copy.
-        Batch arrived;
-        arrived.datagrams.reserve(batch.size());
         std::size_t size = 0;
         for (const UdpSocket::Datagram& datagram : batch)
             size += datagram.bytes.size();
-        arrived.bytes.reserve(size);
-        for (const UdpSocket::Datagram& datagram : batch) {
-            arrived.datagrams.push_back({ arrived.bytes.size(), datagram.bytes.size(), datagram.sender });
-            arrived.bytes.insert(arrived.bytes.end(), datagram.bytes.begin(), datagram.bytes.end());
+        // Held back behind earlier receives, it grows as vectors do.
+        if (m_heldBack.datagrams.empty()) {
+            m_heldBack.datagrams.reserve(batch.size());
+            m_heldBack.bytes.reserve(size);
         }
+        for (const UdpSocket::Datagram& datagram : batch) {
+            m_heldBack.datagrams.push_back({ m_heldBack.bytes.size(), datagram.bytes.size(), datagram.sender });
+            m_heldBack.bytes.insert(m_heldBack.bytes.end(), datagram.bytes.begin(), datagram.bytes.end());
+        }
+    }
 
-        std::unique_lock lock(m_mutex);
+    enum class Wait {
+        No, // hands over only when the owner does not hold the lock
+        ForOwner,
+    };
+
+    // Queues what the thread holds back, at once, or waiting for the owner's lock; a full queue is waited
+    // for either way. False when the receiver is stopping.
+    bool handOver(Wait wait)
+    {
+        std::unique_lock lock(m_mutex, std::defer_lock);
+        if (wait == Wait::ForOwner)
+            lock.lock();
+        else if (!lock.try_lock())
+            return true;
         if (m_queuedBytes >= MaxQueuedBytes) {
             m_paused = true;
             m_roomFreed.wait(lock, [this] { return m_stopping || !m_paused; });
         }
         if (m_stopping)
             return false;
-        m_queuedBytes += cost(arrived);
-        m_queuedDatagrams += arrived.datagrams.size();
-        m_queue.push_back(std::move(arrived));
+        moveHeldBack();
         const bool wake = !std::exchange(m_ownerWoken, true);
         lock.unlock();
         if (wake)
@@ -178,21 +204,36 @@ private:
         return true;
     }
 
+    // Under the lock.
+    void moveHeldBack()
+    {
+        if (m_heldBack.datagrams.empty())
+            return;
+        m_queuedBytes += cost(m_heldBack);
+        m_queuedDatagrams += m_heldBack.datagrams.size();
+        m_queue.push_back(std::exchange(m_heldBack, {}));
+    }
+
     // On the owner's thread: the oldest batch, no longer counted in the queue's bound while it is delivered.
     bool takeFromQueue()
     {
-        const std::lock_guard lock(m_mutex);
-        if (m_queue.empty())
-            return false;
-        m_taken = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_nextTaken = 0;
-        m_queuedBytes -= cost(m_taken);
-        m_queuedDatagrams -= m_taken.datagrams.size();
-        if (m_paused && m_queuedBytes <= MaxQueuedBytes / 2) {
-            m_paused = false;
-            m_roomFreed.notify_one();
+        Batch oldest;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_queue.empty())
+                return false;
+            oldest = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_queuedBytes -= cost(oldest);
+            m_queuedDatagrams -= oldest.datagrams.size();
+            if (m_paused && m_queuedBytes <= MaxQueuedBytes / 2) {
+                m_paused = false;
+                m_roomFreed.notify_one();
+            }
         }
+        // The batch delivered before is freed here, outside the lock that the receiving thread waits for.
+        m_taken = std::move(oldest);
+        m_nextTaken = 0;
         return true;
     }
 
@@ -206,6 +247,8 @@ private:
     bool m_paused = false;
     // From a wake-up until a batch finds the queue empty.
     bool m_ownerWoken = false;
+    // The receiving thread's own: received, and not queued yet.
+    Batch m_heldBack;
     std::atomic<bool> m_stopping = false;
     // The owner's batch, and the next of its datagrams to deliver.
     Batch m_taken;
