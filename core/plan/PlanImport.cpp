@@ -170,7 +170,7 @@ QDateTime AnsweredAtOf(const QString& text)
 // again as any other.
 void TakeResults(const FileColumns& columns, const CsvRecord& record, PlanRow& row)
 {
-    const QStringList report = ReportColumns();
+    static const QStringList report = ReportColumns();
     const auto text = [&](int column) { return columns.cell(record, report[column]).value_or(QString()).trimmed(); };
     const QString download = text(PlanDownloadColumn);
     if (download == SentResult) {
