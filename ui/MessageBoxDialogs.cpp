@@ -1,12 +1,14 @@
 #include "ui/MessageBoxDialogs.h"
 
 #include "ui/ApplicationTitle.h"
+#include "ui/PlanFolder.h"
 #include "ui/ProgressBox.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace gui
 {
@@ -21,6 +23,8 @@ QString NoticeCaption()
 }
 
 const QString CsvFilter = QStringLiteral("CSV (*.csv)");
+// The user's settings of the tool, named as its folder of files among the user's data is.
+const QString SettingsName = QStringLiteral("terminal-config-tool");
 
 // A word joiner after each of a MAC's hyphens, so that a box's line never ends inside the MAC; the joiner is
 // invisible and the hyphens stay as they are.
@@ -105,18 +109,29 @@ QString MessageBoxDialogs::askSaveFileName(const QString& proposedName)
 
 QString MessageBoxDialogs::askSaveCsvFileName(const QString& proposedName)
 {
-    return askFileName(QFileDialog::AcceptSave, QStringLiteral("csv"), CsvFilter, proposedName);
+    return askCsvFileName(QFileDialog::AcceptSave, proposedName);
 }
 
 QString MessageBoxDialogs::askOpenCsvFileName()
 {
-    return askFileName(QFileDialog::AcceptOpen, QStringLiteral("csv"), CsvFilter, QString());
+    return askCsvFileName(QFileDialog::AcceptOpen, QString());
 }
 
-QString MessageBoxDialogs::askFileName(
-    QFileDialog::AcceptMode mode, const QString& suffix, const QString& filter, const QString& proposedName)
+QString MessageBoxDialogs::askCsvFileName(QFileDialog::AcceptMode mode, const QString& proposedName)
+{
+    QSettings settings(QSettings::UserScope, SettingsName, SettingsName);
+    PlanFolder lastFolder(settings);
+    const QString path = askFileName(mode, QStringLiteral("csv"), CsvFilter, proposedName, lastFolder.folder());
+    lastFolder.remember(path);
+    return path;
+}
+
+QString MessageBoxDialogs::askFileName(QFileDialog::AcceptMode mode, const QString& suffix, const QString& filter,
+    const QString& proposedName, const QString& folder)
 {
     QFileDialog dialog(m_parent);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(suffix);

@@ -9,7 +9,8 @@ class QWidget;
 namespace gui
 {
 
-// The real boxes: QMessageBox, QFileDialog and QProgressDialog, modal to the given window.
+// The real boxes: QMessageBox, QFileDialog and QProgressDialog, modal to the given window. The CSV dialogs open in
+// the folder last chosen in them (PlanFolder, in the user's settings); SaveDialog1's keeps its own way.
 class MessageBoxDialogs final : public Dialogs
 {
 public:
@@ -26,8 +27,9 @@ public:
     std::unique_ptr<Progress> startProgress(const QString& text, int steps) override;
 
 private:
-    QString askFileName(
-        QFileDialog::AcceptMode mode, const QString& suffix, const QString& filter, const QString& proposedName);
+    QString askCsvFileName(QFileDialog::AcceptMode mode, const QString& proposedName);
+    QString askFileName(QFileDialog::AcceptMode mode, const QString& suffix, const QString& filter,
+        const QString& proposedName, const QString& folder = {});
 
     QWidget* m_parent;
 };

@@ -6,8 +6,10 @@
 #include "core/device/TypeFields.h"
 #include "core/files/CsvReader.h"
 #include "core/plan/AddressKey.h"
+#include "core/plan/PlanTable.h"
 #include "core/record/RecordColumns.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,9 @@ const QString TypeColumn = QStringLiteral("设备类型");
 const QString RecordResultColumn = QStringLiteral("核对结果");
 const QString SentResult = QStringLiteral("已发送");
 const QString NewIpColumn = QStringLiteral("更新后设备IP");
+const QString RecordFailedSent = QStringLiteral("已发送（配置记录写入失败：");
+// Excel shows 核对时间 as a date and saves it so, without the seconds, when the installer saves the report again.
+const QString ExcelAnsweredAtFormats[] = { QStringLiteral("yyyy/M/d H:mm:ss"), QStringLiteral("yyyy/M/d H:mm") };
 
 // What a Chinese input method puts in a cell where the ASCII form is meant; Excel shows both alike.
 constexpr char16_t FullWidthZero = u'\uFF10';
@@ -123,6 +128,63 @@ QStringList KnownNames()
     return names;
 }
 
+// Where the plan's own columns stand: those of names the tool neither reads nor writes in a plan, a report or a
+// record, blank names aside (the empty columns a spreadsheet may leave at a header's end).
+std::vector<int> OwnColumnIndexes(const QStringList& header)
+{
+    const QStringList toolNames = KnownNames() + ReportColumns() + ConfigRecordHeader();
+    const QSet<QString> tool(toolNames.cbegin(), toolNames.cend());
+    std::vector<int> own;
+    for (int index = 0; index < header.size(); ++index) {
+        const QString name = header[index].trimmed();
+        if (!name.isEmpty() && !tool.contains(name))
+            own.push_back(index);
+    }
+    return own;
+}
+
+// What a 核对 of a report says of the device, from the words the checks begin with.
+RowCheck::State CheckStateOf(const QString& text)
+{
+    if (text.startsWith(QStringLiteral("已应答")))
+        return RowCheck::State::Answered;
+    if (text.startsWith(QStringLiteral("另一台设备应答（")))
+        return RowCheck::State::AnotherDevice;
+    if (text == QStringLiteral("无应答") || text.startsWith(QStringLiteral("另一台设备应答"))
+        || text.startsWith(QStringLiteral("无法核对")))
+        return RowCheck::State::NotAnswered;
+    return RowCheck::State::None;
+}
+
+QDateTime AnsweredAtOf(const QString& text)
+{
+    QDateTime at = QDateTime::fromString(text, AnsweredAtFormat);
+    for (const QString& format : ExcelAnsweredAtFormats) {
+        if (!at.isValid())
+            at = QDateTime::fromString(text, format);
+    }
+    return at;
+}
+
+// What a report says became of a row. Only "已发送" is kept as sent: a row that failed or waited is tested and sent
+// again as any other.
+void TakeResults(const FileColumns& columns, const CsvRecord& record, PlanRow& row)
+{
+    static const QStringList report = ReportColumns();
+    const auto text = [&](int column) { return columns.cell(record, report[column]).value_or(QString()).trimmed(); };
+    const QString download = text(PlanDownloadColumn);
+    if (download == SentResult) {
+        row.download = RowDownload::Sent;
+    } else if (download.startsWith(RecordFailedSent) && download.endsWith(QStringLiteral("）"))) {
+        row.download = RowDownload::Sent;
+        row.recordFailure = download.sliced(RecordFailedSent.size()).chopped(1);
+    }
+    row.check.text = text(PlanCheckColumn);
+    row.check.state = CheckStateOf(row.check.text);
+    row.mac = text(PlanMacColumn);
+    row.answeredAt = AnsweredAtOf(text(ReportAnsweredAtColumn));
+}
+
 // Where a field's text is for rows of one type: the columns to look in, the type's own caption first, and whether
 // the type shows the field. Worked out once per type and file, not for every row.
 struct FieldColumns {
@@ -193,8 +255,7 @@ QString PlanImportMessage(const PlanImportFailure& failure)
     return QStringLiteral("清单无法导入：第 %1 行：%2").arg(failure.line).arg(failure.reason);
 }
 
-std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
-    const QByteArray& bytes, const DeviceSettings& pageSettings)
+std::variant<ImportedPlan, PlanImportFailure> ReadPlan(const QByteArray& bytes, const DeviceSettings& pageSettings)
 {
     std::variant<CsvTable, CsvFailure> read = ReadCsv(bytes, MaxPlanRows);
     if (const auto* failure = std::get_if<CsvFailure>(&read))
@@ -207,15 +268,18 @@ std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
     const FileColumns columns(table.header);
     if (!columns.hasAnyOf(KnownNames()))
         return PlanImportFailure { 0, QStringLiteral("表头中没有清单的列（如“设备类型”“更新后设备IP”）") };
-    std::vector<CsvRecord> records = columns.hasAnyOf({ RecordResultColumn })
-        ? SentLines(columns, std::move(table.records))
-        : std::move(table.records);
+    const bool isRecord = columns.hasAnyOf({ RecordResultColumn });
+    const bool isReport = !isRecord && columns.indexOf(ReportColumns()[PlanDownloadColumn]) >= 0;
+    std::vector<CsvRecord> records = isRecord ? SentLines(columns, std::move(table.records)) : std::move(table.records);
     if (records.empty())
         return PlanImportFailure { 0, QStringLiteral("清单中没有设备") };
 
     std::map<protocol::DeviceType, std::vector<FieldColumns>> fieldsOfType;
-    std::vector<DeviceSettings> devices;
-    devices.reserve(records.size());
+    ImportedPlan plan;
+    const std::vector<int> ownIndexes = isRecord ? std::vector<int>() : OwnColumnIndexes(table.header);
+    for (const int index : ownIndexes)
+        plan.ownColumns << table.header[index].trimmed();
+    plan.rows.reserve(records.size());
     for (const CsvRecord& record : records) {
         DeviceSettings device = pageSettings;
         if (const std::optional<QString> typeText = columns.cell(record, TypeColumn)) {
@@ -231,13 +295,18 @@ std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlan(
         for (const FieldColumns& field : fields->second)
             device.*field.text = FieldText(field, record, pageSettings.*field.text);
         device.deviceMac = CellText(columns.cell(record, DeviceMacColumn).value_or(QString()));
-        devices.push_back(std::move(device));
+        PlanRow row;
+        row.settings = std::move(device);
+        for (const int index : ownIndexes)
+            row.ownCells << record.fields.value(index);
+        if (isReport)
+            TakeResults(columns, record, row);
+        plan.rows.push_back(std::move(row));
     }
-    return devices;
+    return plan;
 }
 
-std::variant<std::vector<DeviceSettings>, PlanImportFailure> ReadPlanFile(
-    const QString& path, const DeviceSettings& pageSettings)
+std::variant<ImportedPlan, PlanImportFailure> ReadPlanFile(const QString& path, const DeviceSettings& pageSettings)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

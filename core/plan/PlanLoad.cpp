@@ -19,22 +19,20 @@ constexpr int ReadSteps = PlanLoadSteps / 2;
 std::variant<LoadedPlan, QString> LoadPlan(
     const QString& path, const DeviceSettings& pageSettings, PlanLoadControl& control)
 {
-    std::variant<std::vector<DeviceSettings>, PlanImportFailure> read = ReadPlanFile(path, pageSettings);
+    std::variant<ImportedPlan, PlanImportFailure> read = ReadPlanFile(path, pageSettings);
     if (const auto* failure = std::get_if<PlanImportFailure>(&read))
         return PlanImportMessage(*failure);
-    std::vector<DeviceSettings>& devices = std::get<std::vector<DeviceSettings>>(read);
+    ImportedPlan& imported = std::get<ImportedPlan>(read);
     control.done = ReadSteps;
 
     LoadedPlan plan;
-    plan.rows.reserve(devices.size());
-    for (DeviceSettings& settings : devices) {
+    plan.rows = std::move(imported.rows);
+    plan.ownColumns = std::move(imported.ownColumns);
+    for (std::size_t tested = 0; tested < plan.rows.size(); ++tested) {
         if (control.cancelled)
-            return plan;
-        PlanRow row;
-        row.settings = std::move(settings);
-        TestRow(row);
-        plan.rows.push_back(std::move(row));
-        control.done = ReadSteps + static_cast<int>(plan.rows.size() * (PlanLoadSteps - ReadSteps) / devices.size());
+            return LoadedPlan {};
+        TestRow(plan.rows[tested]);
+        control.done = ReadSteps + static_cast<int>((tested + 1) * (PlanLoadSteps - ReadSteps) / plan.rows.size());
     }
     plan.byNewAddress = FindDuplicates(plan.rows);
     control.done = PlanLoadSteps;

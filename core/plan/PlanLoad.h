@@ -5,6 +5,7 @@
 #include "core/plan/PlanRow.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <variant>
@@ -16,6 +17,8 @@ namespace core
 // A plan read from its file and every row tested, as the table takes it.
 struct LoadedPlan {
     std::vector<PlanRow> rows;
+    // The names of the file's own columns, which its rows' ownCells hold.
+    QStringList ownColumns;
     NewAddressRows byNewAddress;
 };
 

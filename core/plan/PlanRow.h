@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace core
 {
@@ -31,6 +32,8 @@ struct RowCheck {
 // One line of a site plan with what became of it. The table shows these values and nothing else.
 struct PlanRow {
     DeviceSettings settings;
+    // The cells of the plan's own columns (a note, a room), in the file's order; the tool only hands them back.
+    QStringList ownCells;
     // Why the row may not be sent, as its 下载 shows it; empty when it may.
     QString fault;
     // What core::TestRow found of the row's own texts, kept so that an edit tests only its own row again: their

@@ -39,16 +39,24 @@ QString PlanCellText(const PlanRow& row, int index, int column)
     }
 }
 
-std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows)
+QStringList ReportColumns()
 {
-    std::vector<QStringList> lines { PlanColumns() << QStringLiteral("核对时间") };
+    return PlanColumns() << QStringLiteral("核对时间");
+}
+
+std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows, const QStringList& ownColumns)
+{
+    std::vector<QStringList> lines { ReportColumns() + ownColumns };
     lines.reserve(rows.size() + 1);
     for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
         const PlanRow& row = rows[static_cast<std::size_t>(index)];
         QStringList line;
         for (int column = 0; column < PlanColumnCount; ++column)
             line << PlanCellText(row, index, column);
-        line << row.answeredAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        line << row.answeredAt.toString(AnsweredAtFormat);
+        // A row added in the table has none of the file's cells.
+        for (int own = 0; own < ownColumns.size(); ++own)
+            line << row.ownCells.value(own);
         lines.push_back(std::move(line));
     }
     return lines;

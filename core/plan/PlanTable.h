@@ -26,8 +26,14 @@ QString DeviceSettings::*PlanSettingsText(int column);
 // A cell's text as the table shows it; index is the row's place, from 0.
 QString PlanCellText(const PlanRow& row, int index, int column);
 
-// The report of the table as shown: its columns and 核对时间 (the row's last answer), then a line per row.
-std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows);
+// The report's columns: the table's, then 核对时间 (the row's last answer). A report imports as a plan that keeps them.
+QStringList ReportColumns();
+inline constexpr int ReportAnsweredAtColumn = PlanColumnCount;
+// How 核对时间 is written, and read back.
+inline const QString AnsweredAtFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// The report of the table as shown: ReportColumns() and the plan's own columns after them, then a line per row.
+std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows, const QStringList& ownColumns);
 
 // A plan to fill in: the plan's columns, 设备MAC and 备注, one example line with the settings' texts, then for each
 // type a comment line of the captions it uses and the columns that hold them.

@@ -553,6 +553,53 @@ TEST_F(PlanDownload, TheReportHoldsEachRowsResultAndWhenItLastAnswered)
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",待下载,,,"))) << lines[2].toStdString();
 }
 
+// The installer's columns go into the report after the tool's, and the report imported the next day goes on where
+// the day ended: the row sent and answered stays so, and 全部下载 sends only the row still waiting.
+TEST_F(PlanDownload, AReportImportedAgainKeepsTheDaysResultsAndThePlansOwnColumns)
+{
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::answer(DeviceMac);
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP,设备地址,安装位置,备注\r\n"
+                                 "普通终端,192.168.1.11,11,101室,\"门口,左侧\"\r\n"
+                                 "普通终端,192.168.1.12,12,102室,\r\n"));
+    pressDownloadRow();
+    ASSERT_EQ(onlyDatagram()[4], 11);
+    ASSERT_TRUE(checksEnd());
+    const QString path = exeDir.filePath(QStringLiteral("报告.csv"));
+    dialogs.saveAnswers.push_back(path);
+    click("btnExportReport");
+    const QByteArray report = QByteArray::fromStdString(readBytes(path));
+    const QStringList lines = QString::fromUtf8(report).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(",设备MAC,下载,核对,MAC,核对时间,安装位置,备注")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(",已发送,已应答（[01] 秒）,02-1A-2B-3C-4D-5E,"
+                                                  "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d,101室,\"门口,左侧\"$"))
+                    .match(lines[1])
+                    .hasMatch())
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",待下载,,,,102室,"))) << lines[2].toStdString();
+
+    importPlan(report);
+    EXPECT_EQ(downloadCells(), "已发送 | 待下载");
+    EXPECT_TRUE(checkCell(0).startsWith(QStringLiteral("已应答（"))) << checkCell(0).toStdString();
+    EXPECT_EQ(cell(0, core::PlanMacColumn), QStringLiteral("02-1A-2B-3C-4D-5E"));
+    EXPECT_EQ(answered(), QStringLiteral("已应答 1 / 2"));
+    EXPECT_EQ(currentRow(), 1) << "the next row to send is the one still waiting";
+
+    click("btnDownloadAll");
+    EXPECT_EQ(onlyDatagram()[4], 12) << "only the row still waiting is sent";
+    EXPECT_EQ(downloadCells(), "已发送 | 已发送");
+    EXPECT_EQ(runSummary().section(QStringLiteral("；"), 0, 0), QStringLiteral("已发送 1 行，失败 0 行，跳过 0 行"));
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Notice), QStringList()) << "全部下载 refused the plan";
+
+    dialogs.saveAnswers.push_back(path);
+    click("btnExportReport");
+    const QStringList again = QString::fromStdString(readBytes(path)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(again.size(), 4);
+    EXPECT_EQ(again[0], lines[0]) << "the own columns came back twice or not at all";
+    EXPECT_TRUE(again[1].endsWith(QStringLiteral(",101室,\"门口,左侧\""))) << again[1].toStdString();
+}
+
 // --- A record read back as the plan of what was sent ---
 
 TEST_F(PlanDownload, TheDevicePagesRecordImportsAsThePlanOfWhatItSent)

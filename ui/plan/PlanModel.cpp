@@ -138,6 +138,7 @@ core::LoadedPlan PlanModel::setPlan(core::LoadedPlan plan)
 {
     beginResetModel();
     std::swap(m_rows, plan.rows);
+    std::swap(m_ownColumns, plan.ownColumns);
     std::swap(m_byNewAddress, plan.byNewAddress);
     m_answered = static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), IsAnswered));
     m_anotherDevice = static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), AnotherDeviceAnswered));

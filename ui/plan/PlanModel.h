@@ -5,6 +5,7 @@
 #include "core/plan/PlanRow.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     void appendRows(std::vector<core::PlanRow> rows);
     const std::vector<core::PlanRow>& rows() const { return m_rows; }
     const core::PlanRow& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
+    // The names of the plan's own columns, which the table does not show and the report hands back.
+    const QStringList& ownColumns() const { return m_ownColumns; }
     // Counts every setPlan, so a result that comes back for a row of an earlier plan is known as such.
     std::uint64_t plan() const { return m_plan; }
 
@@ -59,6 +62,7 @@ private:
     void cellsChanged(int index, int firstColumn, int lastColumn);
 
     std::vector<core::PlanRow> m_rows;
+    QStringList m_ownColumns;
     core::NewAddressRows m_byNewAddress;
     int m_answered = 0;
     int m_anotherDevice = 0;

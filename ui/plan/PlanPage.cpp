@@ -544,7 +544,7 @@ void PlanPage::btnExportReportClick()
     if (path.isEmpty())
         return;
     try {
-        core::WriteCsvFile(path, core::PlanReport(m_model.rows()));
+        core::WriteCsvFile(path, core::PlanReport(m_model.rows(), m_model.ownColumns()));
     } catch (const std::runtime_error& error) {
         m_context.dialogs.notice(QStringLiteral("导出报告失败：") + QString::fromUtf8(error.what()));
     }

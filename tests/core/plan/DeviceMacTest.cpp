@@ -40,15 +40,15 @@ TEST(DeviceMacColumn, IsImportedAndANoMacTextIsTheRowsFault)
                                                        "1,192.168.1.12,\r\n"
                                                        "1,192.168.1.13,02-1A-2B\r\n"),
         core::DeviceSettings {});
-    const auto& devices = std::get<std::vector<core::DeviceSettings>>(plan);
-    ASSERT_EQ(devices.size(), 3u);
-    EXPECT_EQ(devices[0].deviceMac, QStringLiteral("02:1a:2b:3c:4d:5e")) << "kept as the installer wrote it";
-    EXPECT_EQ(devices[1].deviceMac, QString()) << "an empty cell: the box is not known";
+    const auto& rows = std::get<core::ImportedPlan>(plan).rows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].settings.deviceMac, QStringLiteral("02:1a:2b:3c:4d:5e")) << "kept as the installer wrote it";
+    EXPECT_EQ(rows[1].settings.deviceMac, QString()) << "an empty cell: the box is not known";
 
     core::DeviceSettings settings = initialSettings();
-    settings.deviceMac = devices[0].deviceMac;
+    settings.deviceMac = rows[0].settings.deviceMac;
     EXPECT_EQ(core::RuleFault(settings), std::nullopt);
-    settings.deviceMac = devices[2].deviceMac;
+    settings.deviceMac = rows[2].settings.deviceMac;
     EXPECT_EQ(core::RuleFault(settings), QStringLiteral("MAC 格式不对：02-1A-2B"));
 }
 

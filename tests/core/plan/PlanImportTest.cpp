@@ -29,20 +29,68 @@ core::DeviceSettings Page()
     return page;
 }
 
-// The plan as one text: a line per device, its type's number and each text that is not the page's.
-std::string shown(const std::variant<std::vector<core::DeviceSettings>, core::PlanImportFailure>& result)
+std::string bracketed(const QString& text)
+{
+    return "[" + text.toStdString() + "]";
+}
+
+const char* stateName(core::RowCheck::State state)
+{
+    switch (state) {
+    case core::RowCheck::State::None:
+        return "none";
+    case core::RowCheck::State::Running:
+        return "running";
+    case core::RowCheck::State::Answered:
+        return "answered";
+    case core::RowCheck::State::NotAnswered:
+        return "not answered";
+    case core::RowCheck::State::AnotherDevice:
+        return "another device";
+    }
+    return "?";
+}
+
+// What a report gave the row back, where it gave anything.
+std::string resultsOf(const core::PlanRow& row)
+{
+    std::string text;
+    if (row.download != core::RowDownload::Pending)
+        text += " sent";
+    if (!row.recordFailure.isEmpty())
+        text += " recordFailure=" + bracketed(row.recordFailure);
+    if (!row.check.text.isEmpty() || row.check.state != core::RowCheck::State::None)
+        text += " 核对=" + bracketed(row.check.text) + " " + stateName(row.check.state);
+    if (!row.mac.isEmpty())
+        text += " MAC=" + bracketed(row.mac);
+    if (row.answeredAt.isValid())
+        text += " 核对时间=" + bracketed(row.answeredAt.toString(Qt::ISODate));
+    return text;
+}
+
+// The plan as one text: the plan's own columns, where it has any, then a line per device, its type's number, each
+// text that is not the page's, its own cells and what a report said became of it.
+std::string shown(const std::variant<core::ImportedPlan, core::PlanImportFailure>& result)
 {
     if (const auto* failure = std::get_if<core::PlanImportFailure>(&result))
         return core::PlanImportMessage(*failure).toStdString();
     const core::DeviceSettings page = Page();
+    const core::ImportedPlan& plan = std::get<core::ImportedPlan>(result);
     std::string text;
-    for (const core::DeviceSettings& device : std::get<std::vector<core::DeviceSettings>>(result)) {
+    if (!plan.ownColumns.isEmpty())
+        text += "own " + bracketed(plan.ownColumns.join(u'|')) + "\n";
+    for (const core::PlanRow& row : plan.rows) {
+        const core::DeviceSettings& device = row.settings;
         text += std::to_string(static_cast<int>(device.deviceType));
         for (const core::SettingsColumn& column : core::SettingsColumns()) {
             if (device.*column.text != page.*column.text)
-                text += " " + column.caption.toStdString() + "=[" + (device.*column.text).toStdString() + "]";
+                text += " " + column.caption.toStdString() + "=" + bracketed(device.*column.text);
         }
-        text += "\n";
+        if (row.ownCells.size() != plan.ownColumns.size())
+            text += " (" + std::to_string(row.ownCells.size()) + " own cells)";
+        if (!plan.ownColumns.isEmpty())
+            text += " own=" + bracketed(row.ownCells.join(u'|'));
+        text += resultsOf(row) + "\n";
     }
     return text;
 }
@@ -79,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Encodings, PlanFile,
             QByteArrayLiteral(
                 "\xC9\xE8\xB1\xB8\xC0\xE0\xD0\xCD,\xB8\xFC\xD0\xC2\xBA\xF3\xC9\xE8\xB1\xB8IP,\xB1\xB8\xD7\xA2"
                 "\r\n\xC6\xB5\xB5\xC0\xD6\xD5\xB6\xCB,10.0.0.6,\"\xD2\xBB\xC2\xA5,\xB4\xF3\xCC\xFC\"\r\n"),
-            "2 更新后设备IP=[10.0.0.6]\n" },
+            "own [备注]\n2 更新后设备IP=[10.0.0.6] own=[一楼,大厅]\n" },
         ImportCase { "Utf16Refused",
             QByteArrayLiteral("\xFF\xFE"
                               "a\0,\0b\0"),
@@ -88,13 +136,26 @@ INSTANTIATE_TEST_SUITE_P(Encodings, PlanFile,
 
 INSTANTIATE_TEST_SUITE_P(Columns, PlanFile,
     testing::Values(
-        ImportCase { "AnyOrderUnknownOnesIgnored",
+        ImportCase { "AnyOrderUnknownOnesKeptInTheirOrder",
             QByteArrayLiteral("备注,设备地址,名称,更新后设备IP,设备类型\r\n东侧,5,一楼,10.0.0.5,普通终端\r\n"),
-            "1 更新后设备IP=[10.0.0.5] 设备地址=[5]\n" },
+            "own [备注|名称]\n1 更新后设备IP=[10.0.0.5] 设备地址=[5] own=[东侧|一楼]\n" },
         ImportCase { "QuotedFields",
             QByteArrayLiteral("设备类型,备注,更新后设备IP\r\n普通终端,\"东侧,\"\"靠门\"\"\r\n二楼\",\"10.0.0.5\"\r\n"
                               "普通终端,,10.0.0.6\r\n"),
-            "1 更新后设备IP=[10.0.0.5]\n1 更新后设备IP=[10.0.0.6]\n" },
+            "own [备注]\n1 更新后设备IP=[10.0.0.5] own=[东侧,\"靠门\"\r\n二楼]\n1 更新后设备IP=[10.0.0.6] own=[]\n" },
+        // The installer's own text goes back into the report as it was written, full-width digits and blanks too.
+        ImportCase { "OwnCellsAsWritten",
+            QByteArrayLiteral("设备类型,安装位置,更新后设备IP\r\n1, ２０１室\t,１０．０．０．５\r\n"),
+            "own [安装位置]\n1 更新后设备IP=[10.0.0.5] own=[ ２０１室\t]\n" },
+        // Excel saves the empty columns right of a table with blank names; a line may end before an own column.
+        ImportCase { "BlankNamesAreNoColumnsAndShortLinesEmptyCells",
+            QByteArrayLiteral("设备类型,,安装位置,备注,\r\n1,,101,门口,\r\n1,,102\r\n1\r\n"),
+            "own [安装位置|备注]\n1 own=[101|门口]\n1 own=[102|]\n1 own=[|]\n" },
+        // A name the tool gives, the report's 序号 and results among them, is never the plan's own.
+        ImportCase { "TheToolsNamesAreNotOwnColumns",
+            QByteArrayLiteral("序号,设备类型,点播服务器IP,MAC,核对,核对时间,设备MAC,房间\r\n"
+                              "7,1,10.0.0.8,02-1A-2B-3C-4D-5E,已应答,2026-05-04 10:00:09,,A1\r\n"),
+            "own [房间]\n1 own=[A1]\n" },
         ImportCase { "HeaderNamesTrimmed", QByteArrayLiteral(" 设备类型 , 更新后设备IP\r\n1,10.0.0.5\r\n"),
             "1 更新后设备IP=[10.0.0.5]\n" },
         // Blanks around a cell are dropped: the device page would send 当前设备IP as it is.
@@ -107,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, PlanFile,
             QByteArrayLiteral("设备类型,更新后设备IP,设备地址\r\n普通终端,10.0.0.5\r\n"),
             "1 更新后设备IP=[10.0.0.5]\n" },
         ImportCase { "FieldsBeyondTheHeaderIgnored",
-            QByteArrayLiteral("设备类型,更新后设备IP\r\n普通终端,10.0.0.5,9,9\r\n"), "1 更新后设备IP=[10.0.0.5]\n" },
+            QByteArrayLiteral("设备类型,更新后设备IP,备注\r\n普通终端,10.0.0.5,a,9,9\r\n"),
+            "own [备注]\n1 更新后设备IP=[10.0.0.5] own=[a]\n" },
         ImportCase { "WithoutTypeTheTypeOfThePage", QByteArrayLiteral("更新后设备IP\r\n10.0.0.5\r\n"),
             "2 更新后设备IP=[10.0.0.5]\n" },
         // Type 1 hides 组播IP, which its command still carries; type 5 shows it, so an empty one stays empty.
@@ -232,7 +294,65 @@ INSTANTIATE_TEST_SUITE_P(Record, PlanFile,
                               "2026-05-04 10:00:09,普通终端,192.168.1.10,48 C0\r\n"),
             "1 更新后设备IP=[192.168.1.10]\n1 更新后设备IP=[192.168.1.10]\n" },
         ImportCase { "NothingSent", RecordHeader + RecordLine("普通终端", "192.168.1.10", "10", "无应答", ""),
-            "清单无法导入：清单中没有设备" }),
+            "清单无法导入：清单中没有设备" },
+        // A record's other columns are the record's: its own path keeps no results and no own columns.
+        ImportCase { "NeitherResultsNorOwnColumns",
+            QByteArrayLiteral(
+                "时间,设备类型,更新后设备IP,命令,核对结果,MAC,下载,备注\r\n"
+                "2026-05-04 10:00:00,普通终端,192.168.1.10,48 C0,已发送,02-1A-2B-3C-4D-5E,已发送,一楼\r\n"),
+            "1 更新后设备IP=[192.168.1.10]\n" }),
+    rowName);
+
+// A report imported as a plan: a row that was sent stays sent, and every row keeps its check, so that a day goes
+// on after the tool was closed. Its own columns come after 核对时间.
+const QByteArray ReportHeader
+    = QByteArrayLiteral("\xEF\xBB\xBF序号,设备类型,更新后设备IP,设备MAC,下载,核对,MAC,核对时间,"
+                        "安装位置,备注\r\n");
+
+INSTANTIATE_TEST_SUITE_P(Report, PlanFile,
+    testing::Values(
+        ImportCase { "SentAndAnsweredKept",
+            ReportHeader
+                + "1,普通终端,10.0.0.5,02-1A-2B-3C-4D-5E,已发送,已应答（8 秒）,02-1A-2B-3C-4D-5E,2026-05-04 10:00:09,"
+                  "101,\r\n",
+            "own [安装位置|备注]\n1 更新后设备IP=[10.0.0.5] own=[101|] sent 核对=[已应答（8 秒）] answered "
+            "MAC=[02-1A-2B-3C-4D-5E] 核对时间=[2026-05-04T10:00:09]\n" },
+        ImportCase { "SentWithoutItsRecordLine",
+            ReportHeader
+                + "1,普通终端,10.0.0.5,,已发送（配置记录写入失败：D:\\工具\\配置记录.csv (Permission denied)）,"
+                  "无法核对：Operation not permitted,,,101,\r\n",
+            "own [安装位置|备注]\n1 更新后设备IP=[10.0.0.5] own=[101|] sent recordFailure=[D:\\工具\\配置记录.csv "
+            "(Permission denied)] 核对=[无法核对：Operation not permitted] not answered\n" },
+        // Only a sent row is kept as sent: a fault, a failed send and a row that waited are sent again as any other.
+        ImportCase { "NotSentIsPending",
+            ReportHeader + "1,普通终端,10.0.0.5,,不合规则：设备地址：'２０' 不是数字,,,,,\r\n"
+                + "2,普通终端,10.0.0.6,,下载配置参数错误！,正在核对 …,,,,\r\n"
+                + "3,普通终端,10.0.0.7,,待下载,无应答,,2026-05-04 09:30:00,,\r\n"
+                + "4,普通终端,10.0.0.8,,当前设备IP 无应答，未下载,另一台设备应答,,,,\r\n",
+            "own [安装位置|备注]\n1 更新后设备IP=[10.0.0.5] own=[|]\n"
+            "1 更新后设备IP=[10.0.0.6] own=[|] 核对=[正在核对 …] none\n"
+            "1 更新后设备IP=[10.0.0.7] own=[|] 核对=[无应答] not answered 核对时间=[2026-05-04T09:30:00]\n"
+            "1 更新后设备IP=[10.0.0.8] own=[|] 核对=[另一台设备应答] not answered\n" },
+        ImportCase { "AnotherBoxAtTheAddress",
+            ReportHeader
+                + "1,普通终端,10.0.0.5,,已发送,另一台设备应答（MAC 02-00-00-00-00-09，应为 02-1A-2B-3C-4D-5E）,"
+                  "02-00-00-00-00-09,,,\r\n",
+            "own [安装位置|备注]\n1 更新后设备IP=[10.0.0.5] own=[|] sent "
+            "核对=[另一台设备应答（MAC 02-00-00-00-00-09，应为 02-1A-2B-3C-4D-5E）] another device "
+            "MAC=[02-00-00-00-00-09]\n" },
+        // Saved again from Excel, which shows 核对时间 as a date and writes it its way.
+        ImportCase { "ResavedByExcel",
+            QByteArrayLiteral("序号,设备类型,更新后设备IP,下载,核对,MAC,核对时间\r\n"
+                              "1,普通终端,10.0.0.5,已发送,已应答（8 秒）,02-1A-2B-3C-4D-5E,2026/5/4 10:00\r\n"
+                              "2,普通终端,10.0.0.6,已发送 ,已应答,02-1A-2B-3C-4D-5F,2026/5/4 9:05:07\r\n"),
+            "1 更新后设备IP=[10.0.0.5] sent 核对=[已应答（8 秒）] answered MAC=[02-1A-2B-3C-4D-5E] "
+            "核对时间=[2026-05-04T10:00:00]\n"
+            "1 更新后设备IP=[10.0.0.6] sent 核对=[已应答] answered MAC=[02-1A-2B-3C-4D-5F] "
+            "核对时间=[2026-05-04T09:05:07]\n" },
+        // Without the report's 下载 a file is a plan: its 核对 and MAC are nobody's results.
+        ImportCase { "APlanWithResultNamesIsNoReport",
+            QByteArrayLiteral("设备类型,更新后设备IP,核对,MAC\r\n1,10.0.0.5,已应答,02-1A-2B-3C-4D-5E\r\n"),
+            "1 更新后设备IP=[10.0.0.5]\n" }),
     rowName);
 
 TEST(PlanFileOnDisk, AFileThatCannotBeReadSaysWhyWithItsPath)
@@ -251,8 +371,8 @@ TEST(LargePlan, MoreThanTheRowsAllowedIsRefusedAsTooLarge)
     for (int row = 0; row < core::MaxPlanRows; ++row)
         atLimit += "1\r\n";
     const auto taken = core::ReadPlan(atLimit, Page());
-    ASSERT_TRUE(std::holds_alternative<std::vector<core::DeviceSettings>>(taken)) << shown(taken);
-    EXPECT_EQ(std::get<std::vector<core::DeviceSettings>>(taken).size(), std::size_t { core::MaxPlanRows });
+    ASSERT_TRUE(std::holds_alternative<core::ImportedPlan>(taken)) << shown(taken);
+    EXPECT_EQ(std::get<core::ImportedPlan>(taken).rows.size(), std::size_t { core::MaxPlanRows });
 
     EXPECT_EQ(shown(core::ReadPlan(atLimit + "1\r\n0\r\n", Page())), "清单过大：超过 100000 行");
 }

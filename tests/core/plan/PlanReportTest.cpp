@@ -1,7 +1,9 @@
 #include "core/files/CsvFile.h"
+#include "core/plan/PlanImport.h"
 #include "core/plan/PlanTable.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/InitialSettings.h"
+#include "tests/support/QStringPrinting.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +13,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 namespace
 {
@@ -52,7 +55,7 @@ TEST_F(PlanFiles, TheReportHoldsTheTableAsShownAndWhenEachDeviceLastAnswered)
     rows[4].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无应答") };
     rows[4].answeredAt = QDateTime(QDate(2026, 5, 4), QTime(9, 30, 0));
 
-    core::WriteCsvFile(path, core::PlanReport(rows));
+    core::WriteCsvFile(path, core::PlanReport(rows, {}));
     EXPECT_EQ(readBytes(path),
         Bom + "序号," + PlanHeader + ",设备MAC,下载,核对,MAC,核对时间\r\n" + "1,KR-9点播终端," + Initial
             + ",02-1A-2B-3C-4D-5E,已发送,已应答（8 秒）,02-1A-2B-3C-4D-5E,2026-05-04 10:00:09\r\n" + "2,普通终端,"
@@ -61,6 +64,74 @@ TEST_F(PlanFiles, TheReportHoldsTheTableAsShownAndWhenEachDeviceLastAnswered)
               "permitted,,\r\n"
             + "4,普通终端," + Initial + ",,下载配置参数错误！,正在核对 …,,\r\n" + "5,普通终端," + Initial
             + ",,待下载,无应答,,2026-05-04 09:30:00\r\n");
+}
+
+// A day's rows of a plan with the installer's columns 安装位置 and 备注; the last row was added in the table and has
+// none of their cells.
+std::vector<core::PlanRow> dayOfAPlanWithOwnColumns()
+{
+    core::PlanRow initial;
+    initial.settings = initialSettings();
+    std::vector<core::PlanRow> rows(4, initial);
+    rows[0].ownCells = QStringList { QStringLiteral("101室"), QStringLiteral("门口, \"左\"") };
+    rows[0].download = core::RowDownload::Sent;
+    rows[0].check = { core::RowCheck::State::Answered, QStringLiteral("已应答（8 秒）") };
+    rows[0].mac = QStringLiteral("02-1A-2B-3C-4D-5E");
+    rows[0].answeredAt = QDateTime(QDate(2026, 5, 4), QTime(10, 0, 9));
+    rows[1].ownCells = QStringList { QStringLiteral("102室"), QString() };
+    rows[1].download = core::RowDownload::Sent;
+    rows[1].recordFailure = QStringLiteral("D:\\配置记录.csv (Permission denied)");
+    rows[1].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无应答") };
+    rows[2].ownCells = QStringList { QStringLiteral("103室"), QStringLiteral("未到货") };
+    rows[2].download = core::RowDownload::SendFailed;
+    rows[2].check = { core::RowCheck::State::AnotherDevice,
+        QStringLiteral("另一台设备应答（MAC 02-00-00-00-00-09，应为 02-1A-2B-3C-4D-5F）") };
+    rows[2].mac = QStringLiteral("02-00-00-00-00-09");
+    return rows;
+}
+const QStringList OwnColumns { QStringLiteral("安装位置"), QStringLiteral("备注") };
+
+TEST_F(PlanFiles, TheReportWritesThePlansOwnColumnsAfterItsResults)
+{
+    core::WriteCsvFile(path, core::PlanReport(dayOfAPlanWithOwnColumns(), OwnColumns));
+    EXPECT_EQ(readBytes(path),
+        Bom + "序号," + PlanHeader + ",设备MAC,下载,核对,MAC,核对时间,安装位置,备注\r\n" + "1,普通终端," + Initial
+            + ",,已发送,已应答（8 秒）,02-1A-2B-3C-4D-5E,2026-05-04 10:00:09,101室,\"门口, \"\"左\"\"\"\r\n"
+            + "2,普通终端," + Initial
+            + ",,已发送（配置记录写入失败：D:\\配置记录.csv (Permission denied)）,无应答,,,102室,\r\n" + "3,普通终端,"
+            + Initial
+            + ",,下载配置参数错误！,另一台设备应答（MAC 02-00-00-00-00-09，应为 02-1A-2B-3C-4D-5F）,02-00-00-00-00-09,,"
+              "103室,未到货\r\n"
+            + "4,普通终端," + Initial + ",,待下载,,,,,\r\n");
+}
+
+// The report of a day imported the next: what was sent stays sent, every check and the own columns come back.
+TEST_F(PlanFiles, AReportImportsAgainWithItsResultsAndOwnColumns)
+{
+    core::WriteCsvFile(path, core::PlanReport(dayOfAPlanWithOwnColumns(), OwnColumns));
+    const auto read = core::ReadPlan(QByteArray::fromStdString(readBytes(path)), core::DeviceSettings {});
+    ASSERT_TRUE(std::holds_alternative<core::ImportedPlan>(read));
+    const core::ImportedPlan& plan = std::get<core::ImportedPlan>(read);
+    EXPECT_EQ(plan.ownColumns, OwnColumns);
+    ASSERT_EQ(plan.rows.size(), 4u);
+    for (const core::PlanRow& row : plan.rows)
+        EXPECT_EQ(row.settings, initialSettings());
+
+    const std::vector<core::PlanRow> day = dayOfAPlanWithOwnColumns();
+    EXPECT_EQ(plan.rows[0].download, core::RowDownload::Sent);
+    EXPECT_EQ(plan.rows[1].download, core::RowDownload::Sent);
+    EXPECT_EQ(plan.rows[1].recordFailure, day[1].recordFailure);
+    EXPECT_EQ(plan.rows[2].download, core::RowDownload::Pending) << "a failed send is sent again";
+    EXPECT_EQ(plan.rows[3].download, core::RowDownload::Pending);
+    for (std::size_t index = 0; index < day.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(plan.rows[index].check.state, day[index].check.state);
+        EXPECT_EQ(plan.rows[index].check.text, day[index].check.text);
+        EXPECT_EQ(plan.rows[index].mac, day[index].mac);
+        EXPECT_EQ(plan.rows[index].answeredAt, day[index].answeredAt);
+    }
+    EXPECT_EQ(plan.rows[0].ownCells, day[0].ownCells);
+    EXPECT_EQ(plan.rows[3].ownCells, (QStringList { QString(), QString() }));
 }
 
 TEST_F(PlanFiles, TheTemplateIsTheHeaderAndTheDevicePagesTexts)
