@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Namespaces.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -25,7 +27,6 @@ public:
     // that address (a box's, which forwards nothing). nullptr with the reason in whyNot where it cannot be made.
     static std::unique_ptr<SweepRig> create(
         const std::string& toolAddress, const std::string& gateway, const std::vector<Box>& boxes, std::string& whyNot);
-    ~SweepRig();
 
     SweepRig(const SweepRig&) = delete;
     SweepRig& operator=(const SweepRig&) = delete;
@@ -39,13 +40,9 @@ public:
 
 private:
     SweepRig() = default;
-    bool enter(int namespaceFd);
 
     std::string m_tool;
     std::string m_switch;
     std::vector<std::string> m_boxes;
-    std::vector<std::string> m_boxLinks;
-    int m_originalFd = -1;
-    int m_toolFd = -1;
-    std::vector<int> m_sockets;
+    Namespaces m_namespaces;
 };
