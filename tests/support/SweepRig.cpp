@@ -1,8 +1,12 @@
 #include "tests/support/SweepRig.h"
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 namespace
@@ -83,4 +87,21 @@ std::string SweepRig::boxMac(std::size_t box) const
 int SweepRig::openBoxSocket(std::size_t box, int type, int protocol)
 {
     return m_namespaces.openSocket(m_boxes[box], type, protocol);
+}
+
+std::vector<std::string> SweepRig::echoRequestsSeen(int socket)
+{
+    std::vector<std::string> destinations;
+    pollfd ready { socket, POLLIN, 0 };
+    while (poll(&ready, 1, 100) == 1) {
+        std::array<std::uint8_t, 2048> packet;
+        const ssize_t size = recv(socket, packet.data(), packet.size(), 0);
+        if (size < 20)
+            break;
+        const std::size_t header = (packet[0] & 0x0F) * 4u;
+        if (static_cast<std::size_t>(size) > header && packet[header] == 8)
+            destinations.push_back(std::to_string(packet[16]) + '.' + std::to_string(packet[17]) + '.'
+                + std::to_string(packet[18]) + '.' + std::to_string(packet[19]));
+    }
+    return destinations;
 }

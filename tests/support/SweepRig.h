@@ -37,6 +37,9 @@ public:
     std::string boxMac(std::size_t box) const;
     // A socket in the box's namespace (SOCK_RAW, IPPROTO_ICMP sees the echo requests that reach it); -1 on failure.
     int openBoxSocket(std::size_t box, int type, int protocol);
+    // The destinations ("192.168.1.20") of the echo requests that have reached such a raw socket since it was last
+    // read, in the order they came, each waited for up to 100 ms.
+    static std::vector<std::string> echoRequestsSeen(int socket);
 
 private:
     SweepRig() = default;
