@@ -8,6 +8,7 @@
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedMount.h"
+#include "tests/support/SystemErrorCodes.h"
 #ifndef _WIN32
 #include "tests/core/files/PipeWatchdog.h"
 #endif
@@ -27,12 +28,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#endif
-
 namespace core
 {
 
@@ -41,14 +36,6 @@ namespace
 
 using rows::PrintTo;
 using Preparation = IniFile::Preparation;
-
-#ifdef _WIN32
-const os::ErrorCode AccessDenied = ERROR_ACCESS_DENIED;
-const os::ErrorCode DiskFull = ERROR_DISK_FULL;
-#else
-const os::ErrorCode AccessDenied = EACCES;
-const os::ErrorCode DiskFull = ENOSPC;
-#endif
 
 const std::string OldFile = "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=old\r\n";
 const std::string NewFile = "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=  new\r\n";
@@ -225,7 +212,7 @@ std::function<std::optional<std::string>(IniFileInTwoSteps&)> beside(std::functi
     return [obstruct](IniFileInTwoSteps& test) -> std::optional<std::string> {
         writeBytes(test.path, OldFile);
         if (!obstruct(test))
-            return "this system lets the test write where it may not (as Wine run as root does)";
+            return WritesWhereItMayNot;
         return std::nullopt;
     };
 }
@@ -235,7 +222,7 @@ std::function<std::optional<std::string>(IniFileInTwoSteps&)> instead(std::funct
 {
     return [obstruct](IniFileInTwoSteps& test) -> std::optional<std::string> {
         if (!obstruct(test))
-            return "this system lets the test write where it may not (as Wine run as root does)";
+            return WritesWhereItMayNot;
         return std::nullopt;
     };
 }
