@@ -1,6 +1,7 @@
 #include "core/files/InPlaceBackup.h"
 #include "core/files/IniFile.h"
 #include "os/ErrorText.h"
+#include "tests/core/files/FullDisk.h"
 #include "tests/core/files/OwnDataFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
@@ -305,12 +306,10 @@ TEST_F(IniFileInTwoSteps, KeepsTheOldBytesOfAWriteInPlaceWhereOnlyTheUserMayRead
 class IniFileInTwoStepsOnAFullDisk : public IniFileInTwoSteps
 {
 protected:
-    static constexpr std::size_t PageSize = 4096;
-
     void SetUp() override
     {
         std::string whyNot;
-        mount = ScopedMount::tmpfs(QFile::encodeName(dir.path()).toStdString(), 4 * PageSize, whyNot);
+        mount = mountFullDisk(dir.path(), whyNot);
         if (!mount)
             GTEST_SKIP() << whyNot;
     }
@@ -320,10 +319,6 @@ protected:
         mount.reset();
     }
 
-    static std::string iniOfSize(std::size_t size)
-    {
-        return "[Other]\r\nA=" + std::string(size - 30, 'x') + "\r\n[UpdateLog]\r\nLog=old\r\n";
-    }
     Preparation preparedLongLog(IniFile& ini)
     {
         return ini.prepareString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QString(200, QLatin1Char('n')));
