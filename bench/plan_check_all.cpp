@@ -193,7 +193,7 @@ int main(int argc, char* argv[])
         for (int row = 0; row < RigRows; ++row)
             commands << "addr add " << DeviceAddress(row) << "/16 dev " << rig->deviceLink() << "\n";
     }
-    if (!NamespaceRig::run("ip -n " + rig->deviceNamespace() + " -batch " + batch)) {
+    if (!Namespaces::run("ip -n " + rig->deviceNamespace() + " -batch " + batch)) {
         std::fprintf(stderr, "cannot give the device side its addresses\n");
         return 1;
     }

@@ -8,7 +8,6 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir=${BUILD_DIR:-$root/build}
 scene=()
 default_output=$root/docs/device-page.png
 if [ "${1:-}" = "--verified" ]; then
@@ -16,10 +15,4 @@ if [ "${1:-}" = "--verified" ]; then
   default_output=$root/docs/device-page-verified.png
   shift
 fi
-output=$(realpath -m "${1:-$default_output}")
-
-"$root/scripts/setup.sh" xvfb xauth
-mkdir -p "$(dirname "$output")"
-LANG=C.UTF-8 QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1280x800x24 -dpi 96" \
-    "$build_dir/tests/ui/device_page_shot" "${scene[@]}" "$output"
-echo "Wrote $output"
+exec "$root/scripts/page-shot.sh" device_page_shot "${scene[@]}" "${1:-$default_output}"

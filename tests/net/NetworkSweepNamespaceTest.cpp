@@ -4,7 +4,6 @@
 #include "tests/support/SweepRig.h"
 
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <QTest>
@@ -12,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -59,19 +57,8 @@ std::multiset<std::string> linesOf(const std::vector<net::SweepFinding>& found)
 // The destinations of the echo requests that have reached a raw ICMP socket.
 std::set<std::string> echoDestinations(int socket)
 {
-    std::set<std::string> destinations;
-    pollfd ready { socket, POLLIN, 0 };
-    while (poll(&ready, 1, 100) == 1) {
-        std::array<std::uint8_t, 2048> packet;
-        const ssize_t size = recv(socket, packet.data(), packet.size(), 0);
-        if (size < 20)
-            break;
-        const std::size_t header = (packet[0] & 0x0F) * 4u;
-        if (static_cast<std::size_t>(size) > header && packet[header] == 8)
-            destinations.insert(net::dottedText(
-                static_cast<net::Ipv4Address>(packet[16] << 24 | packet[17] << 16 | packet[18] << 8 | packet[19])));
-    }
-    return destinations;
+    const std::vector<std::string> seen = SweepRig::echoRequestsSeen(socket);
+    return { seen.begin(), seen.end() };
 }
 
 class NetworkSweepInNamespaces : public testing::Test

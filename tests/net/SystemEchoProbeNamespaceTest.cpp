@@ -109,7 +109,7 @@ protected:
         rig = NamespaceRig::create(whyNot);
         if (!rig)
             GTEST_SKIP() << whyNot;
-        const auto address = NamespaceRig::output(
+        const auto address = Namespaces::output(
             "ip netns exec " + rig->deviceNamespace() + " cat /sys/class/net/" + rig->deviceLink() + "/address");
         ASSERT_TRUE(address);
         deviceMac = macTextOf(*address);
@@ -119,7 +119,7 @@ protected:
 
     void inDevice(const std::string& command)
     {
-        ASSERT_TRUE(NamespaceRig::run("ip netns exec " + rig->deviceNamespace() + " " + command)) << command;
+        ASSERT_TRUE(Namespaces::run("ip netns exec " + rig->deviceNamespace() + " " + command)) << command;
     }
 
     std::unique_ptr<NamespaceRig> rig;
@@ -283,10 +283,10 @@ TEST_P(EchoPath, GivesTheOutcomeOfEachAddress)
     const PathCase& path = GetParam();
     const std::string inTool = "ip netns exec " + rig->toolNamespace() + " ";
     if (path.groupRangeOpen) {
-        ASSERT_TRUE(NamespaceRig::run(inTool + "sysctl -q -w net.ipv4.ping_group_range='0 2147483647'"));
+        ASSERT_TRUE(Namespaces::run(inTool + "sysctl -q -w net.ipv4.ping_group_range='0 2147483647'"));
     }
     const std::string rights = path.withoutRawRights ? "setpriv --inh-caps=-all --bounding-set=-net_raw " : "";
-    const auto printed = NamespaceRig::output(inTool + rights + PROBE_ADDRESSES " 3 2000 192.168.1.200 192.168.1.77");
+    const auto printed = Namespaces::output(inTool + rights + PROBE_ADDRESSES " 3 2000 192.168.1.200 192.168.1.77");
     ASSERT_TRUE(printed);
 
     std::istringstream lines(*printed);

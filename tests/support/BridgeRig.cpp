@@ -1,17 +1,12 @@
 #include "tests/support/BridgeRig.h"
 
-#include "tests/support/NamespaceRig.h"
-
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <random>
 #include <sstream>
 
@@ -38,23 +33,14 @@ std::string IpMacText(std::string mac)
     return mac;
 }
 
-bool Run(const std::string& command)
-{
-    return NamespaceRig::run(command);
-}
+const auto Run = Namespaces::run;
 
 } // namespace
 
 std::unique_ptr<BridgeRig> BridgeRig::create(std::string& whyNot)
 {
-    if (geteuid() != 0) {
-        whyNot = "creating network namespaces needs root";
+    if (!Namespaces::canMake(whyNot))
         return nullptr;
-    }
-    if (std::system("ip -V > /dev/null 2>&1") != 0) {
-        whyNot = "the ip command (iproute2) is missing";
-        return nullptr;
-    }
     std::unique_ptr<BridgeRig> rig(new BridgeRig);
     // /run/netns is the machine's: the process id and a random part keep the names apart from other programs'.
     std::ostringstream id;
@@ -65,7 +51,7 @@ std::unique_ptr<BridgeRig> BridgeRig::create(std::string& whyNot)
     rig->m_second = "tct-bridge-term2-" + id.str();
     bool made = true;
     for (const std::string* name : { &rig->m_tool, &rig->m_switch, &rig->m_first, &rig->m_second }) {
-        made = made && Run("ip netns add " + *name);
+        made = made && rig->m_namespaces.add(*name);
         made = made && Run("ip -n " + *name + " link set lo up");
     }
     const std::string& bridged = rig->m_switch;
@@ -94,36 +80,11 @@ std::unique_ptr<BridgeRig> BridgeRig::create(std::string& whyNot)
         whyNot = "network namespaces could not be made here";
         return nullptr;
     }
-    rig->m_originalFd = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    rig->m_toolFd = open(("/run/netns/" + rig->m_tool).c_str(), O_RDONLY | O_CLOEXEC);
-    rig->m_firstFd = open(("/run/netns/" + rig->m_first).c_str(), O_RDONLY | O_CLOEXEC);
-    rig->m_secondFd = open(("/run/netns/" + rig->m_second).c_str(), O_RDONLY | O_CLOEXEC);
-    if (rig->m_originalFd < 0 || rig->m_toolFd < 0 || rig->m_firstFd < 0 || rig->m_secondFd < 0
-        || !rig->enter(rig->m_toolFd)) {
+    if (!rig->m_namespaces.settleIn(rig->m_tool)) {
         whyNot = "could not enter the test's network namespace";
         return nullptr;
     }
     return rig;
-}
-
-BridgeRig::~BridgeRig()
-{
-    for (const int peer : m_peers)
-        close(peer);
-    if (m_originalFd >= 0)
-        enter(m_originalFd);
-    for (const int fd : { m_originalFd, m_toolFd, m_firstFd, m_secondFd })
-        if (fd >= 0)
-            close(fd);
-    // Deleting a namespace removes the veth ends in it, and with them their peers.
-    for (const std::string* name : { &m_tool, &m_switch, &m_first, &m_second })
-        if (!name->empty())
-            Run("ip netns del " + *name);
-}
-
-bool BridgeRig::enter(int namespaceFd) const
-{
-    return setns(namespaceFd, CLONE_NEWNET) == 0;
 }
 
 bool BridgeRig::inTerminal(Terminal terminal, const std::string& ipCommand) const
@@ -146,18 +107,9 @@ bool BridgeRig::moveAddress(const std::string& address, Terminal from, Terminal 
     return inTerminal(from, "addr del " + address + "/24 dev " + Link) && addAddress(to, address);
 }
 
-int BridgeRig::inTerminalNamespace(Terminal terminal, const std::function<int()>& work) const
-{
-    if (!enter(terminal == Terminal::First ? m_firstFd : m_secondFd))
-        return -1;
-    const int result = work();
-    enter(m_toolFd);
-    return result;
-}
-
 bool BridgeRig::speakToTool(Terminal terminal, const std::string& fromAddress)
 {
-    return inTerminalNamespace(terminal, [&] {
+    return m_namespaces.inside(namespaceOf(terminal), [&] {
         const int speaker = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (speaker < 0)
             return -1;
@@ -178,25 +130,7 @@ bool BridgeRig::speakToTool(Terminal terminal, const std::string& fromAddress)
 
 int BridgeRig::openTerminalPeer(Terminal terminal, std::uint16_t port)
 {
-    const int peer = inTerminalNamespace(terminal, [&] {
-        const int opened = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        if (opened < 0)
-            return -1;
-        const int on = 1;
-        setsockopt(opened, IPPROTO_IP, IP_PKTINFO, &on, sizeof on);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_ANY);
-        if (bind(opened, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            close(opened);
-            return -1;
-        }
-        return opened;
-    });
-    if (peer >= 0)
-        m_peers.push_back(peer);
-    return peer;
+    return m_namespaces.openPeer(namespaceOf(terminal), port);
 }
 
 bool BridgeRig::setToolNeighbourTimers(
@@ -209,7 +143,7 @@ bool BridgeRig::setToolNeighbourTimers(
 std::optional<std::string> BridgeRig::toolNeighbourMac(const std::string& address) const
 {
     const std::optional<std::string> shown
-        = NamespaceRig::output("ip -n " + m_tool + " neigh show " + address + " dev " + Link);
+        = Namespaces::output("ip -n " + m_tool + " neigh show " + address + " dev " + Link);
     if (!shown)
         return std::nullopt;
     // "192.168.1.200 lladdr 02:00:00:00:02:01 REACHABLE"; a failed or resolving entry has no lladdr.

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "tests/support/Namespaces.h"
+
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,6 @@ public:
 
     // The rig, or nullptr with the reason in whyNot (not root, no iproute2, namespaces refused).
     static std::unique_ptr<BridgeRig> create(std::string& whyNot);
-    ~BridgeRig();
 
     BridgeRig(const BridgeRig&) = delete;
     BridgeRig& operator=(const BridgeRig&) = delete;
@@ -57,18 +57,10 @@ private:
     BridgeRig() = default;
     const std::string& namespaceOf(Terminal terminal) const { return terminal == Terminal::First ? m_first : m_second; }
     bool inTerminal(Terminal terminal, const std::string& ipCommand) const;
-    // Runs work on the calling thread inside the terminal's namespace, then comes back to the tool's; -1 when the
-    // namespace could not be entered.
-    int inTerminalNamespace(Terminal terminal, const std::function<int()>& work) const;
-    bool enter(int namespaceFd) const;
 
     std::string m_tool;
     std::string m_switch;
     std::string m_first;
     std::string m_second;
-    int m_originalFd = -1;
-    int m_toolFd = -1;
-    int m_firstFd = -1;
-    int m_secondFd = -1;
-    std::vector<int> m_peers;
+    Namespaces m_namespaces;
 };

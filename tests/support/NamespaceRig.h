@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Namespaces.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,7 +18,6 @@ class NamespaceRig
 public:
     // The rig, or nullptr with the reason in whyNot (not root, no iproute2, namespaces refused).
     static std::unique_ptr<NamespaceRig> create(std::string& whyNot);
-    ~NamespaceRig();
 
     NamespaceRig(const NamespaceRig&) = delete;
     NamespaceRig& operator=(const NamespaceRig&) = delete;
@@ -32,11 +33,6 @@ public:
     // The device side's end of the veth pair, in the device namespace.
     const std::string& deviceLink() const { return m_deviceLink; }
 
-    // A shell command, its output thrown away: whether it succeeded.
-    static bool run(const std::string& command);
-    // A shell command's standard output, or nothing when it failed.
-    static std::optional<std::string> output(const std::string& command);
-
     struct Received {
         std::vector<std::uint8_t> bytes;
         std::string destination; // the address the datagram was sent to
@@ -46,13 +42,9 @@ public:
 
 private:
     NamespaceRig() = default;
-    bool enter(int namespaceFd);
 
     std::string m_tool;
     std::string m_device;
     std::string m_deviceLink;
-    int m_originalFd = -1;
-    int m_toolFd = -1;
-    int m_deviceFd = -1;
-    std::vector<int> m_peers;
+    Namespaces m_namespaces;
 };

@@ -28,3 +28,7 @@ private:
     const FilePermissionsApply m_asAnOperator;
     std::unique_ptr<Saved> m_saved;
 };
+
+// Why a test skips where the system lets it write all the same.
+inline constexpr const char* WritesWhereItMayNot
+    = "this system lets the test write where it may not (as Wine run as root does)";

@@ -1,21 +1,18 @@
 #include "tests/support/SweepRig.h"
 
-#include <fcntl.h>
-#include <sched.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
 
-bool run(const std::string& command)
-{
-    return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
-}
+const auto run = Namespaces::run;
 
 // Many commands for one namespace in one run of ip: a box may hold hundreds of addresses.
 bool runBatch(const std::string& space, const std::vector<std::string>& commands)
@@ -28,37 +25,18 @@ bool runBatch(const std::string& space, const std::vector<std::string>& commands
     return pclose(batch) == 0;
 }
 
-std::string output(const std::string& command)
-{
-    FILE* pipe = popen((command + " 2> /dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return {};
-    std::string text;
-    char buffer[256];
-    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        text.append(buffer, read);
-    pclose(pipe);
-    return text;
-}
-
 } // namespace
 
 std::unique_ptr<SweepRig> SweepRig::create(
     const std::string& toolAddress, const std::string& gateway, const std::vector<Box>& boxes, std::string& whyNot)
 {
-    if (geteuid() != 0) {
-        whyNot = "creating network namespaces needs root";
+    if (!Namespaces::canMake(whyNot))
         return nullptr;
-    }
-    if (!run("ip -V")) {
-        whyNot = "the ip command (iproute2) is missing";
-        return nullptr;
-    }
     std::unique_ptr<SweepRig> rig(new SweepRig);
     const std::string id = std::to_string(getpid());
     rig->m_tool = "tct-st-" + id;
     rig->m_switch = "tct-sw-" + id;
-    bool made = run("ip netns add " + rig->m_tool) && run("ip netns add " + rig->m_switch)
+    bool made = rig->m_namespaces.add(rig->m_tool) && rig->m_namespaces.add(rig->m_switch)
         && runBatch(rig->m_switch, { "link add br0 type bridge", "link set br0 up" })
         && run("ip -n " + rig->m_tool + " link add t0 type veth peer name p0 netns " + rig->m_switch)
         && runBatch(rig->m_tool, { "addr add " + toolAddress + " dev t0", "link set t0 up", "link set lo up" })
@@ -70,7 +48,7 @@ std::unique_ptr<SweepRig> SweepRig::create(
         const std::string space = "tct-sb" + std::to_string(i) + "-" + id;
         const std::string port = "p" + std::to_string(i + 1);
         rig->m_boxes.push_back(space);
-        made = run("ip netns add " + space)
+        made = rig->m_namespaces.add(space)
             && run("ip -n " + space + " link add b0 type veth peer name " + port + " netns " + rig->m_switch)
             && runBatch(rig->m_switch, { "link set " + port + " master br0", "link set " + port + " up" });
         std::vector<std::string> commands;
@@ -88,42 +66,19 @@ std::unique_ptr<SweepRig> SweepRig::create(
         whyNot = "network namespaces with a bridge could not be made here";
         return nullptr;
     }
-    rig->m_originalFd = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
-    rig->m_toolFd = open(("/run/netns/" + rig->m_tool).c_str(), O_RDONLY | O_CLOEXEC);
-    if (rig->m_originalFd < 0 || rig->m_toolFd < 0 || !rig->enter(rig->m_toolFd)) {
+    if (!rig->m_namespaces.settleIn(rig->m_tool)) {
         whyNot = "could not enter the tool side's network namespace";
         return nullptr;
     }
     return rig;
 }
 
-SweepRig::~SweepRig()
-{
-    for (const int socket : m_sockets)
-        close(socket);
-    if (m_originalFd >= 0)
-        enter(m_originalFd);
-    for (const int fd : { m_originalFd, m_toolFd })
-        if (fd >= 0)
-            close(fd);
-    // Deleting a namespace removes the veth ends in it, and their peers with them.
-    for (const std::string& space : m_boxes)
-        run("ip netns del " + space);
-    if (!m_switch.empty())
-        run("ip netns del " + m_switch);
-    if (!m_tool.empty())
-        run("ip netns del " + m_tool);
-}
-
-bool SweepRig::enter(int namespaceFd)
-{
-    return setns(namespaceFd, CLONE_NEWNET) == 0;
-}
-
 std::string SweepRig::boxMac(std::size_t box) const
 {
     std::string text;
-    for (const char c : output("ip netns exec " + m_boxes[box] + " cat /sys/class/net/b0/address"))
+    const std::string shown
+        = Namespaces::output("ip netns exec " + m_boxes[box] + " cat /sys/class/net/b0/address").value_or("");
+    for (const char c : shown)
         if (c != '\n')
             text += c == ':' ? '-' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -131,14 +86,22 @@ std::string SweepRig::boxMac(std::size_t box) const
 
 int SweepRig::openBoxSocket(std::size_t box, int type, int protocol)
 {
-    const int boxFd = open(("/run/netns/" + m_boxes[box]).c_str(), O_RDONLY | O_CLOEXEC);
-    if (boxFd < 0)
-        return -1;
-    const bool entered = enter(boxFd);
-    close(boxFd);
-    const int opened = entered ? socket(AF_INET, type | SOCK_CLOEXEC, protocol) : -1;
-    enter(m_toolFd);
-    if (opened >= 0)
-        m_sockets.push_back(opened);
-    return opened;
+    return m_namespaces.openSocket(m_boxes[box], type, protocol);
+}
+
+std::vector<std::string> SweepRig::echoRequestsSeen(int socket)
+{
+    std::vector<std::string> destinations;
+    pollfd ready { socket, POLLIN, 0 };
+    while (poll(&ready, 1, 100) == 1) {
+        std::array<std::uint8_t, 2048> packet;
+        const ssize_t size = recv(socket, packet.data(), packet.size(), 0);
+        if (size < 20)
+            break;
+        const std::size_t header = (packet[0] & 0x0F) * 4u;
+        if (static_cast<std::size_t>(size) > header && packet[header] == 8)
+            destinations.push_back(std::to_string(packet[16]) + '.' + std::to_string(packet[17]) + '.'
+                + std::to_string(packet[18]) + '.' + std::to_string(packet[19]));
+    }
+    return destinations;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Namespaces.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -25,7 +27,6 @@ public:
     // that address (a box's, which forwards nothing). nullptr with the reason in whyNot where it cannot be made.
     static std::unique_ptr<SweepRig> create(
         const std::string& toolAddress, const std::string& gateway, const std::vector<Box>& boxes, std::string& whyNot);
-    ~SweepRig();
 
     SweepRig(const SweepRig&) = delete;
     SweepRig& operator=(const SweepRig&) = delete;
@@ -36,16 +37,15 @@ public:
     std::string boxMac(std::size_t box) const;
     // A socket in the box's namespace (SOCK_RAW, IPPROTO_ICMP sees the echo requests that reach it); -1 on failure.
     int openBoxSocket(std::size_t box, int type, int protocol);
+    // The destinations ("192.168.1.20") of the echo requests that have reached such a raw socket since it was last
+    // read, in the order they came, each waited for up to 100 ms.
+    static std::vector<std::string> echoRequestsSeen(int socket);
 
 private:
     SweepRig() = default;
-    bool enter(int namespaceFd);
 
     std::string m_tool;
     std::string m_switch;
     std::vector<std::string> m_boxes;
-    std::vector<std::string> m_boxLinks;
-    int m_originalFd = -1;
-    int m_toolFd = -1;
-    std::vector<int> m_sockets;
+    Namespaces m_namespaces;
 };

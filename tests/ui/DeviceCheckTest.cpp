@@ -503,7 +503,7 @@ protected:
             return;
         useSystemProbe();
         interfaces.addresses = { { 0xC0A8010A, 0xFFFFFF00, true } };
-        const auto address = NamespaceRig::output(
+        const auto address = Namespaces::output(
             "ip netns exec " + rig->deviceNamespace() + " cat /sys/class/net/" + rig->deviceLink() + "/address");
         ASSERT_TRUE(address);
         deviceMac = QString::fromStdString(*address).trimmed().toUpper().replace(u':', u'-');
@@ -571,7 +571,7 @@ TEST_F(DeviceCheckInNamespaces, TheDeviceTakesItsNewAddressAndThePageShowsItGree
     const auto takeIn = std::chrono::ceil<std::chrono::milliseconds>(checkBy + 3500ms - Clock::now());
     QTimer::singleShot(std::max(takeIn, 0ms), Qt::PreciseTimer, window.get(), [&] {
         takenFrom = Clock::now();
-        EXPECT_TRUE(NamespaceRig::run(takeAddress));
+        EXPECT_TRUE(Namespaces::run(takeAddress));
     });
     ASSERT_TRUE(checkEnds(30000));
     const Clock::time_point shownBy = Clock::now();

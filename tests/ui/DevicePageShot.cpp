@@ -3,6 +3,7 @@
 #include "tests/support/FakeLocalInterfaces.h"
 #include "tests/support/LoopbackPeer.h"
 #include "tests/support/StrictDialogs.h"
+#include "tests/support/WindowPicture.h"
 #include "ui/PageIndex.h"
 
 #include <QApplication>
@@ -46,8 +47,7 @@ public:
             downloadToAnsweringDevice();
     }
 
-    bool save(const QString& path) { return m_window.form().grab().save(path); }
-    void close() { m_window.form().close(); }
+    QWidget& form() const { return m_window.form(); }
 
 private:
     // The device at 192.168.1.200 takes 192.168.1.201 and is back after a restart of a few seconds. The command
@@ -84,18 +84,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: device_page_shot [--verified] output.png\n");
         return 2;
     }
-    const QString output = QString::fromLocal8Bit(argv[argc - 1]);
-
     DevicePageShot shot(verified);
-    int status = 0;
     // Once the first paint is done; in the second scene, once the device has answered.
-    QTimer::singleShot(verified ? 6500ms : 1000ms, &app, [&] {
-        if (!shot.save(output)) {
-            std::fprintf(stderr, "cannot write %s\n", argv[argc - 1]);
-            status = 1;
-        }
-        shot.close();
-    });
-    app.exec();
-    return status;
+    return SaveWindowPicture(shot.form(), argv[argc - 1], verified ? 6500ms : 1000ms);
 }

@@ -1,18 +1,12 @@
-#include "tests/support/DrivenWindow.h"
-#include "tests/support/FakeEchoProbe.h"
-#include "tests/support/FakeLocalInterfaces.h"
-#include "tests/support/StrictDialogs.h"
+#include "tests/support/PlannedSiteWindow.h"
+#include "tests/support/WindowPicture.h"
 #include "ui/PageIndex.h"
 #include "ui/find/FindDevicesPage.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 // Saves a picture of the real window's find-devices page after a sweep of a small site's /24: the findings are
@@ -34,19 +28,9 @@ class FindPageShot final
 public:
     FindPageShot()
     {
-        m_dialogs.openAnswer = m_planFolder.filePath(QStringLiteral("清单.csv"));
-        QFile plan(*m_dialogs.openAnswer);
-        if (!plan.open(QIODevice::WriteOnly) || plan.write(PlanCsv) != static_cast<qint64>(sizeof PlanCsv - 1))
-            std::exit(1);
-        plan.close();
+        m_site.window().showPage(gui::FindDevicesPageIndex);
 
-        m_window.connectOn();
-        m_window.setText("edtMM", QString());
-        m_window.showPage(gui::PlanPageIndex);
-        m_window.click("btnImportPlan");
-        m_window.showPage(gui::FindDevicesPageIndex);
-
-        net::NetworkSweep& sweep = m_window.form().findChild<gui::FindDevicesPage*>()->sweep();
+        net::NetworkSweep& sweep = form().findChild<gui::FindDevicesPage*>()->sweep();
         const auto found = [&sweep](int octet, std::optional<int> roundTripMs, std::optional<net::MacAddress> mac,
                                bool own = false) {
             std::optional<std::chrono::milliseconds> roundTrip;
@@ -69,42 +53,23 @@ public:
         WindowDriver::processEventsUntil([] { return false; }, 200);
     }
 
-    bool save(const QString& path) { return m_window.form().grab().save(path); }
-    void close() { m_window.form().close(); }
+    TfrmMain& form() { return m_site.window().form(); }
 
 private:
-    // Answers the open dialog with the plan; any other box would mean that something was pressed that should not
-    // have been.
-    StrictDialogs m_dialogs;
-    // On the devices' network.
-    FakeLocalInterfaces m_interfaces { { { net::LoopbackAddress, 0xFF000000, true },
-        { 0xC0A8010A, 0xFFFFFF00, true } } };
-    FakeEchoProbe m_probe;
-    DrivenWindow m_window { m_dialogs, m_interfaces, m_probe };
-    QTemporaryDir m_planFolder;
+    PlannedSiteWindow m_site { PlanCsv };
 };
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    using namespace std::chrono_literals;
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: find_page_shot output.png\n");
         return 2;
     }
-    const QString output = QString::fromLocal8Bit(argv[1]);
-
     FindPageShot shot;
-    int status = 0;
     // Once the first paint is done.
-    QTimer::singleShot(1000, &app, [&] {
-        if (!shot.save(output)) {
-            std::fprintf(stderr, "cannot write %s\n", argv[1]);
-            status = 1;
-        }
-        shot.close();
-    });
-    app.exec();
-    return status;
+    return SaveWindowPicture(shot.form(), argv[1], 1000ms);
 }

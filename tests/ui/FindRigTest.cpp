@@ -3,13 +3,11 @@
 #include "tests/ui/FindPageFixture.h"
 
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 
 #include <QLabel>
 #include <QProgressBar>
 
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -32,22 +30,6 @@ const std::vector<SweepRig::Box> Boxes = {
     { { "192.168.1.23/24" }, "02:00:00:00:00:23", false },
     { { "192.168.1.200/24" }, "f4:bd:9e:01:02:03", false },
 };
-
-// How many echo requests have reached a raw ICMP socket since it was last read.
-int echoesSeen(int socket)
-{
-    int echoes = 0;
-    pollfd ready { socket, POLLIN, 0 };
-    while (poll(&ready, 1, 100) == 1) {
-        std::array<std::uint8_t, 2048> packet;
-        const ssize_t size = recv(socket, packet.data(), packet.size(), 0);
-        if (size < 20)
-            break;
-        const std::size_t header = (packet[0] & 0x0F) * 4u;
-        echoes += static_cast<std::size_t>(size) > header && packet[header] == 8 ? 1 : 0;
-    }
-    return echoes;
-}
 
 // The window in a rig of boxes, unlocked on the find-devices page. Its sweeps run in the tool namespace, where
 // the window's thread is while the rig lives.
@@ -173,11 +155,11 @@ TEST_P(SweepEnded, AtOnceAndNothingMoreIsSent)
     EXPECT_EQ(findCaption(), QStringLiteral("开始查找"));
     // Whatever the lock does to the pages, the plan's runs are free again.
     EXPECT_TRUE(control<QPushButton>("btnDownloadAll")->isEnabledTo(control<QWidget>("PageControl1")));
-    const int before = echoesSeen(seen);
-    EXPECT_LT(before, 100);
+    const std::size_t before = SweepRig::echoRequestsSeen(seen).size();
+    EXPECT_LT(before, 100u);
     // Long enough for several more pairs of addresses, had the sweep gone on.
     QTest::qWait(1000);
-    EXPECT_EQ(echoesSeen(seen), 0);
+    EXPECT_EQ(SweepRig::echoRequestsSeen(seen).size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SweepEnded,

@@ -1,16 +1,10 @@
-#include "tests/support/DrivenWindow.h"
-#include "tests/support/FakeEchoProbe.h"
-#include "tests/support/FakeLocalInterfaces.h"
-#include "tests/support/StrictDialogs.h"
-#include "ui/PageIndex.h"
+#include "tests/support/PlannedSiteWindow.h"
+#include "tests/support/WindowPicture.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 // Saves a picture of the real window's site plan page holding a small site's plan at the end of a day: 全部核对
 // has asked every device, a fake probe answering for them, so nothing leaves the machine and no command is sent.
@@ -39,62 +33,32 @@ class PlanPageShot final
 public:
     PlanPageShot()
     {
-        m_dialogs.openAnswer = m_planFolder.filePath(QStringLiteral("清单.csv"));
-        QFile plan(*m_dialogs.openAnswer);
-        if (!plan.open(QIODevice::WriteOnly) || plan.write(PlanCsv) != static_cast<qint64>(sizeof PlanCsv - 1))
-            std::exit(1);
-        plan.close();
-
-        m_window.connectOn();
-        m_window.setText("edtMM", QString());
-        m_window.showPage(gui::PlanPageIndex);
-        m_window.click("btnImportPlan");
-
         // The devices that are up answer, the two rows with one address answer alike, the last ones are still off.
         for (const int octet : { 11, 12, 13, 14, 15, 16, 18, 20 }) {
             const net::MacAddress mac { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, static_cast<std::uint8_t>(0x40 + octet) };
-            m_probe.answers[0xC0A80100 + static_cast<net::Ipv4Address>(octet)] = FakeEchoProbe::answer(mac);
+            m_site.probe().answers[0xC0A80100 + static_cast<net::Ipv4Address>(octet)] = FakeEchoProbe::answer(mac);
         }
-        m_window.click("btnCheckAll");
+        m_site.window().click("btnCheckAll");
         WindowDriver::processEventsUntil([] { return false; }, 200);
     }
 
-    bool save(const QString& path) { return m_window.form().grab().save(path); }
-    void close() { m_window.form().close(); }
+    QWidget& form() { return m_site.window().form(); }
 
 private:
-    // Answers the open dialog with the plan; any other box would mean that something was pressed that should not
-    // have been.
-    StrictDialogs m_dialogs;
-    // On the devices' network.
-    FakeLocalInterfaces m_interfaces { { { net::LoopbackAddress, 0xFF000000, true },
-        { 0xC0A8010A, 0xFFFFFF00, true } } };
-    FakeEchoProbe m_probe;
-    DrivenWindow m_window { m_dialogs, m_interfaces, m_probe };
-    QTemporaryDir m_planFolder;
+    PlannedSiteWindow m_site { PlanCsv };
 };
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    using namespace std::chrono_literals;
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: plan_page_shot output.png\n");
         return 2;
     }
-    const QString output = QString::fromLocal8Bit(argv[1]);
-
     PlanPageShot shot;
-    int status = 0;
     // Once the first paint is done.
-    QTimer::singleShot(1000, &app, [&] {
-        if (!shot.save(output)) {
-            std::fprintf(stderr, "cannot write %s\n", argv[1]);
-            status = 1;
-        }
-        shot.close();
-    });
-    app.exec();
-    return status;
+    return SaveWindowPicture(shot.form(), argv[1], 1000ms);
 }

@@ -39,7 +39,7 @@ protected:
         useSystemProbe();
         window->addressChecks().setTiming({ .firstEcho = 500ms, .echoEvery = 250ms, .giveUpAfter = 15s });
         interfaces.addresses = { { 0xC0A8010A, 0xFFFFFF00, true } };
-        const auto mac = NamespaceRig::output(
+        const auto mac = Namespaces::output(
             "ip netns exec " + rig->deviceNamespace() + " cat /sys/class/net/" + rig->deviceLink() + "/address");
         ASSERT_TRUE(mac);
         deviceMac = QString::fromStdString(*mac).trimmed().toUpper().replace(u':', u'-');
@@ -62,7 +62,7 @@ protected:
 
     bool onDeviceSide(const std::string& ipCommand) const
     {
-        return NamespaceRig::run("ip -n " + rig->deviceNamespace() + " " + ipCommand);
+        return Namespaces::run("ip -n " + rig->deviceNamespace() + " " + ipCommand);
     }
 
     // Each command that reaches a device: the device restarts and comes back at its new address.

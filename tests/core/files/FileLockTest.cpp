@@ -6,6 +6,7 @@
 #include "tests/support/QStringPrinting.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/RowNames.h"
+#include "tests/support/SystemErrorCodes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,12 +18,6 @@
 #include <chrono>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#endif
-
 namespace core
 {
 
@@ -32,12 +27,6 @@ namespace
 using namespace std::chrono_literals;
 using Outcome = FileLock::Outcome;
 using rows::PrintTo;
-
-#ifdef _WIN32
-const os::ErrorCode AccessDenied = ERROR_ACCESS_DENIED;
-#else
-const os::ErrorCode AccessDenied = EACCES;
-#endif
 
 class FileLockTest : public testing::Test
 {

@@ -1,6 +1,7 @@
 #include "core/files/InPlaceBackup.h"
 #include "core/files/IniFile.h"
 #include "os/ErrorText.h"
+#include "tests/core/files/FullDisk.h"
 #include "tests/core/files/OwnDataFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
@@ -8,6 +9,7 @@
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/RowNames.h"
 #include "tests/support/ScopedMount.h"
+#include "tests/support/SystemErrorCodes.h"
 #ifndef _WIN32
 #include "tests/core/files/PipeWatchdog.h"
 #endif
@@ -27,12 +29,6 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#endif
-
 namespace core
 {
 
@@ -41,14 +37,6 @@ namespace
 
 using rows::PrintTo;
 using Preparation = IniFile::Preparation;
-
-#ifdef _WIN32
-const os::ErrorCode AccessDenied = ERROR_ACCESS_DENIED;
-const os::ErrorCode DiskFull = ERROR_DISK_FULL;
-#else
-const os::ErrorCode AccessDenied = EACCES;
-const os::ErrorCode DiskFull = ENOSPC;
-#endif
 
 const std::string OldFile = "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=old\r\n";
 const std::string NewFile = "[Other]\r\nA=1\r\n[UpdateLog]\r\nLog=  new\r\n";
@@ -225,7 +213,7 @@ std::function<std::optional<std::string>(IniFileInTwoSteps&)> beside(std::functi
     return [obstruct](IniFileInTwoSteps& test) -> std::optional<std::string> {
         writeBytes(test.path, OldFile);
         if (!obstruct(test))
-            return "this system lets the test write where it may not (as Wine run as root does)";
+            return WritesWhereItMayNot;
         return std::nullopt;
     };
 }
@@ -235,7 +223,7 @@ std::function<std::optional<std::string>(IniFileInTwoSteps&)> instead(std::funct
 {
     return [obstruct](IniFileInTwoSteps& test) -> std::optional<std::string> {
         if (!obstruct(test))
-            return "this system lets the test write where it may not (as Wine run as root does)";
+            return WritesWhereItMayNot;
         return std::nullopt;
     };
 }
@@ -318,12 +306,10 @@ TEST_F(IniFileInTwoSteps, KeepsTheOldBytesOfAWriteInPlaceWhereOnlyTheUserMayRead
 class IniFileInTwoStepsOnAFullDisk : public IniFileInTwoSteps
 {
 protected:
-    static constexpr std::size_t PageSize = 4096;
-
     void SetUp() override
     {
         std::string whyNot;
-        mount = ScopedMount::tmpfs(QFile::encodeName(dir.path()).toStdString(), 4 * PageSize, whyNot);
+        mount = mountFullDisk(dir.path(), whyNot);
         if (!mount)
             GTEST_SKIP() << whyNot;
     }
@@ -333,10 +319,6 @@ protected:
         mount.reset();
     }
 
-    static std::string iniOfSize(std::size_t size)
-    {
-        return "[Other]\r\nA=" + std::string(size - 30, 'x') + "\r\n[UpdateLog]\r\nLog=old\r\n";
-    }
     Preparation preparedLongLog(IniFile& ini)
     {
         return ini.prepareString(QStringLiteral("UpdateLog"), QStringLiteral("Log"), QString(200, QLatin1Char('n')));

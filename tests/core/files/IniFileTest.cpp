@@ -1,5 +1,6 @@
 #include "core/files/IniFile.h"
 #include "core/files/WholeFileWrite.h"
+#include "tests/core/files/FullDisk.h"
 #include "tests/core/files/OwnDataFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FilePermissionsApply.h"
@@ -421,20 +422,12 @@ TEST(IniFile, LongFileIsWrittenCompletely)
 class IniFileOnAFullDisk : public testing::Test
 {
 protected:
-    static constexpr std::size_t PageSize = 4096;
-
     void SetUp() override
     {
         std::string whyNot;
-        mount = ScopedMount::tmpfs(QFile::encodeName(dir.path()).toStdString(), 4 * PageSize, whyNot);
+        mount = mountFullDisk(dir.path(), whyNot);
         if (!mount)
             GTEST_SKIP() << whyNot;
-    }
-
-    // An INI file of about size bytes whose value of Log is to be written.
-    static std::string iniOfSize(std::size_t size)
-    {
-        return "[Other]\r\nA=" + std::string(size - 30, 'x') + "\r\n[UpdateLog]\r\nLog=old\r\n";
     }
 
     OwnDataFolder dataFolder;

@@ -2,6 +2,7 @@
 #include "os/ErrorText.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/SystemErrorCodes.h"
 
 #include <QDir>
 #include <QStringList>
@@ -12,27 +13,11 @@
 #include <optional>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#endif
-
 namespace core
 {
 
 namespace
 {
-
-#ifdef _WIN32
-const os::ErrorCode AccessDenied = ERROR_ACCESS_DENIED;
-const os::ErrorCode NoSuchFolder = ERROR_PATH_NOT_FOUND;
-#else
-const os::ErrorCode AccessDenied = EACCES;
-const os::ErrorCode NoSuchFolder = ENOENT;
-#endif
-
-const char* const WritesReadOnly = "this system lets the test write where it may not (as Wine run as root does)";
 
 std::optional<std::string> reason(os::ErrorCode code)
 {
@@ -78,7 +63,7 @@ TEST_F(WriteProbe, AWritableFolderPassesAndKeepsNothingOfTheTry)
 TEST_F(WriteProbe, AFolderThatRefusesNewFilesGivesTheSystemsReason)
 {
     if (!makeFolderReadOnly())
-        GTEST_SKIP() << WritesReadOnly;
+        GTEST_SKIP() << WritesWhereItMayNot;
     EXPECT_EQ(utf8(FolderWriteFailure(folder.path())), reason(AccessDenied));
     EXPECT_EQ(entries(), QStringList {});
 }

@@ -4,6 +4,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/QStringPrinting.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/SystemErrorCodes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,23 +18,11 @@
 #include <variant>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#endif
-
 namespace core
 {
 
 namespace
 {
-
-#ifdef _WIN32
-const os::ErrorCode AccessDenied = ERROR_ACCESS_DENIED;
-#else
-const os::ErrorCode AccessDenied = EACCES;
-#endif
 
 const QStringList Header { QStringLiteral("时间"), QStringLiteral("名称") };
 
@@ -178,7 +167,7 @@ TEST_F(RecordWriterLines, AFailureComesToTheCallersThreadWithThePathAndTheReason
 {
     const std::optional<QString> refused = refusedPath();
     if (!refused)
-        GTEST_SKIP() << "this system lets the test write where it may not (as Wine run as root does)";
+        GTEST_SKIP() << WritesWhereItMayNot;
     RecordWriter writer(Header);
     listen(writer);
     writer.append(path, numberedLine(0));
@@ -197,7 +186,7 @@ TEST_F(RecordWriterLines, AppendNowReturnsItsFailureAndReportsItNoMore)
 {
     const std::optional<QString> refused = refusedPath();
     if (!refused)
-        GTEST_SKIP() << "this system lets the test write where it may not (as Wine run as root does)";
+        GTEST_SKIP() << WritesWhereItMayNot;
     RecordWriter writer(Header);
     listen(writer);
     writer.append(path, numberedLine(0));
