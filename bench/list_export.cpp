@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,8 +34,10 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -42,8 +45,8 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-// Each size of the list is exported this many times; the median counts, the longest stall of them all.
-constexpr int Runs = 5;
+// Each size of the list is exported this many times.
+constexpr int Runs = 9;
 // The stall probe: a timer of this period whose longest gap is the longest time the event loop was away.
 constexpr int StallProbeMilliseconds = 2;
 // Receiving is over when nothing has arrived for this long after the sender stopped.
@@ -63,11 +66,35 @@ double median(std::vector<double> values)
 }
 
 struct Export {
+    // From the making of the export's progress box, its first step once the save dialog has returned, until the
+    // file is in place; and from the dialog's acceptance.
     double ms = 0;
+    double fromAcceptanceMs = 0;
+    // The longest time the event loop was away, and the UI thread's CPU time, from the progress box's making on.
     double longestStallMs = 0;
     double uiCpuMs = 0;
-    // From the press on the item until the save dialog was up: the dialog's own cost, not the export's.
+    // From the press on the item until the save dialog was up, and the longest stall while it closed: the dialog's
+    // own costs, not the export's.
     double dialogOpenMs = 0;
+    double dialogCloseStallMs = 0;
+};
+
+// Calls back when the next widget is made with the form as its parent: in an export, its progress box.
+class ChildWatch final : public QObject
+{
+public:
+    explicit ChildWatch(QObject& parent) { parent.installEventFilter(this); }
+    void onNext(std::function<void()> made) { m_made = std::move(made); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && m_made && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            std::exchange(m_made, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> m_made;
 };
 
 class Bench
@@ -119,8 +146,8 @@ public:
         QAction* item = m_window.control<QAction>("N2");
 
         const Clock::time_point pressed = Clock::now();
-        Clock::time_point accepted;
-        double cpuAtAccept = 0;
+        Clock::time_point accepted, begun;
+        double cpuAtStart = 0;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, &answer, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -130,7 +157,14 @@ public:
             result.dialogOpenMs = msBetween(pressed, Clock::now());
             QObject::connect(dialog, &QDialog::finished, dialog, [&] {
                 accepted = Clock::now();
-                cpuAtAccept = uiCpuMs();
+                m_stalls.start();
+            });
+            // Closing the save dialog is the dialog's cost: the export's stalls are counted from the making of its
+            // progress box, its first step.
+            m_boxMade.onNext([&] {
+                result.dialogCloseStallMs = m_stalls.stop();
+                begun = Clock::now();
+                cpuAtStart = uiCpuMs();
                 m_stalls.start();
             });
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -140,8 +174,10 @@ public:
         answer.start(1);
         QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(item).center());
         WindowDriver::processEventsUntil([&] { return !m_memo->isReadOnly() && QFile::exists(path); }, 600'000);
-        result.ms = msBetween(accepted, Clock::now());
-        result.uiCpuMs = uiCpuMs() - cpuAtAccept;
+        const Clock::time_point end = Clock::now();
+        result.ms = msBetween(begun, end);
+        result.fromAcceptanceMs = msBetween(accepted, end);
+        result.uiCpuMs = uiCpuMs() - cpuAtStart;
         result.longestStallMs = m_stalls.stop();
         return result;
     }
@@ -158,6 +194,7 @@ private:
     QPlainTextEdit* m_memo = nullptr;
     bench::ThreadId m_uiThread = bench::CurrentThread();
     bench::StallProbe m_stalls { StallProbeMilliseconds };
+    ChildWatch m_boxMade { form() };
 };
 
 std::vector<char> fileBytes(const QString& path)
@@ -189,33 +226,43 @@ int main(int argc, char* argv[])
     const QString exported = folder.filePath(QStringLiteral("list.txt"));
     const std::string plain = folder.filePath(QStringLiteral("plain.txt")).toStdString();
 
-    std::printf(
-        "导出成文件 through Memo1's popup menu and the save dialog on the platform \"%s\", the median of %d runs "
-        "(stall and dialog: the longest of them)\n",
+    std::printf("导出成文件 through Memo1's popup menu and the save dialog on the platform \"%s\", %d runs, each "
+                "followed by fwrite + fsync of the same bytes; medians, and the longest stall of them all\n",
         qPrintable(QGuiApplication::platformName()), Runs);
-    std::printf("%10s %8s %10s %14s %8s %10s %10s %10s\n", "lines", "MB", "export ms", "fwrite+fsync", "ratio",
-        "stall ms", "UI CPU ms", "dialog ms");
+    std::printf("%9s %7s %8s %8s %7s %8s %7s %8s %8s %8s %7s %7s\n", "lines", "MB", "export", "fwrite+", "ratio",
+        "from", "ratio", "stall", "longest", "UI CPU", "dialog", "close");
+    std::printf("%9s %7s %8s %8s %7s %8s %7s %8s %8s %8s %7s %7s\n", "", "", "ms", "fsync ms", "", "Enter ms", "", "ms",
+        "stall ms", "ms", "open ms", "stall");
     for (const int lines : ListSizes) {
         bench.listUpTo(lines);
-        std::vector<double> ms, cpu, reference;
-        double stall = 0;
-        double dialog = 0;
+        std::vector<double> ms, reference, ratio, fromEnter, fromEnterRatio, stall, cpu, opening, closing;
+        std::vector<char> bytes;
         for (int i = 0; i < Runs; ++i) {
             const Export run = bench.exportTo(exported);
-            ms.push_back(run.ms);
-            cpu.push_back(run.uiCpuMs);
-            stall = std::max(stall, run.longestStallMs);
-            dialog = std::max(dialog, run.dialogOpenMs);
-        }
-        const std::vector<char> bytes = fileBytes(exported);
-        for (int i = 0; i < Runs; ++i)
+            if (bytes.empty())
+                bytes = fileBytes(exported);
+            // Right after the export, so that both meet the machine as it is.
             reference.push_back(fwriteSyncMs(bytes, plain));
-        const double exportMs = median(ms);
-        const double referenceMs = median(reference);
-        std::printf("%10d %8.1f %10.0f %14.0f %8.2f %10.1f %10.0f %10.0f\n", bench.listed(), bytes.size() / 1e6,
-            exportMs, referenceMs, exportMs / referenceMs, stall, median(cpu), dialog);
+            ms.push_back(run.ms);
+            ratio.push_back(run.ms / reference.back());
+            fromEnter.push_back(run.fromAcceptanceMs);
+            fromEnterRatio.push_back(run.fromAcceptanceMs / reference.back());
+            stall.push_back(run.longestStallMs);
+            cpu.push_back(run.uiCpuMs);
+            opening.push_back(run.dialogOpenMs);
+            closing.push_back(run.dialogCloseStallMs);
+        }
+        std::printf("%9d %7.1f %8.0f %8.0f %7.2f %8.0f %7.2f %8.1f %8.1f %8.0f %7.0f %7.1f\n", bench.listed(),
+            bytes.size() / 1e6, median(ms), median(reference), median(ratio), median(fromEnter), median(fromEnterRatio),
+            median(stall), *std::max_element(stall.begin(), stall.end()), median(cpu), median(opening),
+            *std::max_element(closing.begin(), closing.end()));
         std::fflush(stdout);
     }
-    std::printf("  targets: ratio (export / fwrite + fsync of the same bytes) at most 2, stall at most 16 ms\n");
+    std::printf("  export: from the export's first step (its progress box made, the save dialog gone) until the file "
+                "is in place; ratio: the median of each over the fwrite + fsync after it (target at most 2); from "
+                "Enter: the same from the save dialog's acceptance; stall: the longest time the event loop was away "
+                "in an export, the median and the longest (target at most 16 ms); dialog open: from the press on the "
+                "item until the save dialog was up; close stall: the longest stall from its acceptance until the "
+                "export began, the dialog's own\n");
     return 0;
 }
