@@ -65,14 +65,27 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     connectDevicePage();
     connectServerPage();
     connectTestPage();
+    // Nobody sees the site plan page at start: it is made when it first comes to the front.
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == gui::PlanPageIndex)
+            makePlanPage();
+    });
+
+    // Key preview: the window sees every key before the focused control, and every press before its target.
+    qApp->installEventFilter(this);
+}
+
+void TfrmMain::makePlanPage()
+{
+    if (planPage)
+        return;
     planPage = new gui::PlanPage(
         { dialogs, downloads, echoProbe, localInterfaces, [this] { return devicePageSettings(); } }, ui->TabSheet5);
     auto* planPageLayout = new QVBoxLayout(ui->TabSheet5);
     planPageLayout->setContentsMargins(0, 0, 0, 0);
     planPageLayout->addWidget(planPage);
-
-    // Key preview: the window sees every key before the focused control, and every press before its target.
-    qApp->installEventFilter(this);
+    // Its page is on view already: shown now, not once the layout gets to it, so that it takes the focus at once.
+    planPage->show();
 }
 
 TfrmMain::~TfrmMain()
@@ -102,7 +115,8 @@ void TfrmMain::showEvent(QShowEvent* event)
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     abandonDownload();
-    planPage->abandonDownloads();
+    if (planPage)
+        planPage->abandonDownloads();
     downloads.cancelChecks();
     UDPServer.setActive(false);
     QWidget::closeEvent(event);
@@ -199,7 +213,8 @@ void TfrmMain::tryExeFolder()
 void TfrmMain::BitBtn2Click()
 {
     abandonDownload();
-    planPage->abandonDownloads();
+    if (planPage)
+        planPage->abandonDownloads();
     downloads.forgetConfiguredBoxes();
     UDPServer.setActive(false);
     ui->Label4->setText(QStringLiteral("断开"));

@@ -74,6 +74,7 @@ private:
     void Label4DblClick();
     void Label3DblClick();
     void tryExeFolder();
+    void makePlanPage();
 
     // Device parameters page.
     void connectDevicePage();
@@ -126,7 +127,7 @@ private:
     // Whether this run has tried to write beside the program.
     bool exeFolderTried = false;
 
-    // The site plan page, a page of ours inside the form's TabSheet5.
+    // The site plan page, a page of ours inside the form's TabSheet5, once it has come to the front.
     gui::PlanPage* planPage = nullptr;
 
     // What edtGroupIP held before the zone switch type put its "0" there.
