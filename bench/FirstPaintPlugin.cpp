@@ -1,6 +1,7 @@
 // A generic plugin that the start-up bench loads into the program it starts (QT_QPA_GENERIC_PLUGINS=first-paint):
 // once the program's first paint is on its way to the screen, it prints when, on the steady clock the bench shares,
-// and the most memory the process has held so far, and ends the process. The program itself is not changed.
+// the CPU time of all its threads so far and the most memory the process has held, and ends the process. The program
+// itself is not changed.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -28,6 +30,15 @@ long long PeakResidentKiB()
     return -1;
 }
 
+// The CPU time of all the process's threads so far.
+double CpuMilliseconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 class FirstPaint final : public QObject
 {
 public:
@@ -40,9 +51,9 @@ public:
             m_painted = true;
             QTimer::singleShot(0, [] {
                 const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("first-paint %lld %lld\n",
+                std::printf("first-paint %lld %.3f %lld\n",
                     static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                    PeakResidentKiB());
+                    CpuMilliseconds(), PeakResidentKiB());
                 std::fflush(stdout);
                 _exit(0);
             });
