@@ -1,10 +1,9 @@
 // Measures the test page's receive monitor in the real window, each figure next to its baseline in the same run:
 // the busy share of the UI thread and of the endpoint's receiving thread while listing paced floods (next to a plain
 // socket's receiving thread), offscreen and on the X server of DISPLAY; unpaced floods from one and from four
-// senders (next to a plain socket); the export of the list (next to a plain fwrite of the same bytes, with the cost
-// of its first and its last 100,000 lines) and clearing it (next to clearing a bare document).
+// senders (next to a plain socket); and clearing the list (next to clearing a bare document). The export of the
+// list is bench/list_export's, on the path the operator's press takes.
 
-#include "bench/FileSync.h"
 #include "bench/LoopbackFlood.h"
 #include "bench/PlainReceiver.h"
 #include "bench/ProcessMeters.h"
@@ -13,7 +12,6 @@
 #include "tests/support/FakeEchoProbe.h"
 #include "tests/support/StrictDialogs.h"
 #include "ui/PageIndex.h"
-#include "ui/ProgressBox.h"
 #include "ui/SystemInterfaces.h"
 
 #include <QAction>
@@ -25,7 +23,6 @@
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -37,7 +34,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -52,10 +48,6 @@ using Clock = std::chrono::steady_clock;
 // A listing cost is given per this many lines, measured over a span of CostSpanLines.
 constexpr int LinesPerCost = 10'000;
 constexpr int CostSpanLines = 50'000;
-// The export's cost is compared over its first and its last this many lines.
-constexpr int ExportSpanLines = 100'000;
-// The export and its baselines run this many times; the median counts.
-constexpr int ExportRuns = 3;
 // Receiving is over when nothing has arrived for this long after the senders stopped.
 constexpr auto QuietAfterSender = std::chrono::milliseconds(300);
 // The stall probe: a timer of this period whose longest gap is the longest time the event loop was away.
@@ -77,32 +69,6 @@ double cpuOrZero(const std::optional<bench::ThreadId>& thread)
 {
     return thread ? bench::ThreadCpuMilliseconds(*thread).value_or(0) : 0;
 }
-
-// A progress step of the export: how many blocks were done when.
-struct ProgressSample {
-    int done;
-    Clock::time_point at;
-};
-
-// The real progress box, with the time of every step kept.
-class RecordingProgress final : public gui::Progress
-{
-public:
-    RecordingProgress(const QString& text, int steps, QWidget* parent, std::vector<ProgressSample>& samples)
-        : m_box(text, steps, parent)
-        , m_samples(samples)
-    {
-    }
-    bool advance(int done) override
-    {
-        m_samples.push_back({ done, Clock::now() });
-        return m_box.advance(done);
-    }
-
-private:
-    gui::ProgressBox m_box;
-    std::vector<ProgressSample>& m_samples;
-};
 
 struct Result {
     int sent = 0;
@@ -130,10 +96,6 @@ public:
     Monitor()
         : m_uiThread(bench::CurrentThread())
     {
-        m_dialogs.makeProgress = [this](const QString& text, int steps) {
-            m_progress.clear();
-            return std::make_unique<RecordingProgress>(text, steps, &form(), m_progress);
-        };
         const std::vector<bench::ThreadId> before = bench::ProcessThreads();
         m_window.connectOn();
         const std::vector<bench::ThreadId> started = bench::ThreadsStarted(before, bench::ProcessThreads());
@@ -193,37 +155,6 @@ public:
         return ms;
     }
 
-    struct Export {
-        double ms = 0;
-        double longestStallMs = 0;
-        std::optional<double> peakExtraBytes;
-        // The time its first and its last ExportSpanLines lines took, from the progress box's steps.
-        std::optional<double> firstSpanMs, lastSpanMs;
-    };
-
-    // "导出成文件" to path, timed, with the real progress box.
-    Export exportTo(const QString& path)
-    {
-        m_dialogs.saveAnswer = path;
-        Export result;
-        QCoreApplication::processEvents();
-        bench::ResetPeakResident();
-        const std::optional<double> residentBefore = bench::ResidentBytes();
-        m_stalls.start();
-        QElapsedTimer timer;
-        timer.start();
-        m_window.control<QAction>("N2")->trigger();
-        result.ms = timer.nsecsElapsed() / 1e6;
-        result.longestStallMs = m_stalls.stop();
-        if (const std::optional<double> peak = bench::PeakResidentBytes(); peak && residentBefore)
-            result.peakExtraBytes = *peak - *residentBefore;
-        const std::vector<int> linesBefore = linesBeforeBlocks();
-        const int lines = linesBefore.back();
-        result.firstSpanMs = progressMs(linesBefore, 0, ExportSpanLines);
-        result.lastSpanMs = progressMs(linesBefore, lines - ExportSpanLines, lines);
-        return result;
-    }
-
     // The lines Memo1 lists: its lines share blocks, ended by line separators, and the empty last block holds none.
     int memoLines() const { return linesBeforeBlocks().back(); }
 
@@ -245,33 +176,6 @@ private:
             before.push_back(before.back() + (emptyLast ? 0 : 1 + block.text().count(QChar::LineSeparator)));
         }
         return before;
-    }
-
-    // When the export's progress, counted in blocks, reached lines, interpolated between its steps.
-    std::optional<Clock::time_point> progressReached(const std::vector<int>& linesBefore, int lines) const
-    {
-        const std::vector<ProgressSample>& steps = m_progress;
-        const auto linesDone = [&](const ProgressSample& step) {
-            return linesBefore[std::min<std::size_t>(step.done, linesBefore.size() - 1)];
-        };
-        const auto after = std::find_if(
-            steps.begin(), steps.end(), [&](const ProgressSample& step) { return linesDone(step) >= lines; });
-        if (after == steps.end())
-            return std::nullopt;
-        if (after == steps.begin() || linesDone(*after) == lines)
-            return after->at;
-        const auto before = std::prev(after);
-        const double share = double(lines - linesDone(*before)) / (linesDone(*after) - linesDone(*before));
-        return before->at + std::chrono::duration_cast<Clock::duration>((after->at - before->at) * share);
-    }
-
-    std::optional<double> progressMs(const std::vector<int>& linesBefore, int from, int to) const
-    {
-        const auto start = progressReached(linesBefore, from);
-        const auto end = progressReached(linesBefore, to);
-        if (!start || !end)
-            return std::nullopt;
-        return std::chrono::duration<double, std::milli>(*end - *start).count();
     }
 
     // UI thread CPU ms per 10,000 lines over the drains that take the count from `from` lines to 50,000 more. Memo1
@@ -349,9 +253,8 @@ private:
         return true;
     }
 
-    // Only the export's save dialog and its progress box may show; the progress box is the real one.
+    // No box may show.
     StrictDialogs m_dialogs;
-    std::vector<ProgressSample> m_progress;
     gui::SystemInterfaces m_interfaces;
     // The bench downloads nothing; a probe that sends nothing all the same.
     FakeEchoProbe m_probe;
@@ -475,28 +378,6 @@ void pacedTableOnX()
         std::printf("Listing on the platform \"xcb\": the run failed\n\n");
 }
 
-// The same bytes written with fwrite, as the baseline of the export.
-double plainFwriteMs(const std::vector<char>& bytes, const std::string& path, bool sync)
-{
-    QElapsedTimer timer;
-    timer.start();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return -1;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fflush(file);
-    if (sync)
-        bench::SyncToDisk(file);
-    std::fclose(file);
-    return timer.nsecsElapsed() / 1e6;
-}
-
-std::vector<char> fileBytes(const QString& path)
-{
-    std::ifstream in(path.toStdString(), std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
 double bareDocumentClearMs(const QString& text)
 {
     QTextDocument document;
@@ -507,17 +388,6 @@ double bareDocumentClearMs(const QString& text)
     timer.start();
     document.clear();
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
-std::string milliseconds(const std::optional<double>& ms)
-{
-    return ms ? std::to_string(static_cast<long long>(*ms + 0.5)) : std::string("-");
 }
 
 } // namespace
@@ -576,50 +446,8 @@ int main(int argc, char* argv[])
         std::printf("  ratio near 1,000,000 / start: %.2f (target <= 1.5)\n", *one.lateCost / *one.startCost);
 
     // The list now holds the 1,000,000 lines of the last run.
-    QTemporaryDir folder;
-    const QString exported = folder.filePath(QStringLiteral("list.txt"));
     const int lines = monitor.memoLines();
-    std::vector<Monitor::Export> exports;
-    for (int i = 0; i < ExportRuns; ++i)
-        exports.push_back(monitor.exportTo(exported));
-    std::nth_element(exports.begin(), exports.begin() + ExportRuns / 2, exports.end(),
-        [](const Monitor::Export& a, const Monitor::Export& b) { return a.ms < b.ms; });
-    const Monitor::Export& run = exports[ExportRuns / 2];
-    const std::vector<char> bytes = fileBytes(exported);
-    const std::string plainPath = folder.filePath(QStringLiteral("plain.txt")).toStdString();
-    std::vector<double> fwriteRuns, fwriteSyncRuns;
-    for (int i = 0; i < ExportRuns; ++i) {
-        fwriteRuns.push_back(plainFwriteMs(bytes, plainPath, false));
-        fwriteSyncRuns.push_back(plainFwriteMs(bytes, plainPath, true));
-    }
-    const double fwriteMs = median(fwriteRuns);
-    const double fwriteSyncMs = median(fwriteSyncRuns);
-    const double megabytes = static_cast<double>(bytes.size()) / 1e6;
-    double longestStallMs = 0;
-    for (const Monitor::Export& e : exports)
-        longestStallMs = std::max(longestStallMs, e.longestStallMs);
-    std::printf("\nExport of %d lines (%.1f MB), the median of %d runs (stall: the longest of them)\n", lines,
-        megabytes, ExportRuns);
-    std::printf("  %-36s %10s %12s %16s\n", "", "time ms", "stall ms", "peak extra MB");
-    std::printf("  %-36s %10.0f %12.1f", "导出成文件 (fsync, rename)", run.ms, longestStallMs);
-    if (run.peakExtraBytes)
-        std::printf(" %10.1f (%.2f x file)\n", *run.peakExtraBytes / 1e6,
-            *run.peakExtraBytes / static_cast<double>(bytes.size()));
-    else
-        std::printf(" %16s\n", "-");
-    std::printf("  %-36s %10.0f %12s %16s\n", "plain fwrite of the same bytes", fwriteMs, "-", "-");
-    std::printf("  %-36s %10.0f %12s %16s\n", "plain fwrite + fsync", fwriteSyncMs, "-", "-");
-    std::printf("  time / fwrite + fsync: %.2f (target <= 2), / plain fwrite: %.2f; longest stall target <= 50 ms\n",
-        run.ms / fwriteSyncMs, run.ms / fwriteMs);
-    std::printf("  first %d lines %s ms, last %d lines %s ms", ExportSpanLines, milliseconds(run.firstSpanMs).c_str(),
-        ExportSpanLines, milliseconds(run.lastSpanMs).c_str());
-    if (run.firstSpanMs && run.lastSpanMs && *run.firstSpanMs > 0)
-        std::printf(": last / first %.2f (target <= 1.15)\n", *run.lastSpanMs / *run.firstSpanMs);
-    else
-        std::printf("\n");
-
-    const QString text = QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()))
-                             .replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString text = monitor.memo().toPlainText();
     const double clearMs = monitor.clear();
     std::printf("\nClearing %d lines                          %10s\n", lines, "time ms");
     std::printf("  %-40s %10.0f\n", "清零 in the window", clearMs);

@@ -18,43 +18,56 @@ namespace gui
 namespace
 {
 
-// The window gets its events after this much work: it stays responsive to paint, timers and the progress box.
-constexpr qint64 SliceMilliseconds = 25;
-// The clock is read every this many blocks.
-constexpr int BlocksBetweenClockReads = 128;
+// The window gets its events after this much work, and this often while the file waits for the disk: a third
+// of a frame, so that a slice and what the window does after it fit in one frame even on a busy PC.
+constexpr std::chrono::milliseconds Slice(5);
+// The clock is read, and the chunks on their way asked for room, every this many blocks: a block holds a few
+// lines, and reading one costs about a microsecond.
+constexpr int BlocksBetweenChecks = 64;
 
 const QString ProgressText = QStringLiteral("正在导出成文件……");
 
 } // namespace
 
+// Only reading the list's blocks runs on the window's thread, in slices; the file converts, encodes and writes
+// the text on threads of its own.
 void ExportList(const QTextDocument& list, const QString& path, Dialogs& dialogs)
 {
     core::ExportFile file(path);
     const std::unique_ptr<Progress> progress = dialogs.startProgress(ProgressText, list.blockCount());
-    if (!progress->advance(0))
-        return;
-    QElapsedTimer slice;
-    slice.start();
     int done = 0;
+    QElapsedTimer slice;
+    // The window's events, once a slice is over; false once the operator has cancelled.
+    const auto sliceOver = [&] {
+        const bool goOn = progress->advance(done);
+        slice.start();
+        return goOn;
+    };
+    if (!sliceOver())
+        return;
     for (QTextBlock block = list.begin(); block.isValid(); block = block.next()) {
         if (done > 0)
             file.endLine();
         file.append(block.text());
         ++done;
-        if (done % BlocksBetweenClockReads == 0 && slice.hasExpired(SliceMilliseconds)) {
-            if (!progress->advance(done))
+        if (done % BlocksBetweenChecks != 0
+            || (file.hasRoom(std::chrono::milliseconds(0)) && !slice.hasExpired(Slice.count())))
+            continue;
+        // The chunks on their way may wait for the disk: the window goes on meanwhile.
+        do {
+            if (!sliceOver())
                 return;
-            slice.restart();
-        }
+        } while (!file.hasRoom(Slice));
     }
-    // Waiting for the disk can take a good part of the export: the window goes on meanwhile. A cancel that
-    // comes before the rename still leaves the earlier file.
+    if (!sliceOver())
+        return;
+    // A cancel that comes before the rename still leaves the earlier file.
     std::future<void> finished = std::async(std::launch::async, [&file] { file.finish(); });
     bool cancelled = false;
-    while (finished.wait_for(std::chrono::milliseconds(SliceMilliseconds)) != std::future_status::ready)
-        cancelled = !progress->advance(done) || cancelled;
+    while (finished.wait_for(Slice - std::chrono::milliseconds(slice.elapsed())) != std::future_status::ready)
+        cancelled = !sliceOver() || cancelled;
     finished.get();
-    if (cancelled || !progress->advance(done))
+    if (cancelled || !sliceOver())
         return;
     file.commit();
 }

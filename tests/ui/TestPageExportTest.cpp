@@ -211,6 +211,39 @@ TEST_F(TestPageExport, LinesReceivedWhileItRunsAreListedAfterItAndNotWritten)
     EXPECT_FALSE(memo->isReadOnly());
 }
 
+// A long list is read in slices with the window's events between them: lines that arrive at any step of its export
+// wait until it is done, and come after the list in the order they arrived.
+TEST_F(TestPageExport, LinesReceivedAtEveryStepOfALongExportAreListedAfterItInOrder)
+{
+    takeDisplayByteCount(2);
+    QStringList lines;
+    std::string expected;
+    for (int i = 0; i < 40'000; ++i) {
+        lines << QStringLiteral("%1,").arg(i).repeated(1 + i % 40);
+        expected += lines.constLast().toStdString() + "\r\n";
+    }
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+    int sent = 0;
+    dialogs.whileShown = [&] {
+        if (dialogs.progresses.empty())
+            return;
+        ++sent;
+        deliver({ static_cast<std::uint8_t>(sent >> 8), static_cast<std::uint8_t>(sent) });
+        processEventsUntil([&] { return window->receivedCount() == sent; });
+    };
+
+    exportTo(inExeDir("list"));
+    dialogs.whileShown = nullptr;
+
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+    EXPECT_TRUE(readBytes(inExeDir("list.txt")) == expected);
+    ASSERT_GE(sent, 1);
+    waitListed(sent);
+    for (int i = 1; i <= sent; ++i)
+        lines << QStringLiteral("%1,%2,").arg(i >> 8).arg(i & 0xFF);
+    EXPECT_EQ(listedLines(), lines);
+}
+
 // The system's own words for each failure: literal on Linux, the system's text of the code on Windows.
 #ifdef _WIN32
 const QString MissingFolder = SystemErrorText(ERROR_PATH_NOT_FOUND);

@@ -157,6 +157,65 @@ TEST_F(ExportFileTest, BeginsAgainInUtf8WithAMarkAtTheFirstCharacterTheCodePageC
     }
 }
 
+// A code page of Western Windows' kind that holds only Latin-1, so that the turn to UTF-8 is tried on every system.
+std::optional<QByteArray> EncodeInLatin1(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return std::nullopt;
+    return text.toLatin1();
+}
+
+QString DecodeLatin1(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+constexpr ExportCodePage Latin1 { &EncodeInLatin1, &DecodeLatin1 };
+
+// The chunks are encoded side by side: those after the one that turns the file to UTF-8 were encoded in the code page
+// meanwhile, and the file must still hold every chunk once, in order, in UTF-8 after the mark.
+TEST_F(ExportFileTest, ChunksEncodedSideBySideGiveTheBytesOfOneAfterTheOther)
+{
+    // About eight chunks of 1 Mi characters, each line with its number: a chunk lost, doubled or swapped shows.
+    constexpr int Lines = 600'000;
+    const QString held = QStringLiteral("Grüße");
+    const QString unheld = QStringLiteral("接收");
+    const auto exportedWith = [&](std::optional<int> unheldAt) {
+        ExportFile file(target(), Latin1);
+        for (int i = 0; i < Lines; ++i) {
+            file.append((i == unheldAt ? unheld : held) + QStringLiteral(" %1,").arg(i));
+            file.endLine();
+        }
+        file.finish();
+        file.commit();
+        return readBytes(target());
+    };
+    const auto expected = [&](std::optional<int> unheldAt) {
+        std::string bytes = unheldAt ? Bom : std::string();
+        const std::string heldBytes = unheldAt ? held.toStdString()
+                                               : std::string("Gr\xFC\xDF"
+                                                             "e");
+        for (int i = 0; i < Lines; ++i)
+            bytes += (i == unheldAt ? unheld.toStdString() : heldBytes) + " " + std::to_string(i) + ",\r\n";
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::optional<int> unheldAt;
+    };
+    const Case table[] = {
+        { "every character held", std::nullopt },
+        { "unheld in the first line", 0 },
+        { "unheld in a middle chunk", Lines / 3 },
+        { "unheld in the last line", Lines - 1 },
+    };
+    for (const Case& row : table) {
+        EXPECT_TRUE(exportedWith(row.unheldAt) == expected(row.unheldAt)) << row.name;
+        EXPECT_EQ(entries(), QStringList { QStringLiteral("list.txt") }) << row.name;
+    }
+}
+
 TEST_F(ExportFileTest, TakesTheTargetsPlaceOnlyOnCommit)
 {
     writeBytes(target(), "earlier\r\n");
