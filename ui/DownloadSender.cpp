@@ -13,6 +13,13 @@
 namespace gui
 {
 
+// The system's words for a failure, on one line for a table cell and a record field: "Socket Error # …" holds a
+// line break.
+QString OneLine(QString reason)
+{
+    return reason.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+}
+
 DownloadSender::DownloadSender(net::UdpEndpoint& endpoint, net::EchoProbe& echoProbe, Dialogs& dialogs)
     : m_endpoint(endpoint)
     , m_echoProbe(echoProbe)
@@ -71,7 +78,10 @@ SentDownload DownloadSender::send(const Download& download, CheckEnded checkEnde
     SentDownload sent;
     try {
         m_endpoint.send(download.host, download.port, download.command.data(), protocol::TerminalConfigCommandLength);
-    } catch (const std::runtime_error&) { // a socket failure
+    } catch (const std::runtime_error& error) { // a socket failure
+        sent.failure = OneLine(QString::fromUtf8(error.what()));
+        sent.recordFailure = m_record.appendNow(m_recordPath,
+            core::ConfigRecordLine(download.recordFields, QStringLiteral("错误：") + sent.failure, QString()));
         return sent;
     }
     sent.sent = true;
@@ -91,6 +101,19 @@ SentDownload DownloadSender::send(const Download& download, CheckEnded checkEnde
     sent.recordFailure = m_record.appendNow(
         m_recordPath, core::ConfigRecordLine(download.recordFields, QStringLiteral("已发送"), MacOf(identity)));
     return sent;
+}
+
+QString DownloadSender::recordFailedDownload(const core::DeviceSettings& settings, const QString& reason)
+{
+    QStringList fields;
+    try {
+        fields
+            = core::ConfigRecordFields(settings, protocol::BuildTerminalConfigCommand(core::CommandFields(settings)));
+    } catch (const std::runtime_error&) { // no command to record: its column stays empty
+        fields = core::DeviceTexts(settings) << QString();
+    }
+    return m_record.appendNow(
+        m_recordPath, core::ConfigRecordLine(fields, QStringLiteral("错误：") + OneLine(reason), QString()));
 }
 
 void DownloadSender::cancelChecks()

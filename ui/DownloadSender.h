@@ -22,6 +22,9 @@ namespace gui
 
 class Dialogs;
 
+// The system's words for a failure on one line, as a table cell and a record field show them.
+QString OneLine(QString reason);
+
 // What became of a download's send.
 struct SentDownload {
     bool sent = false;
@@ -29,6 +32,8 @@ struct SentDownload {
     net::AddressCheck* check = nullptr;
     // Why its "已发送" line could not be written, or nothing.
     QString recordFailure;
+    // Why the send failed, for a download that was not sent.
+    QString failure;
 };
 
 // The way every download goes, from the device page and from the plan page alike: preparing it, the question
@@ -68,6 +73,9 @@ public:
     // before it) and writes the "已发送" line with that box's MAC; checkEnded runs when that check ends. Nothing is
     // started or written when the send failed.
     SentDownload send(const Download& download, CheckEnded checkEnded);
+    // A download that failed before or at its send leaves its line in the record too, its 核对结果 "错误：" and the
+    // reason; the reason its line could not be written, or nothing.
+    QString recordFailedDownload(const core::DeviceSettings& settings, const QString& reason);
     // Ends every running check and waits until each has left its line in the record.
     void cancelChecks();
     // Waits until every check's line given so far is in the record.

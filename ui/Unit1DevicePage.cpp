@@ -196,7 +196,8 @@ void TfrmMain::SpeedButton1Click()
     gui::Download download;
     try {
         download = downloads.prepare(settings, command, localAddresses);
-    } catch (const std::runtime_error&) { // a port text that is no integer, or a name that does not resolve
+    } catch (const std::runtime_error& error) { // a port text that is no integer, or a name that does not resolve
+        downloads.recordFailedDownload(settings, QString::fromUtf8(error.what()));
         dialogs.notice(QStringLiteral("下载配置参数错误！"));
         return;
     }

@@ -14,7 +14,8 @@ QString DownloadText(const PlanRow& row)
         return row.recordFailure.isEmpty() ? QStringLiteral("已发送")
                                            : QStringLiteral("已发送（配置记录写入失败：%1）").arg(row.recordFailure);
     case RowDownload::SendFailed:
-        return QStringLiteral("下载配置参数错误！");
+        return row.recordFailure.isEmpty() ? QStringLiteral("下载配置参数错误！")
+                                           : QStringLiteral("下载配置参数错误！（%1）").arg(row.recordFailure);
     }
     return {};
 }

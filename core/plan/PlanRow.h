@@ -41,7 +41,7 @@ struct PlanRow {
     QString ruleFault;
     QString newIpKey;
     RowDownload download = RowDownload::Pending;
-    // Sent: why the record line could not be written, empty when it was.
+    // Sent: why the record line could not be written, empty when it was; SendFailed: why the download failed.
     QString recordFailure;
     // Pending: why a download of the row is waiting or did not go out, shown in place of 待下载.
     QString statement;

@@ -127,7 +127,9 @@ TEST_F(Commissioning, NothingIsCountedWhenTheDownloadDoesNotComplete)
         EXPECT_FALSE(peer.receive(50ms)) << row.field;
         setText(row.field, before);
     }
-    EXPECT_FALSE(QFileInfo::exists(recordPath())) << "only completed downloads are recorded";
+    // A download that failed at its port or its name leaves a line that says why; none says it was sent.
+    const std::string record = readBytes(recordPath());
+    EXPECT_EQ(record.find(",已发送,"), std::string::npos) << record;
 }
 
 TEST_F(Commissioning, WithTheBoxClearTheFieldsStayAsTheyWere)

@@ -227,7 +227,12 @@ TEST_F(PlanDownload, ASendThatFailsSaysSoInRed)
 {
     importPlan(QByteArrayLiteral("设备类型,当前设备IP,更新后设备IP\r\n1,") + Unresolvable + ",192.168.1.11\r\n");
     pressDownloadRow();
-    EXPECT_EQ(downloadCell(0), QStringLiteral("下载配置参数错误！"));
+    // The reason is the system's, in the cell and in the record.
+    EXPECT_TRUE(downloadCell(0).startsWith(QStringLiteral("下载配置参数错误！（Socket Error # ")))
+        << downloadCell(0).toStdString();
+    EXPECT_FALSE(downloadCell(0).contains(u'\n'));
+    const QString record = QString::fromStdString(readBytes(recordPath()));
+    EXPECT_TRUE(record.contains(QStringLiteral(",错误：Socket Error # "))) << record.toStdString();
     EXPECT_EQ(colour(0, core::PlanDownloadColumn), QColor(Qt::red));
     EXPECT_EQ(currentRow(), 0);
     EXPECT_TRUE(noBox());
@@ -369,7 +374,10 @@ TEST_F(PlanDownload, TheRunSendsEveryRowThatWaitsInOrderAndChecksEach)
     EXPECT_EQ(dialogs.progresses[0].steps, 2);
     EXPECT_EQ(dialogs.progresses[0].advances.back(), 2);
     EXPECT_EQ(onlyDatagram()[4], 11);
-    EXPECT_EQ(downloadCells(), "已发送 | 不合规则：不合规则的非法更新后设备IP！ | 下载配置参数错误！");
+    EXPECT_TRUE(
+        QString::fromStdString(downloadCells())
+            .startsWith(QStringLiteral("已发送 | 不合规则：不合规则的非法更新后设备IP！ | 下载配置参数错误！（")))
+        << downloadCells();
     EXPECT_EQ(probe.requestsTo(address(192, 168, 1, 11), 3), 1);
     EXPECT_EQ(checkCell(0), QStringLiteral("正在核对 …"));
     EXPECT_EQ(runSummary(), QStringLiteral("已发送 1 行，失败 1 行，跳过 0 行"));
@@ -396,7 +404,9 @@ TEST_F(PlanDownload, CancelOfTheProgressBoxEndsTheRun)
         + ",192.168.1.13\r\n1,127.0.0.1,192.168.1.11\r\n");
     dialogs.cancelProgressAt = 1;
     click("btnDownloadAll");
-    EXPECT_EQ(downloadCells(), "下载配置参数错误！ | 待下载");
+    EXPECT_TRUE(QString::fromStdString(downloadCells()).startsWith(QStringLiteral("下载配置参数错误！（")))
+        << downloadCells();
+    EXPECT_TRUE(QString::fromStdString(downloadCells()).endsWith(QStringLiteral(" | 待下载"))) << downloadCells();
     EXPECT_TRUE(nothingSent());
     EXPECT_EQ(runSummary(), QStringLiteral("已发送 0 行，失败 1 行，跳过 1 行；已应答 0 / 2"));
 }

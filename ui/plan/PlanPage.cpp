@@ -281,8 +281,8 @@ void PlanPage::btnDownloadRowClick()
         download
             = m_context.downloads.prepare(settings, protocol::BuildTerminalConfigCommand(core::CommandFields(settings)),
                 m_context.localInterfaces.ipv4Addresses());
-    } catch (const std::runtime_error&) { // a field that does not convert, a name that does not resolve
-        m_model.setDownload(row, core::RowDownload::SendFailed);
+    } catch (const std::runtime_error& error) { // a field that does not convert, a name that does not resolve
+        downloadFailed(row, QString::fromUtf8(error.what()));
         return;
     }
     if (!download.asksAnything()) {
@@ -373,8 +373,8 @@ bool PlanPage::downloadInRun(Progress& progress, int done, int row)
         download
             = m_context.downloads.prepare(settings, protocol::BuildTerminalConfigCommand(core::CommandFields(settings)),
                 m_context.localInterfaces.ipv4Addresses());
-    } catch (const std::runtime_error&) { // a field that does not convert, a name that does not resolve
-        m_model.setDownload(row, core::RowDownload::SendFailed);
+    } catch (const std::runtime_error& error) { // a field that does not convert, a name that does not resolve
+        downloadFailed(row, QString::fromUtf8(error.what()));
         return true;
     }
     if (download.asksAnything()) {
@@ -550,6 +550,13 @@ void PlanPage::btnExportReportClick()
     }
 }
 
+// A row whose download could not be made: its 下载 and its record line say why.
+void PlanPage::downloadFailed(int row, const QString& reason)
+{
+    m_context.downloads.recordFailedDownload(m_model.row(row).settings, reason);
+    m_model.setDownload(row, core::RowDownload::SendFailed, OneLine(reason));
+}
+
 // Sends a row's command, writes its record line and starts its check, as the device page does, showing in the
 // row what became of it. False when the send failed.
 bool PlanPage::sendRow(int row, const Download& download)
@@ -560,7 +567,7 @@ bool PlanPage::sendRow(int row, const Download& download)
             rowCheckEnded(plan, row, result);
         });
     if (!sent.sent) {
-        m_model.setDownload(row, core::RowDownload::SendFailed);
+        m_model.setDownload(row, core::RowDownload::SendFailed, sent.failure);
         return false;
     }
     if (sent.check)

@@ -62,6 +62,7 @@ private:
     void rowAsked(std::uint64_t plan, int row, const net::EchoOutcome& outcome);
     void btnExportReportClick();
     bool sendRow(int row, const Download& download);
+    void downloadFailed(int row, const QString& reason);
     void rowCheckEnded(std::uint64_t plan, int row, const net::CheckResult& result);
     void fitColumns();
     void updateLbAnswered();

@@ -19,7 +19,10 @@ const QColor LightSelection(204, 228, 247);
 PinnedColumnsView::PinnedColumnsView(QWidget* parent)
     : QTableView(parent)
     , m_pinned(new QTableView(this))
+    , m_edge(new QWidget(m_pinned))
 {
+    m_edge->setAutoFillBackground(true);
+    m_edge->setBackgroundRole(QPalette::Mid);
     m_pinned->setFocusPolicy(Qt::NoFocus);
     m_pinned->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pinned->verticalHeader()->hide();
@@ -163,6 +166,8 @@ void PinnedColumnsView::placePinned()
     m_pinned->setGeometry(rows.right() + 1 - width, rows.top() - horizontalHeader()->height(), width,
         rows.height() + horizontalHeader()->height());
     m_pinned->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    m_edge->setGeometry(0, 0, 1, m_pinned->height());
+    m_edge->raise();
 }
 
 } // namespace gui

@@ -33,6 +33,12 @@ private:
     void pinnedHeaderClicked(int column);
 
     QTableView* m_pinned;
+
+    // A grid line down the pinned columns' left edge: without it the cut-off text of the column beneath reads as
+
+    // part of the first pinned cell (a "1" of "192.168.1.11" before "待下载").
+
+    QWidget* m_edge;
     int m_firstPinned = -1;
 };
 
