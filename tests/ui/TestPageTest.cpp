@@ -359,7 +359,9 @@ TEST_P(TestPageActionAfterDatagrams, HandlesThemFirst)
     holdUntilQueued(1);
 
     GetParam().act(*this);
-    // Nothing is left to come afterwards.
+    // Memo1 takes its lines at the pace of its frames, which a loaded machine stretches: wait for them, then see
+    // that nothing is left to come afterwards.
+    processEventsUntil([&] { return listedLines() == GetParam().lines; }, 10000);
     processEventsUntil([] { return false; }, 100);
     EXPECT_EQ(window->receivedCount(), GetParam().count);
     EXPECT_EQ(listedLines(), GetParam().lines);
