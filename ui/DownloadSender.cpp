@@ -80,8 +80,7 @@ SentDownload DownloadSender::send(const Download& download, CheckEnded checkEnde
         m_endpoint.send(download.host, download.port, download.command.data(), protocol::TerminalConfigCommandLength);
     } catch (const std::runtime_error& error) { // a socket failure
         sent.failure = OneLine(QString::fromUtf8(error.what()));
-        sent.recordFailure = m_record.appendNow(m_recordPath,
-            core::ConfigRecordLine(download.recordFields, QStringLiteral("错误：") + sent.failure, QString()));
+        sent.recordFailure = recordError(download.recordFields, sent.failure);
         return sent;
     }
     sent.sent = true;
@@ -112,8 +111,13 @@ QString DownloadSender::recordFailedDownload(const core::DeviceSettings& setting
     } catch (const std::runtime_error&) { // no command to record: its column stays empty
         fields = core::DeviceTexts(settings) << QString();
     }
+    return recordError(fields, OneLine(reason));
+}
+
+QString DownloadSender::recordError(const QStringList& fields, const QString& reason)
+{
     return m_record.appendNow(
-        m_recordPath, core::ConfigRecordLine(fields, QStringLiteral("错误：") + OneLine(reason), QString()));
+        m_recordPath, core::ConfigRecordLine(fields, QStringLiteral("错误：") + reason, QString()));
 }
 
 void DownloadSender::cancelChecks()

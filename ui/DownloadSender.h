@@ -86,6 +86,10 @@ Q_SIGNALS:
     void recordFailed(const QString& reason);
 
 private:
+    // The line of a download that failed, its 核对结果 "错误：" and the reason; why it could not be written, or
+    // nothing.
+    QString recordError(const QStringList& fields, const QString& reason);
+
     net::UdpEndpoint& m_endpoint;
     net::EchoProbe& m_echoProbe;
     Dialogs& m_dialogs;
