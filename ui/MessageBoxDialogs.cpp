@@ -1,5 +1,6 @@
 #include "ui/MessageBoxDialogs.h"
 
+#include "core/plan/DeviceMac.h"
 #include "ui/ApplicationTitle.h"
 #include "ui/PlanFolder.h"
 #include "ui/ProgressBox.h"
@@ -35,11 +36,11 @@ QString KeepMacsWhole(QString text)
         const QChar c = text[at];
         return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
     };
+    // A MAC as the tool writes it: what core::NormalizedMac gives back unchanged, standing apart from other hex.
     const auto isMacAt = [&](qsizetype start) {
-        for (qsizetype at = 0; at < MacLength; ++at)
-            if (at % 3 == 2 ? text[start + at] != u'-' : !isHex(start + at))
-                return false;
-        return (start == 0 || !isHex(start - 1)) && (start + MacLength == text.size() || !isHex(start + MacLength));
+        const QString candidate = text.mid(start, MacLength);
+        return core::NormalizedMac(candidate) == candidate && (start == 0 || !isHex(start - 1))
+            && (start + MacLength == text.size() || !isHex(start + MacLength));
     };
     for (qsizetype start = 0; start + MacLength <= text.size(); ++start) {
         if (!isMacAt(start))
