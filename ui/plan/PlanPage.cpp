@@ -410,6 +410,18 @@ bool PlanPage::downloadInRun(Progress& progress, int done, int row)
 bool PlanPage::matchBoxes(Progress& progress, int done, std::vector<int> waiting)
 {
     const std::uint64_t plan = m_model.plan();
+    // Each current address once for the run, not at every round: a name would be looked up every second.
+    std::map<QString, net::Ipv4Address> addresses;
+    for (const int row : waiting) {
+        const QString& host = m_model.row(row).settings.edtCurrIP;
+        if (addresses.contains(host))
+            continue;
+        try {
+            addresses.emplace(host, net::UdpEndpoint::resolve(host));
+        } catch (const std::runtime_error&) { // a name that does not resolve: the row's own download says so
+            addresses.emplace(host, 0);
+        }
+    }
     QSet<QString> sentBoxes;
     while (!waiting.empty()) {
         if (!progress.advance(done) || !m_runSends || plan != m_model.plan())
@@ -417,11 +429,7 @@ bool PlanPage::matchBoxes(Progress& progress, int done, std::vector<int> waiting
         std::map<QString, net::Ipv4Address> currents;
         for (const int row : waiting) {
             const QString& host = m_model.row(row).settings.edtCurrIP;
-            try {
-                currents.emplace(host, net::UdpEndpoint::resolve(host));
-            } catch (const std::runtime_error&) { // a name that does not resolve: the row's own download says so
-                currents.emplace(host, 0);
-            }
+            currents.emplace(host, addresses.at(host));
         }
         QElapsedTimer sinceAsked;
         sinceAsked.start();
