@@ -9,6 +9,136 @@
     </message>
 </context>
 <context>
+    <name>DeviceTypeNames</name>
+    <message>
+        <source>普通终端</source>
+        <translation>Ordinary terminal</translation>
+    </message>
+    <message>
+        <source>频道终端</source>
+        <translation>Channel terminal</translation>
+    </message>
+    <message>
+        <source>点播终端</source>
+        <translation>On-demand terminal</translation>
+    </message>
+    <message>
+        <source>一键报警</source>
+        <translation>One-key alarm</translation>
+    </message>
+    <message>
+        <source>寻呼主机</source>
+        <translation>Paging station</translation>
+    </message>
+    <message>
+        <source>分区切换</source>
+        <translation>Zone switch</translation>
+    </message>
+    <message>
+        <source>音频矩阵</source>
+        <translation>Audio matrix</translation>
+    </message>
+    <message>
+        <source>消防矩阵</source>
+        <translation>Fire matrix</translation>
+    </message>
+    <message>
+        <source>电源时序</source>
+        <translation>Power sequencer</translation>
+    </message>
+    <message>
+        <source>网络收音</source>
+        <translation>Network radio</translation>
+    </message>
+    <message>
+        <source>网络CD</source>
+        <translation>Network CD</translation>
+    </message>
+    <message>
+        <source>网络功放</source>
+        <translation>Network amplifier</translation>
+    </message>
+    <message>
+        <source>KR-9点播终端</source>
+        <translation>KR-9 on-demand terminal</translation>
+    </message>
+</context>
+<context>
+    <name>FieldFaults</name>
+    <message>
+        <source>当前设备IP不能为空！</source>
+        <translation>Current device IP must not be empty!</translation>
+    </message>
+    <message>
+        <source>不合规则的非法当前设备IP！</source>
+        <translation>Invalid current device IP!</translation>
+    </message>
+    <message>
+        <source>更新后设备IP不能为空！</source>
+        <translation>New device IP must not be empty!</translation>
+    </message>
+    <message>
+        <source>不合规则的非法更新后设备IP！</source>
+        <translation>Invalid new device IP!</translation>
+    </message>
+    <message>
+        <source>服务器IP不能为空！</source>
+        <translation>Server IP must not be empty!</translation>
+    </message>
+    <message>
+        <source>不合规则的非法服务器IP！</source>
+        <translation>Invalid server IP!</translation>
+    </message>
+    <message>
+        <source>网关地址不能为空！</source>
+        <translation>Gateway must not be empty!</translation>
+    </message>
+    <message>
+        <source>不合规则的非法网关地址！</source>
+        <translation>Invalid gateway!</translation>
+    </message>
+    <message>
+        <source>数据广播IP不能为空！</source>
+        <translation>Data broadcast IP must not be empty!</translation>
+    </message>
+    <message>
+        <source>不合规则的非法数据广播IP！</source>
+        <translation>Invalid data broadcast IP!</translation>
+    </message>
+    <message>
+        <source>组播IP不能为空！</source>
+        <translation>Multicast IP must not be empty!</translation>
+    </message>
+    <message>
+        <source>不合规则的非法组播IP！</source>
+        <translation>Invalid multicast IP!</translation>
+    </message>
+    <message>
+        <source>不合规则的非法%1</source>
+        <translation>Invalid %1</translation>
+    </message>
+    <message>
+        <source>%1不能为空！</source>
+        <translation>%1 must not be empty!</translation>
+    </message>
+    <message>
+        <source>收音组播IP 不能为空！</source>
+        <translation>Radio multicast IP must not be empty!</translation>
+    </message>
+    <message>
+        <source>不合规则的非法的收音组播IP</source>
+        <translation>Invalid radio multicast IP</translation>
+    </message>
+    <message>
+        <source>线路组播IP 不能为空！</source>
+        <translation>Line multicast IP must not be empty!</translation>
+    </message>
+    <message>
+        <source>不合规则的非法的线路组播IP</source>
+        <translation>Invalid line multicast IP</translation>
+    </message>
+</context>
+<context>
     <name>FindDevicesPage</name>
     <message>
         <source>起始IP</source>
@@ -36,7 +166,7 @@
     </message>
     <message>
         <source>本机没有与查找范围同网段的地址，查找经网关进行，找到的设备没有 MAC</source>
-        <translation>This PC has no address in the search range's subnet: the search goes through the gateway and finds no MACs</translation>
+        <translation>This PC has no address in the search range&apos;s subnet: the search goes through the gateway and finds no MACs</translation>
     </message>
 </context>
 <context>
@@ -361,7 +491,7 @@
     </message>
     <message>
         <source>本机没有与当前设备IP同网段的地址，命令可能无法到达设备</source>
-        <translation>This PC has no address in the current device IP's subnet: the command may not reach the device</translation>
+        <translation>This PC has no address in the current device IP&apos;s subnet: the command may not reach the device</translation>
     </message>
     <message>
         <source>  更改服务器IP </source>
@@ -578,6 +708,37 @@
     <message>
         <source>  查找设备  </source>
         <translation>  Find devices  </translation>
+    </message>
+</context>
+<context>
+    <name>TypeFields</name>
+    <message>
+        <source>报警主机一IP：</source>
+        <translation>Alarm host 1 IP:</translation>
+    </message>
+    <message>
+        <source>报警主机二IP：</source>
+        <translation>Alarm host 2 IP:</translation>
+    </message>
+    <message>
+        <source>子网掩码：</source>
+        <translation>Subnet mask:</translation>
+    </message>
+    <message>
+        <source>点播服务器IP：</source>
+        <translation>On-demand server IP:</translation>
+    </message>
+    <message>
+        <source>寻呼服务器IP：</source>
+        <translation>Paging server IP:</translation>
+    </message>
+    <message>
+        <source>从属功放设备编号：</source>
+        <translation>Linked amplifier number:</translation>
+    </message>
+    <message>
+        <source>组播IP：</source>
+        <translation>Multicast IP:</translation>
     </message>
 </context>
 </TS>

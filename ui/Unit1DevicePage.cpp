@@ -185,9 +185,9 @@ void TfrmMain::SpeedButton1Click()
         return;
     const core::DeviceSettings settings = devicePageSettings();
     const protocol::TerminalConfigFields fields = core::CommandFields(settings);
-    if (const auto fault
-        = core::FirstFieldFault(ui->edtCurrIP->text(), fields, ui->Lbl_YM->text(), ui->Lbl_CallServerIP->text())) {
-        dialogs.notice(fault->message);
+    if (const auto fault = core::FirstFieldFault(ui->edtCurrIP->text(), fields, core::Text::plain(ui->Lbl_YM->text()),
+            core::Text::plain(ui->Lbl_CallServerIP->text()))) {
+        dialogs.notice(fault->message.shown());
         FieldEdit(*ui, fault->field)->setFocus();
         return;
     }

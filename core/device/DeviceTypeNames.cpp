@@ -10,18 +10,21 @@ namespace
 
 constexpr int TypeCount = 13;
 
-const std::array<QString, TypeCount>& Names()
+const std::array<Text, TypeCount>& Names()
 {
-    static const std::array<QString, TypeCount> names = { QStringLiteral("普通终端"), QStringLiteral("频道终端"),
-        QStringLiteral("点播终端"), QStringLiteral("一键报警"), QStringLiteral("寻呼主机"), QStringLiteral("分区切换"),
-        QStringLiteral("音频矩阵"), QStringLiteral("消防矩阵"), QStringLiteral("电源时序"), QStringLiteral("网络收音"),
-        QStringLiteral("网络CD"), QStringLiteral("网络功放"), QStringLiteral("KR-9点播终端") };
+    static const std::array<Text, TypeCount> names = { Text::translate("DeviceTypeNames", "普通终端"),
+        Text::translate("DeviceTypeNames", "频道终端"), Text::translate("DeviceTypeNames", "点播终端"),
+        Text::translate("DeviceTypeNames", "一键报警"), Text::translate("DeviceTypeNames", "寻呼主机"),
+        Text::translate("DeviceTypeNames", "分区切换"), Text::translate("DeviceTypeNames", "音频矩阵"),
+        Text::translate("DeviceTypeNames", "消防矩阵"), Text::translate("DeviceTypeNames", "电源时序"),
+        Text::translate("DeviceTypeNames", "网络收音"), Text::translate("DeviceTypeNames", "网络CD"),
+        Text::translate("DeviceTypeNames", "网络功放"), Text::translate("DeviceTypeNames", "KR-9点播终端") };
     return names;
 }
 
 } // namespace
 
-QString DeviceTypeName(protocol::DeviceType type)
+Text DeviceTypeName(protocol::DeviceType type)
 {
     return Names()[static_cast<std::size_t>(type) - 1];
 }
@@ -30,7 +33,8 @@ std::optional<protocol::DeviceType> DeviceTypeOfText(const QString& text)
 {
     const QString trimmed = text.trimmed();
     for (int index = 0; index < TypeCount; ++index) {
-        if (Names()[static_cast<std::size_t>(index)] == trimmed)
+        const Text& name = Names()[static_cast<std::size_t>(index)];
+        if (name.written() == trimmed || name.shown().compare(trimmed, Qt::CaseInsensitive) == 0)
             return protocol::DeviceTypeOfListIndex(index);
     }
     bool isNumber = false;

@@ -78,12 +78,12 @@ struct AddressTest {
     QString text;
     Parts parts;
     std::span<const protocol::DeviceType> types;
-    QString whenEmpty;
-    QString whenBadLength;
+    Text whenEmpty;
+    Text whenBadLength;
     std::span<const protocol::DeviceType> partsOnlyTypes = {};
-    QString whenBadPart = {};
+    Text whenBadPart = {};
 
-    std::optional<QString> fault(protocol::DeviceType deviceType) const
+    std::optional<Text> fault(protocol::DeviceType deviceType) const
     {
         if (Contains(types, deviceType)) {
             const qsizetype length = text.size();
@@ -111,35 +111,41 @@ QString TextOf(const std::string& value)
 } // namespace
 
 std::optional<FieldFault> FirstFieldFault(const QString& currentIp, const protocol::TerminalConfigFields& fields,
-    const QString& ymCaption, const QString& callServerCaption)
+    const Text& ymCaption, const Text& callServerCaption)
 {
     using enum DownloadField;
     using enum Parts;
     const AddressTest tests[] = {
-        { edtCurrIP, currentIp, HostText, AllTypes, QStringLiteral("当前设备IP不能为空！"),
-            QStringLiteral("不合规则的非法当前设备IP！") },
-        { edtUpip, TextOf(fields.edtUpip), Address, AllTypes, QStringLiteral("更新后设备IP不能为空！"),
-            QStringLiteral("不合规则的非法更新后设备IP！") },
-        { ectServerIP, TextOf(fields.ectServerIP), Address, AllTypes, QStringLiteral("服务器IP不能为空！"),
-            QStringLiteral("不合规则的非法服务器IP！") },
-        { edtNetIP, TextOf(fields.edtNetIP), Address, AllTypes, QStringLiteral("网关地址不能为空！"),
-            QStringLiteral("不合规则的非法网关地址！") },
-        { edtGPIP, TextOf(fields.edtGPIP), Address, AllTypes, QStringLiteral("数据广播IP不能为空！"),
-            QStringLiteral("不合规则的非法数据广播IP！") },
-        { edtGroupIP, TextOf(fields.edtGroupIP), Address, GroupAddressTypes, QStringLiteral("组播IP不能为空！"),
-            QStringLiteral("不合规则的非法组播IP！"), UntestedGroupAddressTypes,
-            QStringLiteral("不合规则的非法") + GroupCaption(fields.deviceType) },
-        { edtYM, TextOf(fields.edtYM), Address, HostAddressTypes, ymCaption + QStringLiteral("不能为空！"),
-            QStringLiteral("不合规则的非法") + ymCaption },
+        { edtCurrIP, currentIp, HostText, AllTypes, Text::translate("FieldFaults", "当前设备IP不能为空！"),
+            Text::translate("FieldFaults", "不合规则的非法当前设备IP！") },
+        { edtUpip, TextOf(fields.edtUpip), Address, AllTypes, Text::translate("FieldFaults", "更新后设备IP不能为空！"),
+            Text::translate("FieldFaults", "不合规则的非法更新后设备IP！") },
+        { ectServerIP, TextOf(fields.ectServerIP), Address, AllTypes,
+            Text::translate("FieldFaults", "服务器IP不能为空！"),
+            Text::translate("FieldFaults", "不合规则的非法服务器IP！") },
+        { edtNetIP, TextOf(fields.edtNetIP), Address, AllTypes, Text::translate("FieldFaults", "网关地址不能为空！"),
+            Text::translate("FieldFaults", "不合规则的非法网关地址！") },
+        { edtGPIP, TextOf(fields.edtGPIP), Address, AllTypes, Text::translate("FieldFaults", "数据广播IP不能为空！"),
+            Text::translate("FieldFaults", "不合规则的非法数据广播IP！") },
+        { edtGroupIP, TextOf(fields.edtGroupIP), Address, GroupAddressTypes,
+            Text::translate("FieldFaults", "组播IP不能为空！"),
+            Text::translate("FieldFaults", "不合规则的非法组播IP！"), UntestedGroupAddressTypes,
+            Text::translate("FieldFaults", "不合规则的非法%1").arg(GroupCaption(fields.deviceType)) },
+        { edtYM, TextOf(fields.edtYM), Address, HostAddressTypes,
+            Text::translate("FieldFaults", "%1不能为空！").arg(ymCaption),
+            Text::translate("FieldFaults", "不合规则的非法%1").arg(ymCaption) },
         { edtCallIp, TextOf(fields.edtCallIp), Address, HostAddressTypes,
-            callServerCaption + QStringLiteral("不能为空！"), QStringLiteral("不合规则的非法") + callServerCaption },
-        { edtRadio, TextOf(fields.edtRadio), Address, OnDemandTypes, QStringLiteral("收音组播IP 不能为空！"),
-            QStringLiteral("不合规则的非法的收音组播IP") },
-        { edtAux, TextOf(fields.edtAux), Address, OnDemandTypes, QStringLiteral("线路组播IP 不能为空！"),
-            QStringLiteral("不合规则的非法的线路组播IP") },
+            Text::translate("FieldFaults", "%1不能为空！").arg(callServerCaption),
+            Text::translate("FieldFaults", "不合规则的非法%1").arg(callServerCaption) },
+        { edtRadio, TextOf(fields.edtRadio), Address, OnDemandTypes,
+            Text::translate("FieldFaults", "收音组播IP 不能为空！"),
+            Text::translate("FieldFaults", "不合规则的非法的收音组播IP") },
+        { edtAux, TextOf(fields.edtAux), Address, OnDemandTypes,
+            Text::translate("FieldFaults", "线路组播IP 不能为空！"),
+            Text::translate("FieldFaults", "不合规则的非法的线路组播IP") },
     };
     for (const AddressTest& test : tests) {
-        if (std::optional<QString> message = test.fault(fields.deviceType))
+        if (std::optional<Text> message = test.fault(fields.deviceType))
             return FieldFault { test.field, *std::move(message) };
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/Text.h"
 #include "protocol/TerminalConfigCommand.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ enum class DownloadField {
 
 struct FieldFault {
     DownloadField field;
-    QString message;
+    Text message;
 };
 
 // The download's tests of the address fields, for the type the fields carry, in their fixed order: the first
@@ -37,6 +38,6 @@ struct FieldFault {
 // gives the two host address fields, which their messages name. The device page and the site plan test with this
 // one function.
 std::optional<FieldFault> FirstFieldFault(const QString& currentIp, const protocol::TerminalConfigFields& fields,
-    const QString& ymCaption, const QString& callServerCaption);
+    const Text& ymCaption, const Text& callServerCaption);
 
 } // namespace core

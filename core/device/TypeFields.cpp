@@ -28,23 +28,23 @@ HostFieldCaptions HostCaptions(protocol::DeviceType type)
 {
     switch (type) {
     case OneKeyAlarm:
-        return { QStringLiteral("报警主机一IP："), QStringLiteral("报警主机二IP：") };
+        return { Text::translate("TypeFields", "报警主机一IP："), Text::translate("TypeFields", "报警主机二IP：") };
     case Kr9OnDemandTerminal:
-        return { QStringLiteral("子网掩码："), QStringLiteral("点播服务器IP：") };
+        return { Text::translate("TypeFields", "子网掩码："), Text::translate("TypeFields", "点播服务器IP：") };
     default:
-        return { QStringLiteral("子网掩码："), QStringLiteral("寻呼服务器IP：") };
+        return { Text::translate("TypeFields", "子网掩码："), Text::translate("TypeFields", "寻呼服务器IP：") };
     }
 }
 
-QString GroupCaption(protocol::DeviceType type)
+Text GroupCaption(protocol::DeviceType type)
 {
     switch (type) {
     case OneKeyAlarm:
-        return QStringLiteral("子网掩码：");
+        return Text::translate("TypeFields", "子网掩码：");
     case ZoneSwitch:
-        return QStringLiteral("从属功放设备编号：");
+        return Text::translate("TypeFields", "从属功放设备编号：");
     default:
-        return QStringLiteral("组播IP：");
+        return Text::translate("TypeFields", "组播IP：");
     }
 }
 

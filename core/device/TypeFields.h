@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/DeviceSettings.h"
+#include "core/text/Text.h"
 
 #include <QString>
 
@@ -16,14 +17,14 @@ bool FieldShown(protocol::DeviceType type, QString DeviceSettings::*field);
 // The captions the type gives edtYM and edtCallIp on the device page, colon included, as their tests' messages
 // name them. Types that show neither keep the form's captions.
 struct HostFieldCaptions {
-    QString ym;
-    QString callServer;
+    Text ym;
+    Text callServer;
 };
 HostFieldCaptions HostCaptions(protocol::DeviceType type);
 
 // The caption the type gives edtGroupIP on the device page, colon included. Types that hide the field keep the
 // form's "组播IP：", which it shows before a type is chosen.
-QString GroupCaption(protocol::DeviceType type);
+Text GroupCaption(protocol::DeviceType type);
 
 // A caption that labels a field for one type only, where the field's column is named otherwise: the plan takes
 // it as another name of that field's column for rows of that type.

@@ -55,7 +55,7 @@ std::optional<QString> RuleFault(const DeviceSettings& settings)
     const protocol::TerminalConfigFields fields = CommandFields(settings);
     const HostFieldCaptions captions = HostCaptions(settings.deviceType);
     if (const auto fault = FirstFieldFault(settings.edtCurrIP, fields, captions.ym, captions.callServer))
-        return RuleFaultPrefix + fault->message;
+        return RuleFaultPrefix + fault->message.written();
     try {
         protocol::BuildTerminalConfigCommand(fields);
     } catch (const protocol::FieldConversionError& error) {

@@ -27,7 +27,7 @@ QString PlanCellText(const PlanRow& row, int index, int column)
     case PlanNumberColumn:
         return QString::number(index + 1);
     case PlanTypeColumn:
-        return DeviceTypeName(row.settings.deviceType);
+        return DeviceTypeName(row.settings.deviceType).written();
     case PlanDownloadColumn:
         return DownloadText(row);
     case PlanCheckColumn:
@@ -89,7 +89,7 @@ QString CaptionOf(protocol::DeviceType type, const SettingsColumn& column)
         if (caption.type == type && caption.field == column.text)
             return caption.caption;
     if (column.text == &DeviceSettings::edtGroupIP)
-        return GroupCaption(type).chopped(1);
+        return GroupCaption(type).written().chopped(1);
     return column.caption;
 }
 
@@ -107,7 +107,7 @@ QStringList TypeComment(protocol::DeviceType type)
     }
     if (uses.isEmpty())
         uses << QStringLiteral("只用各类型共有的列");
-    return { QStringLiteral("# %1：%2").arg(DeviceTypeName(type), uses.join(QStringLiteral("，"))) };
+    return { QStringLiteral("# %1：%2").arg(DeviceTypeName(type).written(), uses.join(QStringLiteral("，"))) };
 }
 
 } // namespace

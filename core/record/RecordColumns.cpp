@@ -39,7 +39,7 @@ QStringList DeviceColumns()
 
 QStringList DeviceTexts(const DeviceSettings& settings)
 {
-    QStringList texts { DeviceTypeName(settings.deviceType) };
+    QStringList texts { DeviceTypeName(settings.deviceType).written() };
     for (const SettingsColumn& column : SettingsColumns())
         texts << settings.*column.text;
     return texts;

@@ -156,7 +156,7 @@ TEST_P(SameBytes, ThePlanSendsWhatTheDevicePageSendsForTheSameTexts)
 
     // Every text of the row is the device page's: the plan names the type alone.
     showPlanPage();
-    importPlan(QByteArrayLiteral("设备类型\r\n") + core::DeviceTypeName(GetParam().type).toUtf8() + "\r\n");
+    importPlan(QByteArrayLiteral("设备类型\r\n") + core::DeviceTypeName(GetParam().type).written().toUtf8() + "\r\n");
     pressDownloadRow();
     EXPECT_EQ(onlyDatagram(), fromThePage);
 }

@@ -295,7 +295,7 @@ TEST_F(PlanPage, TypeNamesAreTheTypeListsItems)
     auto* list = control<QComboBox>("cmbType");
     ASSERT_EQ(list->count(), 13);
     for (int item = 0; item < list->count(); ++item)
-        EXPECT_EQ(core::DeviceTypeName(protocol::DeviceTypeOfListIndex(item)), list->itemText(item)) << item;
+        EXPECT_EQ(core::DeviceTypeName(protocol::DeviceTypeOfListIndex(item)).shown(), list->itemText(item)) << item;
 }
 
 // --- Editing ---

@@ -39,7 +39,7 @@ std::optional<core::FieldFault> firstFault(const core::DeviceSettings& settings)
 
 std::string messageOf(const std::optional<core::FieldFault>& fault)
 {
-    return fault ? fault->message.toStdString() : "<none>";
+    return fault ? fault->message.written().toStdString() : "<none>";
 }
 
 // --- A part outside 0 to 255, which the command would carry cut to its low 8 bits ---
