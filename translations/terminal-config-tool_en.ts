@@ -9,6 +9,29 @@
     </message>
 </context>
 <context>
+    <name>CsvReader</name>
+    <message>
+        <source>文件是 UTF-16（Unicode 文本）编码，请另存为 CSV（逗号分隔）</source>
+        <translation>The file is in UTF-16 (Unicode Text): save it as CSV (Comma delimited)</translation>
+    </message>
+    <message>
+        <source>文件标明是 UTF-8 编码，其中却有不是 UTF-8 的字节</source>
+        <translation>The file is marked as UTF-8 but holds bytes that are not UTF-8</translation>
+    </message>
+    <message>
+        <source>文件既不是 UTF-8 也不是 GBK 编码</source>
+        <translation>The file is neither UTF-8 nor GBK</translation>
+    </message>
+    <message>
+        <source>引号没有闭合</source>
+        <translation>A quote is not closed</translation>
+    </message>
+    <message>
+        <source>文件中没有表头</source>
+        <translation>The file has no header line</translation>
+    </message>
+</context>
+<context>
     <name>DeviceTypeNames</name>
     <message>
         <source>普通终端</source>
@@ -136,6 +159,17 @@
     <message>
         <source>不合规则的非法的线路组播IP</source>
         <translation>Invalid line multicast IP</translation>
+    </message>
+</context>
+<context>
+    <name>FileOpening</name>
+    <message>
+        <source>%1 不是普通文件</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 读回的内容与写入的不同</source>
+        <translation>%1 read back differs from what was written</translation>
     </message>
 </context>
 <context>
