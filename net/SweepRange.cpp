@@ -5,18 +5,18 @@
 namespace net
 {
 
-std::variant<SweepRange, std::string> ParseSweepRange(std::string_view first, std::string_view last)
+std::variant<SweepRange, SweepRangeFault> ParseSweepRange(std::string_view first, std::string_view last)
 {
     const auto from = parseDottedQuad(first);
     if (!from)
-        return std::string("起始IP不是有效的地址");
+        return SweepRangeFault::StartNoAddress;
     const auto to = parseDottedQuad(last);
     if (!to)
-        return std::string("结束IP不是有效的地址");
+        return SweepRangeFault::EndNoAddress;
     if (*from > *to)
-        return std::string("起始IP在结束IP之后");
+        return SweepRangeFault::StartAfterEnd;
     if (std::uint64_t { *to } - *from + 1 > MaxSweepAddresses)
-        return std::string("查找范围超过 4096 个地址");
+        return SweepRangeFault::OverTheLimit;
     return SweepRange { *from, *to };
 }
 

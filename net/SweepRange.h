@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -22,9 +21,17 @@ struct SweepRange {
 // A /20: as many as a site's subnet holds, and a sweep of it still ends within a minute.
 inline constexpr std::uint32_t MaxSweepAddresses = 4096;
 
+// Why two texts are no range to sweep; the window words it.
+enum class SweepRangeFault {
+    StartNoAddress,
+    EndNoAddress,
+    StartAfterEnd,
+    OverTheLimit, // more than MaxSweepAddresses
+};
+
 // The range from the texts of 起始IP and 结束IP, each four dotted numbers 0 to 255 and nothing else, or why it
-// cannot be swept, as the operator reads it (UTF-8).
-std::variant<SweepRange, std::string> ParseSweepRange(std::string_view first, std::string_view last);
+// cannot be swept; the start is looked at first.
+std::variant<SweepRange, SweepRangeFault> ParseSweepRange(std::string_view first, std::string_view last);
 
 // .1 to .254 of the /24 that holds address.
 SweepRange DefaultSweepRange(Ipv4Address address);

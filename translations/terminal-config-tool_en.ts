@@ -9,6 +9,29 @@
     </message>
 </context>
 <context>
+    <name>CsvReader</name>
+    <message>
+        <source>文件是 UTF-16（Unicode 文本）编码，请另存为 CSV（逗号分隔）</source>
+        <translation>The file is in UTF-16 (Unicode Text): save it as CSV (Comma delimited)</translation>
+    </message>
+    <message>
+        <source>文件标明是 UTF-8 编码，其中却有不是 UTF-8 的字节</source>
+        <translation>The file is marked as UTF-8 but holds bytes that are not UTF-8</translation>
+    </message>
+    <message>
+        <source>文件既不是 UTF-8 也不是 GBK 编码</source>
+        <translation>The file is neither UTF-8 nor GBK</translation>
+    </message>
+    <message>
+        <source>引号没有闭合</source>
+        <translation>A quote is not closed</translation>
+    </message>
+    <message>
+        <source>文件中没有表头</source>
+        <translation>The file has no header line</translation>
+    </message>
+</context>
+<context>
     <name>DeviceTypeNames</name>
     <message>
         <source>普通终端</source>
@@ -139,6 +162,17 @@
     </message>
 </context>
 <context>
+    <name>FileOpening</name>
+    <message>
+        <source>%1 不是普通文件</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>%1 读回的内容与写入的不同</source>
+        <translation>%1 read back differs from what was written</translation>
+    </message>
+</context>
+<context>
     <name>FindDevicesPage</name>
     <message>
         <source>起始IP</source>
@@ -162,11 +196,115 @@
     </message>
     <message>
         <source>找到 0 台设备</source>
-        <translation>0 devices found</translation>
+        <translation>Devices found: 0</translation>
     </message>
     <message>
         <source>本机没有与查找范围同网段的地址，查找经网关进行，找到的设备没有 MAC</source>
         <translation>This PC has no address in the search range&apos;s subnet: the search goes through the gateway and finds no MACs</translation>
+    </message>
+    <message>
+        <source>起始IP不是有效的地址</source>
+        <translation>Start IP is not a valid address</translation>
+    </message>
+    <message>
+        <source>结束IP不是有效的地址</source>
+        <translation>End IP is not a valid address</translation>
+    </message>
+    <message>
+        <source>起始IP在结束IP之后</source>
+        <translation>Start IP comes after End IP</translation>
+    </message>
+    <message>
+        <source>查找范围超过 %1 个地址</source>
+        <translation>The search range holds more than %1 addresses</translation>
+    </message>
+    <message>
+        <source>查找未完成：%1</source>
+        <translation>The search did not finish: %1</translation>
+    </message>
+    <message>
+        <source>导出列表失败：%1</source>
+        <translation>Could not export the list: %1</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>找到 %1 台设备</source>
+        <translation>Devices found: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FoundModel</name>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>MAC</source>
+        <translation>MAC</translation>
+    </message>
+    <message>
+        <source>厂商</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>应答时间</source>
+        <translation>Reply time</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>仅ARP</source>
+        <translation>ARP only</translation>
+    </message>
+</context>
+<context>
+    <name>FoundStatus</name>
+    <message>
+        <source>本机</source>
+        <translation>This PC</translation>
+    </message>
+    <message>
+        <source>出厂地址</source>
+        <translation>Factory address</translation>
+    </message>
+    <message>
+        <source>本次已配置</source>
+        <translation>Configured this session</translation>
+    </message>
+    <message>
+        <source>清单第 %1 行</source>
+        <translation>Plan row %1</translation>
+    </message>
+    <message>
+        <source>与清单不符（应为 %1）</source>
+        <translation>Differs from plan (expected %1)</translation>
+    </message>
+    <message>
+        <source>MAC 有变化</source>
+        <translation>MAC changed</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
+    <name>ListExport</name>
+    <message>
+        <source>正在导出成文件……</source>
+        <translation>Exporting to file…</translation>
+    </message>
+</context>
+<context>
+    <name>MakerTable</name>
+    <message>
+        <source>本地管理地址</source>
+        <translation>Locally administered</translation>
     </message>
 </context>
 <context>

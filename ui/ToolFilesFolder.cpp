@@ -13,6 +13,12 @@ QString ToolFilesFolder(const QString& executablePath)
     return KeepsFilesInUserData ? UserDataFolder() : ExecutableFolder(executablePath);
 }
 
+QString ToolFileAsNamed(const QString& path)
+{
+    const QFileInfo file(path);
+    return KeepsFilesInUserData ? QDir::toNativeSeparators(file.absoluteFilePath()) : file.fileName();
+}
+
 QString ExecutableFolder(const QString& executablePath)
 {
     return QDir::toNativeSeparators(QFileInfo(executablePath).absolutePath() + QLatin1Char('/'));

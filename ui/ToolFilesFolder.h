@@ -10,6 +10,10 @@ namespace gui
 // the user's data folder.
 QString ToolFilesFolder(const QString& executablePath);
 
+// One of the tool's files (its path) as a message names it: beside the program, where the operator put the tool,
+// by its name alone, "IPSet.Ini"; in the user's data folder, which nobody finds by looking, by its full path.
+QString ToolFileAsNamed(const QString& path);
+
 // The two places the build chooses between.
 QString ExecutableFolder(const QString& executablePath);
 // $XDG_DATA_HOME/terminal-config-tool/, by default ~/.local/share/terminal-config-tool/; made when missing.

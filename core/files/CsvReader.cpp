@@ -2,6 +2,7 @@
 
 #include "core/text/GbkText.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringView>
 
@@ -36,18 +37,20 @@ std::optional<QString> TryFromUtf8(QByteArrayView bytes)
 std::variant<QString, CsvFailure> DecodeFile(const QByteArray& bytes)
 {
     if (bytes.startsWith(Utf16LittleEndianMark) || bytes.startsWith(Utf16BigEndianMark))
-        return CsvFailure { 0, QStringLiteral("文件是 UTF-16（Unicode 文本）编码，请另存为 CSV（逗号分隔）") };
+        return CsvFailure { 0,
+            QCoreApplication::translate("CsvReader", "文件是 UTF-16（Unicode 文本）编码，请另存为 CSV（逗号分隔）") };
     if (bytes.startsWith(Utf8Mark)) {
         if (std::optional<QString> text = TryFromUtf8(QByteArrayView(bytes).sliced(Utf8Mark.size())))
             return *std::move(text);
-        return CsvFailure { 0, QStringLiteral("文件标明是 UTF-8 编码，其中却有不是 UTF-8 的字节") };
+        return CsvFailure { 0,
+            QCoreApplication::translate("CsvReader", "文件标明是 UTF-8 编码，其中却有不是 UTF-8 的字节") };
     }
     if (std::optional<QString> text = TryFromUtf8(bytes))
         return *std::move(text);
     // GBK's trail bytes are never a comma, a quote or a line break, so the decoded text splits as the bytes do.
     if (std::optional<QString> text = TryFromGbk(bytes))
         return *std::move(text);
-    return CsvFailure { 0, QStringLiteral("文件既不是 UTF-8 也不是 GBK 编码") };
+    return CsvFailure { 0, QCoreApplication::translate("CsvReader", "文件既不是 UTF-8 也不是 GBK 编码") };
 }
 
 bool IsLineBreak(QChar c)
@@ -86,7 +89,7 @@ public:
                 const int fieldLine = m_line;
                 std::optional<QString> field = readField();
                 if (!field)
-                    return CsvFailure { fieldLine, QStringLiteral("引号没有闭合") };
+                    return CsvFailure { fieldLine, QCoreApplication::translate("CsvReader", "引号没有闭合") };
                 record.fields << *std::move(field);
             } while (skip(QLatin1Char(',')));
             skipLineBreak();
@@ -176,7 +179,7 @@ std::variant<CsvTable, CsvFailure> ReadCsv(const QByteArray& bytes, std::size_t 
         return std::move(*failure);
     auto& records = std::get<std::vector<CsvRecord>>(split);
     if (records.empty())
-        return CsvFailure { 0, QStringLiteral("文件中没有表头") };
+        return CsvFailure { 0, QCoreApplication::translate("CsvReader", "文件中没有表头") };
     CsvTable table { std::move(records.front().fields), {}, splitter.cut() };
     records.erase(records.begin());
     table.records = std::move(records);

@@ -28,7 +28,8 @@ struct CsvTable {
     bool cut = false;
 };
 
-// Why a file cannot be read, as a short phrase for the operator, and the line at fault (0 where none is).
+// Why a file cannot be read, as a short phrase for the operator in the window's language, and the line at fault
+// (0 where none is).
 struct CsvFailure {
     int line = 0;
     QString reason;

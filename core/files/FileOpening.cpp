@@ -1,5 +1,6 @@
 #include "core/files/FileOpening.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace core
@@ -14,12 +15,12 @@ QString FailureOf(const OpenedFile& opened, const QString& path)
 
 QString NotARegularFile(const QString& path)
 {
-    return QStringLiteral("%1 不是普通文件").arg(QFileInfo(path).fileName());
+    return QCoreApplication::translate("FileOpening", "%1 不是普通文件").arg(QFileInfo(path).fileName());
 }
 
 QString NotAsWritten(const QString& path)
 {
-    return QStringLiteral("%1 读回的内容与写入的不同").arg(QFileInfo(path).fileName());
+    return QCoreApplication::translate("FileOpening", "%1 读回的内容与写入的不同").arg(QFileInfo(path).fileName());
 }
 
 } // namespace core

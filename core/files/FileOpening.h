@@ -45,11 +45,12 @@ OpenedFile OpenRegularFile(const QString& path, FileUse use, FileCreation creati
 // The system's words for a failed opening, or NotARegularFile.
 QString FailureOf(const OpenedFile& opened, const QString& path);
 
-// The reason given for a name that holds something else than a regular file; it names the file, since the name
-// may be another than the one the operator knows (the lock's beside IPSet.Ini).
+// The reason given for a name that holds something else than a regular file, in the window's language as the
+// system's reasons are; it names the file, since the name may be another than the one the operator knows (the
+// lock's beside IPSet.Ini).
 QString NotARegularFile(const QString& path);
 
-// The reason given when a file read back does not hold the bytes just written to it.
+// The reason given, in the window's language, when a file read back does not hold the bytes just written to it.
 QString NotAsWritten(const QString& path);
 
 enum class FileKind {

@@ -32,17 +32,17 @@ const unsigned char* BlockName(std::span<const Prefix> prefixes, std::span<const
 
 } // namespace
 
-QString MakerName(const MakerTable& table, const std::array<std::uint8_t, 6>& mac)
+Text MakerName(const MakerTable& table, const std::array<std::uint8_t, 6>& mac)
 {
     if ((mac[0] & LocallyAdministeredBit) != 0)
-        return QStringLiteral("本地管理地址");
+        return Text::translate("MakerTable", "本地管理地址");
     const std::uint64_t address = AddressBits(mac);
     const unsigned char* name = BlockName(table.smallPrefixes, table.smallNames, table.names, address, 36);
     if (name == nullptr)
         name = BlockName(table.mediumPrefixes, table.mediumNames, table.names, address, 28);
     if (name == nullptr)
         name = BlockName(table.largePrefixes, table.largeNames, table.names, address, 24);
-    return name == nullptr ? QString() : QString::fromUtf8(reinterpret_cast<const char*>(name));
+    return name == nullptr ? Text() : Text::plain(QString::fromUtf8(reinterpret_cast<const char*>(name)));
 }
 
 } // namespace core

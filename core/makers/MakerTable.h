@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "core/text/Text.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +27,7 @@ struct MakerTable {
 
 // The maker of the card with address mac: the owner of the smallest block that holds it, since the IEEE's
 // registration authority owns the large blocks it hands out in smaller ones. "本地管理地址" for an address with
-// the locally administered bit set; empty for one in no block.
-QString MakerName(const MakerTable& table, const std::array<std::uint8_t, 6>& mac);
+// the locally administered bit set, shown in the window's language; empty for one in no block.
+Text MakerName(const MakerTable& table, const std::array<std::uint8_t, 6>& mac);
 
 } // namespace core

@@ -14,10 +14,20 @@ namespace
 using net::LocalIpv4Address;
 using rows::PrintTo;
 
-std::string rangeText(const std::variant<net::SweepRange, std::string>& parsed)
+std::string rangeText(const std::variant<net::SweepRange, net::SweepRangeFault>& parsed)
 {
-    if (const auto* refusal = std::get_if<std::string>(&parsed))
-        return *refusal;
+    if (const auto* fault = std::get_if<net::SweepRangeFault>(&parsed)) {
+        switch (*fault) {
+        case net::SweepRangeFault::StartNoAddress:
+            return "start no address";
+        case net::SweepRangeFault::EndNoAddress:
+            return "end no address";
+        case net::SweepRangeFault::StartAfterEnd:
+            return "start after end";
+        case net::SweepRangeFault::OverTheLimit:
+            return "over the limit";
+        }
+    }
     const auto& range = std::get<net::SweepRange>(parsed);
     return net::dottedText(range.first) + " - " + net::dottedText(range.last);
 }
@@ -45,19 +55,19 @@ INSTANTIATE_TEST_SUITE_P(Texts, SweepRangeParse,
         ParseCase { "ComparedAsNumbers", "192.168.1.9", "192.168.1.10", "192.168.1.9 - 192.168.1.10" },
         ParseCase { "AcrossOctets", "192.168.1.250", "192.168.2.5", "192.168.1.250 - 192.168.2.5" },
         ParseCase { "ExactlyTheLimit", "10.0.0.0", "10.0.15.255", "10.0.0.0 - 10.0.15.255" },
-        ParseCase { "OneOverTheLimit", "10.0.0.0", "10.0.16.0", "查找范围超过 4096 个地址" },
-        ParseCase { "EveryAddress", "0.0.0.0", "255.255.255.255", "查找范围超过 4096 个地址" },
-        ParseCase { "StartAfterEnd", "192.168.1.20", "192.168.1.10", "起始IP在结束IP之后" },
-        ParseCase { "StartAfterEndInAnEarlierOctet", "192.168.2.1", "192.168.1.255", "起始IP在结束IP之后" },
-        ParseCase { "StartEmpty", "", "192.168.1.254", "起始IP不是有效的地址" },
-        ParseCase { "StartThreeParts", "192.168.1", "192.168.1.254", "起始IP不是有效的地址" },
-        ParseCase { "StartPartOver255", "192.168.1.256", "192.168.1.254", "起始IP不是有效的地址" },
-        ParseCase { "StartWithSpace", " 192.168.1.1", "192.168.1.254", "起始IP不是有效的地址" },
-        ParseCase { "StartFiveParts", "192.168.1.1.1", "192.168.1.254", "起始IP不是有效的地址" },
-        ParseCase { "StartName", "localhost", "192.168.1.254", "起始IP不是有效的地址" },
-        ParseCase { "BothInvalidNamesTheStart", "x", "y", "起始IP不是有效的地址" },
-        ParseCase { "EndTrailingDot", "192.168.1.1", "192.168.1.254.", "结束IP不是有效的地址" },
-        ParseCase { "EndNegative", "192.168.1.1", "192.168.1.-1", "结束IP不是有效的地址" }),
+        ParseCase { "OneOverTheLimit", "10.0.0.0", "10.0.16.0", "over the limit" },
+        ParseCase { "EveryAddress", "0.0.0.0", "255.255.255.255", "over the limit" },
+        ParseCase { "StartAfterEnd", "192.168.1.20", "192.168.1.10", "start after end" },
+        ParseCase { "StartAfterEndInAnEarlierOctet", "192.168.2.1", "192.168.1.255", "start after end" },
+        ParseCase { "StartEmpty", "", "192.168.1.254", "start no address" },
+        ParseCase { "StartThreeParts", "192.168.1", "192.168.1.254", "start no address" },
+        ParseCase { "StartPartOver255", "192.168.1.256", "192.168.1.254", "start no address" },
+        ParseCase { "StartWithSpace", " 192.168.1.1", "192.168.1.254", "start no address" },
+        ParseCase { "StartFiveParts", "192.168.1.1.1", "192.168.1.254", "start no address" },
+        ParseCase { "StartName", "localhost", "192.168.1.254", "start no address" },
+        ParseCase { "BothInvalidNamesTheStart", "x", "y", "start no address" },
+        ParseCase { "EndTrailingDot", "192.168.1.1", "192.168.1.254.", "end no address" },
+        ParseCase { "EndNegative", "192.168.1.1", "192.168.1.-1", "end no address" }),
     rows::rowName);
 
 TEST(DefaultSweepRange, IsOneToTwoHundredFiftyFourOfTheAddresss24)

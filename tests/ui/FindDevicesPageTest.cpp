@@ -2,12 +2,15 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/RowNames.h"
 #include "tests/ui/FindPageFixture.h"
+#include "ui/Translators.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTranslator>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -295,6 +298,40 @@ TEST_F(FindDevices, ExportThatCannotBeWrittenSaysWhy)
     click("btnExportList");
     ASSERT_EQ(dialogs.notices().size(), 1);
     EXPECT_TRUE(dialogs.notices()[0].startsWith(QStringLiteral("导出列表失败：")))
+        << dialogs.notices()[0].toStdString();
+}
+
+// The table speaks the window's language; the export is written in Chinese, as the tool's other files.
+TEST_F(FindDevices, InEnglishShowsEnglishAndExportsTheListInChinese)
+{
+    const std::vector<std::unique_ptr<QTranslator>> translators = gui::InstallTranslators(gui::Language::English);
+    findSomeBoxes();
+    found(address(192, 168, 1, 21), std::nullopt, net::MacAddress { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x22 });
+    QStringList captions;
+    for (int column = 0; column < gui::FoundModel::ColumnCount; ++column)
+        captions << foundView()->model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(captions.join(QStringLiteral(" | ")).toStdString(), "IP address | MAC | Maker | Reply time | Status");
+    EXPECT_EQ(foundLines(),
+        "192.168.1.3 | 02-00-00-00-00-03 | Locally administered | ms | \n"
+        "192.168.1.10 |  |  |  | This PC\n"
+        "192.168.1.21 | 02-1A-2B-3C-4D-22 | Locally administered | ARP only | MAC changed\n"
+        "192.168.1.100 | 02-00-00-00-00-64 | Locally administered | ms | \n"
+        "192.168.1.200 | F4-BD-9E-01-02-03 | Cisco Systems, Inc | ms | Factory address");
+    EXPECT_EQ(control<QLabel>("LbFound")->text(), QStringLiteral("Devices found: 4"));
+
+    const QString path = exeDir.filePath(QStringLiteral("设备.csv"));
+    dialogs.saveAnswers.push_back(path);
+    click("btnExportList");
+    const QString text = QString::fromUtf8(QByteArray::fromStdString(readBytes(path)));
+    EXPECT_TRUE(text.contains(QStringLiteral("序号,IP地址,MAC,厂商,应答时间,状态,查找时间\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(",192.168.1.10,,,,本机,"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(",02-1A-2B-3C-4D-22,本地管理地址,仅ARP,MAC 有变化,")))
+        << text.toStdString();
+
+    dialogs.saveAnswers.push_back(exeDir.filePath(QStringLiteral("无此文件夹/设备.csv")));
+    click("btnExportList");
+    ASSERT_EQ(dialogs.notices().size(), 1);
+    EXPECT_TRUE(dialogs.notices()[0].startsWith(QStringLiteral("Could not export the list: ")))
         << dialogs.notices()[0].toStdString();
 }
 

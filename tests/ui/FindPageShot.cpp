@@ -1,17 +1,23 @@
 #include "tests/support/PlannedSiteWindow.h"
 #include "tests/support/WindowPicture.h"
+#include "ui/Language.h"
 #include "ui/PageIndex.h"
+#include "ui/Translators.h"
 #include "ui/find/FindDevicesPage.h"
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 // Saves a picture of the real window's find-devices page after a sweep of a small site's /24: the findings are
 // handed to the page as the sweep reports them, so nothing leaves the machine.
-// Usage: find_page_shot output.png
+// Usage: find_page_shot [--lang en] output.png
 namespace
 {
 
@@ -65,11 +71,13 @@ int main(int argc, char* argv[])
 {
     using namespace std::chrono_literals;
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: find_page_shot output.png\n");
+    if (argc != 2 && !(argc == 4 && std::strcmp(argv[1], "--lang") == 0)) {
+        std::fprintf(stderr, "usage: find_page_shot [--lang en] output.png\n");
         return 2;
     }
+    const std::vector<std::unique_ptr<QTranslator>> translators
+        = gui::InstallTranslators(gui::ChooseLanguage(QApplication::arguments(), QLocale::c()));
     FindPageShot shot;
     // Once the first paint is done.
-    return SaveWindowPicture(shot.form(), argv[1], 1000ms);
+    return SaveWindowPicture(shot.form(), argv[argc - 1], 1000ms);
 }

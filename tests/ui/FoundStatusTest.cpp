@@ -62,7 +62,7 @@ TEST_P(FoundStatus, JoinsWhatTheToolKnowsOfTheBox)
     gui::ConfiguredBoxes configured;
     if (GetParam().configured)
         configured[Box] = addressOf("192.168.1.50");
-    EXPECT_EQ(gui::PlanIdentities(plan).status(device, configured), QString::fromUtf8(GetParam().status));
+    EXPECT_EQ(gui::PlanIdentities(plan).status(device, configured).written(), QString::fromUtf8(GetParam().status));
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, FoundStatus,

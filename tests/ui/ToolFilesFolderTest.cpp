@@ -30,4 +30,20 @@ TEST(ToolFilesFolder, IsBesideTheProgramOrInTheUserDataFolderAsTheBuildSays)
     }
 }
 
+// The messages of the server page name IPSet.Ini so.
+TEST(ToolFilesFolder, MessagesNameAFileInTheUserDataFolderByItsPath)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))));
+    const QString ini = gui::ToolFilesFolder(root.filePath(QStringLiteral("安装/terminal-config-tool.exe")))
+        + QStringLiteral("IPSet.Ini");
+
+    if (gui::KeepsFilesInUserData)
+        EXPECT_EQ(gui::ToolFileAsNamed(ini),
+            QDir::toNativeSeparators(root.path() + QStringLiteral("/data/terminal-config-tool/IPSet.Ini")));
+    else
+        EXPECT_EQ(gui::ToolFileAsNamed(ini), QStringLiteral("IPSet.Ini"));
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "ui/LocalInterfaces.h"
 #include "ui/find/ui_FindDevicesPage.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -45,6 +46,21 @@ std::optional<net::Ipv4Address> RangeBase(const QString& currentIp, const std::v
     if (up == local.cend())
         return std::nullopt;
     return up->address;
+}
+
+QString RangeFaultText(net::SweepRangeFault fault)
+{
+    switch (fault) {
+    case net::SweepRangeFault::StartNoAddress:
+        return QCoreApplication::translate("FindDevicesPage", "起始IP不是有效的地址");
+    case net::SweepRangeFault::EndNoAddress:
+        return QCoreApplication::translate("FindDevicesPage", "结束IP不是有效的地址");
+    case net::SweepRangeFault::StartAfterEnd:
+        return QCoreApplication::translate("FindDevicesPage", "起始IP在结束IP之后");
+    case net::SweepRangeFault::OverTheLimit:
+        break;
+    }
+    return QCoreApplication::translate("FindDevicesPage", "查找范围超过 %1 个地址").arg(net::MaxSweepAddresses);
 }
 
 } // namespace
@@ -135,10 +151,10 @@ void FindDevicesPage::btnFindClick()
 // A range that is not one is refused before anything is sent.
 void FindDevicesPage::startSweep()
 {
-    const std::variant<net::SweepRange, std::string> range = net::ParseSweepRange(
+    const std::variant<net::SweepRange, net::SweepRangeFault> range = net::ParseSweepRange(
         ui->edtStartIP->text().trimmed().toStdString(), ui->edtEndIP->text().trimmed().toStdString());
-    if (const auto* refusal = std::get_if<std::string>(&range)) {
-        m_context.dialogs.notice(QString::fromStdString(*refusal));
+    if (const auto* fault = std::get_if<net::SweepRangeFault>(&range)) {
+        m_context.dialogs.notice(RangeFaultText(*fault));
         return;
     }
     const std::vector<net::LocalIpv4Address> local = m_context.localInterfaces.ipv4Addresses();
@@ -182,7 +198,8 @@ void FindDevicesPage::sweepFinished(const std::string& reason)
 {
     sweepEnded();
     if (!reason.empty())
-        m_context.dialogs.notice(QStringLiteral("查找未完成：") + QString::fromStdString(reason));
+        m_context.dialogs.notice(
+            QCoreApplication::translate("FindDevicesPage", "查找未完成：%1").arg(QString::fromStdString(reason)));
 }
 
 void FindDevicesPage::sweepEnded()
@@ -199,7 +216,8 @@ void FindDevicesPage::btnExportListClick()
     try {
         core::WriteCsvFile(path, FoundList(devicesInViewOrder()));
     } catch (const std::runtime_error& error) {
-        m_context.dialogs.notice(QStringLiteral("导出列表失败：") + QString::fromUtf8(error.what()));
+        m_context.dialogs.notice(
+            QCoreApplication::translate("FindDevicesPage", "导出列表失败：%1").arg(QString::fromUtf8(error.what())));
     }
 }
 
@@ -243,7 +261,8 @@ void FindDevicesPage::updateRangeHint()
 
 void FindDevicesPage::updateButtons()
 {
-    ui->btnFind->setText(running() ? QStringLiteral("停止") : QStringLiteral("开始查找"));
+    ui->btnFind->setText(running() ? QCoreApplication::translate("FindDevicesPage", "停止")
+                                   : QCoreApplication::translate("FindDevicesPage", "开始查找"));
     ui->btnFind->setEnabled(running() || !m_planRunning);
     ui->edtStartIP->setEnabled(!running());
     ui->edtEndIP->setEnabled(!running());
@@ -253,7 +272,7 @@ void FindDevicesPage::updateButtons()
 void FindDevicesPage::updateStatuses()
 {
     m_identities = PlanIdentities(m_planRows());
-    std::vector<QString> statuses;
+    std::vector<core::Text> statuses;
     statuses.reserve(m_model.rows().size());
     for (const FoundDevice& device : m_model.rows())
         statuses.push_back(m_identities.status(device, m_context.downloads.configuredBoxes()));
@@ -264,7 +283,7 @@ void FindDevicesPage::updateLbFound()
 {
     const auto boxes = std::count_if(
         m_model.rows().cbegin(), m_model.rows().cend(), [](const FoundDevice& device) { return !device.ownAddress; });
-    ui->LbFound->setText(QStringLiteral("找到 %1 台设备").arg(boxes));
+    ui->LbFound->setText(QCoreApplication::translate("FindDevicesPage", "找到 %1 台设备").arg(boxes));
 }
 
 std::vector<const FoundDevice*> FindDevicesPage::selectedDevices() const

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/text/Text.h"
 #include "net/Ipv4Address.h"
 #include "net/MacAddress.h"
 
 #include <QDateTime>
-#include <QString>
 
 #include <chrono>
 #include <optional>
@@ -17,13 +17,13 @@ struct FoundDevice {
     net::Ipv4Address address = 0;
     // Nothing for a box reached through a gateway, and for the PC's own address.
     std::optional<net::MacAddress> mac;
-    QString maker;
+    core::Text maker;
     // Nothing for a box that answered ARP only.
     std::optional<std::chrono::milliseconds> roundTrip;
     bool ownAddress = false;
     // Another MAC answered at this address before, in this sweep or an earlier one of this window.
     bool macChanged = false;
-    QString status;
+    core::Text status;
     QDateTime foundAt;
 };
 

@@ -10,10 +10,12 @@ namespace gui
 namespace
 {
 
-QStringList Columns()
+// Shown in the header and written in the list's export.
+std::vector<core::Text> Columns()
 {
-    return { QStringLiteral("IP地址"), QStringLiteral("MAC"), QStringLiteral("厂商"), QStringLiteral("应答时间"),
-        QStringLiteral("状态") };
+    return { core::Text::translate("FoundModel", "IP地址"), core::Text::translate("FoundModel", "MAC"),
+        core::Text::translate("FoundModel", "厂商"), core::Text::translate("FoundModel", "应答时间"),
+        core::Text::translate("FoundModel", "状态") };
 }
 
 QVariant SortKey(const FoundDevice& device, int column)
@@ -28,25 +30,26 @@ QVariant SortKey(const FoundDevice& device, int column)
         return device.roundTrip ? static_cast<qlonglong>(device.roundTrip->count())
                                 : std::numeric_limits<qlonglong>::max();
     default:
-        return FoundCellText(device, column);
+        return FoundCellText(device, column).shown();
     }
 }
 
 } // namespace
 
-QString FoundCellText(const FoundDevice& device, int column)
+core::Text FoundCellText(const FoundDevice& device, int column)
 {
     switch (column) {
     case FoundModel::IpColumn:
-        return DottedText(device.address);
+        return core::Text::plain(DottedText(device.address));
     case FoundModel::MacColumn:
-        return MacOf(device.mac);
+        return core::Text::plain(MacOf(device.mac));
     case FoundModel::MakerColumn:
         return device.maker;
     case FoundModel::RoundTripColumn:
         if (device.ownAddress)
             return {};
-        return device.roundTrip ? QStringLiteral("%1 ms").arg(device.roundTrip->count()) : QStringLiteral("仅ARP");
+        return device.roundTrip ? core::Text::plain(QStringLiteral("%1 ms").arg(device.roundTrip->count()))
+                                : core::Text::translate("FoundModel", "仅ARP");
     case FoundModel::StatusColumn:
         return device.status;
     default:
@@ -70,10 +73,10 @@ QVariant FoundModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return FoundCellText(row(index.row()), index.column());
+        return FoundCellText(row(index.row()), index.column()).shown();
     case Qt::ToolTipRole:
         if (index.column() == StatusColumn || index.column() == MakerColumn)
-            return FoundCellText(row(index.row()), index.column());
+            return FoundCellText(row(index.row()), index.column()).shown();
         return {};
     case SortRole:
         return SortKey(row(index.row()), index.column());
@@ -86,7 +89,10 @@ QVariant FoundModel::headerData(int section, Qt::Orientation orientation, int ro
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return Columns().value(section);
+    const std::vector<core::Text> columns = Columns();
+    if (section < 0 || section >= static_cast<int>(columns.size()))
+        return {};
+    return columns[static_cast<std::size_t>(section)].shown();
 }
 
 void FoundModel::clear()
@@ -111,7 +117,7 @@ void FoundModel::add(const FoundDevice& device)
     endInsertRows();
 }
 
-void FoundModel::setStatuses(const std::vector<QString>& statuses)
+void FoundModel::setStatuses(const std::vector<core::Text>& statuses)
 {
     if (m_rows.empty())
         return;
@@ -122,13 +128,16 @@ void FoundModel::setStatuses(const std::vector<QString>& statuses)
 
 std::vector<QStringList> FoundList(const std::vector<const FoundDevice*>& devices)
 {
-    std::vector<QStringList> lines { QStringList { QStringLiteral("序号") } << Columns()
-                                                                            << QStringLiteral("查找时间") };
+    QStringList header { QStringLiteral("序号") };
+    for (const core::Text& column : Columns())
+        header << column.written();
+    header << QStringLiteral("查找时间");
+    std::vector<QStringList> lines { header };
     int number = 0;
     for (const FoundDevice* device : devices) {
         QStringList line { QString::number(++number) };
         for (int column = 0; column < FoundModel::ColumnCount; ++column)
-            line << FoundCellText(*device, column);
+            line << FoundCellText(*device, column).written();
         // In ms without the unit, so that a spreadsheet takes it as a number.
         if (device->roundTrip)
             line[FoundModel::RoundTripColumn + 1] = QString::number(device->roundTrip->count());

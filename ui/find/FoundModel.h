@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/Text.h"
 #include "ui/find/FoundDevice.h"
 
 #include <QAbstractTableModel>
@@ -32,7 +33,7 @@ public:
     // A new row, or the row of its address brought up to date.
     void add(const FoundDevice& device);
     // Every row's 状态 anew, in one change of the table.
-    void setStatuses(const std::vector<QString>& statuses);
+    void setStatuses(const std::vector<core::Text>& statuses);
     const std::vector<FoundDevice>& rows() const { return m_rows; }
     const FoundDevice& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
 
@@ -41,11 +42,12 @@ private:
     QHash<net::Ipv4Address, int> m_byAddress;
 };
 
-// A cell's text as the table shows it; a round trip in ms, "仅ARP" for a box that answered ARP only.
-QString FoundCellText(const FoundDevice& device, int column);
+// A cell's text, shown in the table and written in the list's export; a round trip in ms, "仅ARP" for a box that
+// answered ARP only.
+core::Text FoundCellText(const FoundDevice& device, int column);
 
-// The list as 导出列表 writes it: 序号, IP地址, MAC, 厂商, 应答时间, 状态 and 查找时间, then a line per box in the
-// order given.
+// The list as 导出列表 writes it, in Chinese whatever the window's language, as the tool's other files: 序号, IP地址,
+// MAC, 厂商, 应答时间, 状态 and 查找时间, then a line per box in the order given.
 std::vector<QStringList> FoundList(const std::vector<const FoundDevice*>& devices);
 
 } // namespace gui

@@ -5,8 +5,6 @@
 #include "core/plan/AddressKey.h"
 #include "ui/CheckTexts.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
 namespace gui
@@ -31,15 +29,15 @@ PlanIdentities::PlanIdentities(const std::vector<core::PlanRow>& rows)
     }
 }
 
-QString PlanIdentities::status(const FoundDevice& device, const ConfiguredBoxes& configured) const
+core::Text PlanIdentities::status(const FoundDevice& device, const ConfiguredBoxes& configured) const
 {
-    QStringList parts;
+    std::vector<core::Text> parts;
     if (device.ownAddress)
-        parts << QStringLiteral("本机");
+        parts.push_back(core::Text::translate("FoundStatus", "本机"));
     if (device.address == FactoryAddress)
-        parts << QStringLiteral("出厂地址");
+        parts.push_back(core::Text::translate("FoundStatus", "出厂地址"));
     if (device.mac && configured.contains(*device.mac))
-        parts << QStringLiteral("本次已配置");
+        parts.push_back(core::Text::translate("FoundStatus", "本次已配置"));
     const QString mac = MacOf(device.mac);
     std::vector<int> planRows = mac.isEmpty() ? std::vector<int> {} : m_byMac.value(mac);
     QStringList otherMacs;
@@ -52,12 +50,18 @@ QString PlanIdentities::status(const FoundDevice& device, const ConfiguredBoxes&
     std::sort(planRows.begin(), planRows.end());
     planRows.erase(std::unique(planRows.begin(), planRows.end()), planRows.end());
     for (const int number : planRows)
-        parts << QStringLiteral("清单第 %1 行").arg(number);
+        parts.push_back(core::Text::translate("FoundStatus", "清单第 %1 行").arg(number));
     for (const QString& other : otherMacs)
-        parts << QStringLiteral("与清单不符（应为 %1）").arg(other);
+        parts.push_back(core::Text::translate("FoundStatus", "与清单不符（应为 %1）").arg(other));
     if (device.macChanged)
-        parts << QStringLiteral("MAC 有变化");
-    return parts.join(QStringLiteral("；"));
+        parts.push_back(core::Text::translate("FoundStatus", "MAC 有变化"));
+    core::Text joined;
+    for (const core::Text& part : parts) {
+        if (!joined.isEmpty())
+            joined += core::Text::translate("FoundStatus", "；");
+        joined += part;
+    }
+    return joined;
 }
 
 } // namespace gui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/plan/PlanRow.h"
+#include "core/text/Text.h"
 #include "ui/PendingDownload.h"
 #include "ui/find/FoundDevice.h"
 
@@ -20,10 +21,11 @@ public:
     PlanIdentities() = default;
     explicit PlanIdentities(const std::vector<core::PlanRow>& rows);
 
-    // What the tool knows of the box, as its 状态 shows it, several joined by "；": "本机", "出厂地址", "本次已配置",
-    // "清单第 %1 行" (the row names its MAC, or the row's new address is the box's and the row names no MAC),
-    // "与清单不符（应为 …）" (the row's new address is the box's, the row names another MAC) and "MAC 有变化".
-    QString status(const FoundDevice& device, const ConfiguredBoxes& configured) const;
+    // What the tool knows of the box, as its 状态 shows it and the list's export writes it, several joined by "；":
+    // "本机", "出厂地址", "本次已配置", "清单第 %1 行" (the row names its MAC, or the row's new address is the box's
+    // and the row names no MAC), "与清单不符（应为 …）" (the row's new address is the box's, the row names another MAC)
+    // and "MAC 有变化".
+    core::Text status(const FoundDevice& device, const ConfiguredBoxes& configured) const;
 
 private:
     struct Row {

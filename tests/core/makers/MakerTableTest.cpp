@@ -28,7 +28,7 @@ class FixtureLookup : public testing::TestWithParam<LookupCase>
 
 TEST_P(FixtureLookup, NamesTheOwnerOfTheSmallestBlockHoldingTheAddress)
 {
-    EXPECT_EQ(core::MakerName(FixtureMakers(), GetParam().mac), QString::fromUtf8(GetParam().maker));
+    EXPECT_EQ(core::MakerName(FixtureMakers(), GetParam().mac).written(), QString::fromUtf8(GetParam().maker));
 }
 
 INSTANTIATE_TEST_SUITE_P(Registries, FixtureLookup,
@@ -64,13 +64,13 @@ INSTANTIATE_TEST_SUITE_P(Registries, FixtureLookup,
 // The program's own table, from the registries of the build machine: blocks that have not changed for years.
 TEST(RegistryMakers, HoldsTheRegistriesOfEveryBlockSize)
 {
-    EXPECT_EQ(core::MakerName(core::RegistryMakers(), { 0xF4, 0xBD, 0x9E, 0x01, 0x02, 0x03 }),
+    EXPECT_EQ(core::MakerName(core::RegistryMakers(), { 0xF4, 0xBD, 0x9E, 0x01, 0x02, 0x03 }).written(),
         QStringLiteral("Cisco Systems, Inc"));
-    EXPECT_EQ(core::MakerName(core::RegistryMakers(), { 0x70, 0xB3, 0xD5, 0xF2, 0xF0, 0x00 }),
+    EXPECT_EQ(core::MakerName(core::RegistryMakers(), { 0x70, 0xB3, 0xD5, 0xF2, 0xF0, 0x00 }).written(),
         QStringLiteral("TELEPLATFORMS"));
-    EXPECT_EQ(core::MakerName(core::RegistryMakers(), { 0x00, 0x50, 0xC2, 0xED, 0xA0, 0x00 }),
+    EXPECT_EQ(core::MakerName(core::RegistryMakers(), { 0x00, 0x50, 0xC2, 0xED, 0xA0, 0x00 }).written(),
         QStringLiteral("Joint Stock Company \"Svyaz Inginiring M\""));
-    EXPECT_EQ(core::MakerName(core::RegistryMakers(), { 0x20, 0x85, 0x93, 0xB1, 0x23, 0x45 }),
+    EXPECT_EQ(core::MakerName(core::RegistryMakers(), { 0x20, 0x85, 0x93, 0xB1, 0x23, 0x45 }).written(),
         QStringLiteral("IOG Products LLC"));
     EXPECT_STRNE(core::MakerRegistryVersion, "");
 }
