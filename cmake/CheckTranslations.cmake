@@ -17,7 +17,7 @@ foreach(folder IN LISTS FOLDERS)
   list(APPEND folders "${ROOT}/${folder}")
 endforeach()
 # Locations in the copy are what say which file a text is in.
-execute_process(COMMAND "${LUPDATE}" -silent ${OPTIONS} -locations relative ${folders} -ts "${copy}"
+execute_process(COMMAND "${LUPDATE}" -silent ${OPTIONS} -I "${ROOT}" -locations relative ${folders} -ts "${copy}"
   RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "lupdate failed (${status}): ${errors}")
