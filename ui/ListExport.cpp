@@ -3,6 +3,7 @@
 #include "core/files/ExportFile.h"
 #include "ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <QTextBlock>
@@ -25,8 +26,6 @@ constexpr std::chrono::milliseconds Slice(5);
 // lines, and reading one costs about a microsecond.
 constexpr int BlocksBetweenChecks = 64;
 
-const QString ProgressText = QStringLiteral("正在导出成文件……");
-
 } // namespace
 
 // Only reading the list's blocks runs on the window's thread, in slices; the file converts, encodes and writes
@@ -34,7 +33,8 @@ const QString ProgressText = QStringLiteral("正在导出成文件……");
 void ExportList(const QTextDocument& list, const QString& path, Dialogs& dialogs)
 {
     core::ExportFile file(path);
-    const std::unique_ptr<Progress> progress = dialogs.startProgress(ProgressText, list.blockCount());
+    const std::unique_ptr<Progress> progress
+        = dialogs.startProgress(QCoreApplication::translate("ListExport", "正在导出成文件……"), list.blockCount());
     int done = 0;
     QElapsedTimer slice;
     // The window's events, once a slice is over; false once the operator has cancelled.
