@@ -749,7 +749,7 @@
     </message>
     <message>
         <source>%1 不是单个设备的地址，未核对</source>
-        <translation>%1 is not the address of a single device: not checked</translation>
+        <translation>Not checked: %1 is not one device&apos;s address</translation>
     </message>
     <message>
         <source>下载配置参数完成！</source>
@@ -888,7 +888,7 @@
     </message>
     <message>
         <source>点播服务器IP：</source>
-        <translation>On-demand server IP:</translation>
+        <translation>On-demand server:</translation>
     </message>
     <message>
         <source>寻呼服务器IP：</source>
@@ -896,7 +896,7 @@
     </message>
     <message>
         <source>从属功放设备编号：</source>
-        <translation>Linked amplifier number:</translation>
+        <translation>Amplifier number:</translation>
     </message>
     <message>
         <source>组播IP：</source>

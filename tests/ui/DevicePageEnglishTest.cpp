@@ -31,20 +31,34 @@ protected:
     const std::vector<std::unique_ptr<QTranslator>> translators;
 };
 
-TEST_F(DevicePageInEnglish, ACaptionAndItsFieldsFaultNameTheFieldAlikeAndTheCaptionFits)
+TEST_F(DevicePageInEnglish, ACaptionAndItsFieldsFaultNameTheFieldAlike)
 {
     chooseType(OneKeyAlarm);
     EXPECT_EQ(control<QLabel>("Lbl_GroupIP")->text(), QStringLiteral("Subnet mask:"));
     EXPECT_EQ(control<QLabel>("Lbl_YM")->text(), QStringLiteral("Alarm host 1 IP:"));
     EXPECT_EQ(control<QLabel>("Lbl_CallServerIP")->text(), QStringLiteral("Alarm host 2 IP:"));
-    for (const char* label : { "Lbl_GroupIP", "Lbl_YM", "Lbl_CallServerIP" })
-        EXPECT_GE(control<QLabel>(label)->width(), control<QLabel>(label)->sizeHint().width()) << label;
 
     setText("edtCallIp", QString());
     download();
     EXPECT_EQ(dialogs.notices(), QStringList { QStringLiteral("Alarm host 2 IP: must not be empty!") });
     EXPECT_EQ(focusedName(), QStringLiteral("edtCallIp"));
     EXPECT_TRUE(nothingSent());
+}
+
+// The captions a type gives, in English, whole within the page or the box around their fields.
+TEST_F(DevicePageInEnglish, EachTypesCaptionsFitWhereTheyStand)
+{
+    for (const protocol::DeviceType type : { OneKeyAlarm, PagingStation, ZoneSwitch, Kr9OnDemandTerminal }) {
+        chooseType(type);
+        for (const char* name : { "Lbl_GroupIP", "Lbl_YM", "Lbl_CallServerIP" }) {
+            const auto* label = control<QLabel>(name);
+            if (!label->isVisibleTo(window.get()) || label->text().isEmpty())
+                continue;
+            EXPECT_GE(label->width(), label->sizeHint().width()) << name << " " << label->text().toStdString();
+            EXPECT_TRUE(label->parentWidget()->contentsRect().contains(label->geometry()))
+                << name << " " << label->text().toStdString() << " stands outside its place";
+        }
+    }
 }
 
 TEST_F(DevicePageInEnglish, ADownloadIsNoticedInEnglishAndRecordedInChinese)
