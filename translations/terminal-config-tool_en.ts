@@ -733,7 +733,7 @@
     </message>
     <message>
         <source>程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。请把程序解压到可写入的文件夹（如桌面）后再运行。</source>
-        <translation>The program's folder cannot be written (%1): IPSet.Ini and 配置记录.csv may not be saved. Unpack the program into a folder you can write to (such as the desktop) and run it again.</translation>
+        <translation>The program&apos;s folder cannot be written (%1): IPSet.Ini and 配置记录.csv may not be saved. Unpack the program into a folder you can write to (such as the desktop) and run it again.</translation>
     </message>
     <message>
         <source>快捷键：%1</source>
