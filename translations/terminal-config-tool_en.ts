@@ -308,6 +308,13 @@
     </message>
 </context>
 <context>
+    <name>ListExport</name>
+    <message>
+        <source>正在导出成文件……</source>
+        <translation>Exporting to a file…</translation>
+    </message>
+</context>
+<context>
     <name>MessageBoxDialogs</name>
     <message>
         <source>信息提示：</source>
@@ -383,6 +390,13 @@
     <message>
         <source>已应答 0 / 0</source>
         <translation>Answered 0 / 0</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressBox</name>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -847,6 +861,154 @@
         <source>  查找设备  </source>
         <translation>  Find devices  </translation>
     </message>
+    <message>
+        <source>请输入正确的密码！</source>
+        <translation>Please enter the correct password!</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。请把程序解压到可写入的文件夹（如桌面）后再运行。</source>
+        <translation>The program&apos;s folder cannot be written (%1): IPSet.Ini and 配置记录.csv may not be saved. Unpack the program into a folder you can write to (such as the desktop) and run it again.</translation>
+    </message>
+    <message>
+        <source>快捷键：%1</source>
+        <translation>Shortcut: %1</translation>
+    </message>
+    <message>
+        <source>下载配置参数错误！</source>
+        <translation>Download of the settings failed!</translation>
+    </message>
+    <message>
+        <source>正在核对 %1 …</source>
+        <translation>Checking %1 …</translation>
+    </message>
+    <message>
+        <source>%1 不是单个设备的地址，未核对</source>
+        <translation>Not checked: %1 is not one device&apos;s address</translation>
+    </message>
+    <message>
+        <source>下载配置参数完成！</source>
+        <translation>Settings downloaded!</translation>
+    </message>
+    <message>
+        <source>配置记录写入失败：%1</source>
+        <translation>配置记录.csv could not be written: %1</translation>
+    </message>
+    <message>
+        <source>地址已到上限，未自动加1！</source>
+        <translation>The address is at its limit: not counted up!</translation>
+    </message>
+    <message>
+        <source>%1；配置记录写入失败：%2</source>
+        <translation>%1; 配置记录.csv could not be written: %2</translation>
+    </message>
+    <message>
+        <source>无效IP设置，</source>
+        <translation>Invalid IP, </translation>
+    </message>
+    <message>
+        <source>无效子网掩码设置，</source>
+        <translation>Invalid subnet mask, </translation>
+    </message>
+    <message>
+        <source>无效默认网关IP设置，</source>
+        <translation>Invalid default gateway, </translation>
+    </message>
+    <message>
+        <source>%1IP段不允许为空！</source>
+        <translation>%1no part may be empty!</translation>
+    </message>
+    <message>
+        <source>%1IP段不允许大于255！</source>
+        <translation>%1no part may be above 255!</translation>
+    </message>
+    <message>
+        <source>%1IP段不允许小于0！</source>
+        <translation>%1no part may be below 0!</translation>
+    </message>
+    <message>
+        <source>%1IP段不允许全为0！</source>
+        <translation>%1the parts may not all be 0!</translation>
+    </message>
+    <message>
+        <source>%1IP段不允许全为255！</source>
+        <translation>%1the parts may not all be 255!</translation>
+    </message>
+    <message>
+        <source>连接名称不允许为空！</source>
+        <translation>Connection name must not be empty!</translation>
+    </message>
+    <message>
+        <source>连接名称含有无法记录的字符！</source>
+        <translation>Connection name holds characters that cannot be logged!</translation>
+    </message>
+    <message>
+        <source>连接名称不允许包含换行！</source>
+        <translation>Connection name must not contain a line break!</translation>
+    </message>
+    <message>
+        <source>IP=%1 子网掩码=%2 默认网关=%3</source>
+        <translation>IP=%1 Subnet mask=%2 Default gateway=%3</translation>
+    </message>
+    <message>
+        <source>服务器网络配置:
+
+  服务器IP = %1
+
+  子网掩码 = %2
+
+  默认网关 = %3
+
+ 网络连接 = %4</source>
+        <translation>Server network settings:
+
+  Server IP = %1
+
+  Subnet mask = %2
+
+  Default gateway = %3
+
+ Connection = %4</translation>
+    </message>
+    <message>
+        <source>IPSet.Ini 正被另一个程序使用，请稍后再试。服务器IP未更新。</source>
+        <translation>IPSet.Ini is in use by another program, please try again later. Server IP not updated.</translation>
+    </message>
+    <message>
+        <source>IPSet.Ini 无法写入：%1。服务器IP未更新。</source>
+        <translation>IPSet.Ini cannot be written: %1. Server IP not updated.</translation>
+    </message>
+    <message>
+        <source>上次写入 %1 未完成，已恢复原内容。</source>
+        <translation>The last write of %1 did not finish: its earlier content is restored.</translation>
+    </message>
+    <message>
+        <source>确实需要立即更新服务器IP吗？请谨慎使用该功能！</source>
+        <translation>Really update the server IP now? Use this with care!</translation>
+    </message>
+    <message>
+        <source>请再次确认，确实需要立即更新服务器IP吗？ %1</source>
+        <translation>Please confirm again: really update the server IP now? %1</translation>
+    </message>
+    <message>
+        <source>更新服务器IP错误！</source>
+        <translation>Updating the server IP failed!</translation>
+    </message>
+    <message>
+        <source>更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，同时也重新启动当前客户端软件！</source>
+        <translation>Server address updated. Note the new server IP, wait 1 minute, then shut down and restart the server host, and restart this client software too!</translation>
+    </message>
+    <message>
+        <source>清除数据</source>
+        <translation>Clear data</translation>
+    </message>
+    <message>
+        <source>导出成文件</source>
+        <translation>Export to a file</translation>
+    </message>
 </context>
 <context>
     <name>TypeFields</name>
@@ -864,7 +1026,7 @@
     </message>
     <message>
         <source>点播服务器IP：</source>
-        <translation>On-demand server IP:</translation>
+        <translation>On-demand server:</translation>
     </message>
     <message>
         <source>寻呼服务器IP：</source>
@@ -872,7 +1034,7 @@
     </message>
     <message>
         <source>从属功放设备编号：</source>
-        <translation>Linked amplifier number:</translation>
+        <translation>Amplifier number:</translation>
     </message>
     <message>
         <source>组播IP：</source>

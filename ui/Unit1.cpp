@@ -165,7 +165,7 @@ void TfrmMain::SpeedButton8Click()
 void TfrmMain::BitBtn1Click()
 {
     if (!core::AccessPassword().matches(ui->edtMM->text())) {
-        dialogs.notice(QStringLiteral("请输入正确的密码！"));
+        dialogs.notice(tr("请输入正确的密码！"));
         ui->edtMM->setFocus();
         return;
     }
@@ -175,7 +175,7 @@ void TfrmMain::BitBtn1Click()
     UDPServer.ensureOpen();
     UDPServer.setMulticastTimeToLive(MulticastTimeToLive);
     UDPServer.setActive(true);
-    ui->Label4->setText(QStringLiteral("连接"));
+    ui->Label4->setText(tr("连接"));
     ui->PageControl1->setEnabled(true);
     ui->Lb_Mss->hide();
     ui->PageControl1->setCurrentIndex(gui::DevicePageIndex);
@@ -198,8 +198,8 @@ void TfrmMain::tryExeFolder()
     exeFolderTried = true;
     const QString folder = QDir(ExeDirectory).absolutePath();
     if (core::FolderWriteFailure(folder))
-        dialogs.notice(QStringLiteral("程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。"
-                                      "请把程序解压到可写入的文件夹（如桌面）后再运行。")
+        dialogs.notice(tr("程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。"
+                          "请把程序解压到可写入的文件夹（如桌面）后再运行。")
                            .arg(QDir::toNativeSeparators(folder)));
 }
 
@@ -232,7 +232,7 @@ void TfrmMain::BitBtn2Click()
     planPage->abandonDownloads();
     downloads.forgetConfiguredBoxes();
     UDPServer.setActive(false);
-    ui->Label4->setText(QStringLiteral("断开"));
+    ui->Label4->setText(tr("断开"));
     ui->PageControl1->setEnabled(false);
     ui->Lb_Mss->show();
 }

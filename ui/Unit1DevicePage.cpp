@@ -2,6 +2,7 @@
 
 #include "core/device/DeviceSettings.h"
 #include "core/device/FieldFaults.h"
+#include "core/device/TypeFields.h"
 #include "net/SubnetRule.h"
 #include "protocol/TerminalConfigCommand.h"
 #include "ui/CheckTexts.h"
@@ -84,7 +85,7 @@ void TfrmMain::connectDevicePage()
         if (ui->SpeedButton1->isVisible() && ui->SpeedButton1->isEnabled())
             guarded(&TfrmMain::SpeedButton1Click);
     });
-    ui->SpeedButton1->setToolTip(QStringLiteral("快捷键：%1").arg(DownloadShortcut.toString(QKeySequence::NativeText)));
+    ui->SpeedButton1->setToolTip(tr("快捷键：%1").arg(DownloadShortcut.toString(QKeySequence::NativeText)));
     localInterfacesTimer.setInterval(LookAtInterfacesEveryMs);
     connect(&localInterfacesTimer, &QTimer::timeout, this, [this] { guarded(&TfrmMain::lookAtLocalInterfaces); });
 }
@@ -102,6 +103,9 @@ void TfrmMain::cmbTypeChange()
     ui->edtID1->setText(QStringLiteral("0"));
     ui->edtID2->setText(QStringLiteral("0"));
     CurrentDeviceType = protocol::DeviceTypeOfListIndex(ui->cmbType->currentIndex());
+    // The captions the field faults name, so that a caption and its fault say the same in either language.
+    const core::HostFieldCaptions hostCaptions = core::HostCaptions(CurrentDeviceType);
+    const QString groupCaption = core::GroupCaption(CurrentDeviceType).shown();
 
     // The zone switch puts a number into edtGroupIP; the group address comes back when the type is left
     // again, since the hidden field is still converted for most other types.
@@ -114,22 +118,22 @@ void TfrmMain::cmbTypeChange()
     case OneKeyAlarm:
         ui->gb1->show();
         ui->gb2->show();
-        ui->Lbl_GroupIP->setCaption(QStringLiteral("子网掩码："));
+        ui->Lbl_GroupIP->setCaption(groupCaption);
         ui->Lbl_GroupIP->show();
         ui->edtGroupIP->show();
-        ui->Lbl_YM->setCaption(QStringLiteral("报警主机一IP："));
-        ui->Lbl_CallServerIP->setCaption(QStringLiteral("报警主机二IP："));
+        ui->Lbl_YM->setCaption(hostCaptions.ym.shown());
+        ui->Lbl_CallServerIP->setCaption(hostCaptions.callServer.shown());
         break;
     case PagingStation:
         ui->gb1->show();
-        ui->Lbl_GroupIP->setCaption(QStringLiteral("组播IP："));
+        ui->Lbl_GroupIP->setCaption(groupCaption);
         ui->Lbl_GroupIP->show();
         ui->edtGroupIP->show();
-        ui->Lbl_YM->setCaption(QStringLiteral("子网掩码："));
-        ui->Lbl_CallServerIP->setCaption(QStringLiteral("寻呼服务器IP："));
+        ui->Lbl_YM->setCaption(hostCaptions.ym.shown());
+        ui->Lbl_CallServerIP->setCaption(hostCaptions.callServer.shown());
         break;
     case ZoneSwitch:
-        ui->Lbl_GroupIP->setCaption(QStringLiteral("从属功放设备编号："));
+        ui->Lbl_GroupIP->setCaption(groupCaption);
         ui->Lbl_GroupIP->show();
         ui->edtGroupIP->show();
         ui->edtGroupIP->setText(QStringLiteral("0"));
@@ -137,7 +141,7 @@ void TfrmMain::cmbTypeChange()
     case FireMatrix:
     case NetworkRadio:
     case NetworkCd:
-        ui->Lbl_GroupIP->setCaption(QStringLiteral("组播IP："));
+        ui->Lbl_GroupIP->setCaption(groupCaption);
         ui->Lbl_GroupIP->show();
         ui->edtGroupIP->show();
         break;
@@ -145,8 +149,8 @@ void TfrmMain::cmbTypeChange()
         ui->gb1->show();
         ui->gpKR->show();
         ui->Lbl_GroupIP->setCaption(QString());
-        ui->Lbl_YM->setCaption(QStringLiteral("子网掩码："));
-        ui->Lbl_CallServerIP->setCaption(QStringLiteral("点播服务器IP："));
+        ui->Lbl_YM->setCaption(hostCaptions.ym.shown());
+        ui->Lbl_CallServerIP->setCaption(hostCaptions.callServer.shown());
         break;
     default: // the terminals, the audio matrix, the power sequencer and the amplifier
         ui->Lbl_GroupIP->setCaption(QString());
@@ -185,8 +189,8 @@ void TfrmMain::SpeedButton1Click()
         return;
     const core::DeviceSettings settings = devicePageSettings();
     const protocol::TerminalConfigFields fields = core::CommandFields(settings);
-    if (const auto fault = core::FirstFieldFault(ui->edtCurrIP->text(), fields, core::Text::plain(ui->Lbl_YM->text()),
-            core::Text::plain(ui->Lbl_CallServerIP->text()))) {
+    const core::HostFieldCaptions captions = core::HostCaptions(CurrentDeviceType);
+    if (const auto fault = core::FirstFieldFault(ui->edtCurrIP->text(), fields, captions.ym, captions.callServer)) {
         dialogs.notice(fault->message.shown());
         FieldEdit(*ui, fault->field)->setFocus();
         return;
@@ -198,7 +202,7 @@ void TfrmMain::SpeedButton1Click()
         download = downloads.prepare(settings, command, localAddresses);
     } catch (const std::runtime_error& error) { // a port text that is no integer, or a name that does not resolve
         downloads.recordFailedDownload(settings, QString::fromUtf8(error.what()));
-        dialogs.notice(QStringLiteral("下载配置参数错误！"));
+        dialogs.notice(tr("下载配置参数错误！"));
         return;
     }
     if (!download.asksAnything()) {
@@ -233,26 +237,25 @@ void TfrmMain::sendDownload(const gui::Download& download)
     const gui::SentDownload sent = downloads.send(download,
         [this](const net::AddressCheck& check, const net::CheckResult& result) { checkEnded(check, result); });
     if (!sent.sent) {
-        dialogs.notice(QStringLiteral("下载配置参数错误！"));
+        dialogs.notice(tr("下载配置参数错误！"));
         return;
     }
     latestCheck = sent.check;
     recordFailure = sent.recordFailure;
     if (sent.check) {
-        showVerify(
-            QStringLiteral("正在核对 %1 …").arg(gui::DottedText(download.newAddress)), gui::StatusLabel::Tone::Usual);
+        showVerify(tr("正在核对 %1 …").arg(gui::DottedText(download.newAddress)), gui::StatusLabel::Tone::Usual);
     } else {
-        showVerify(QStringLiteral("%1 不是单个设备的地址，未核对").arg(gui::DottedText(download.newAddress)),
+        showVerify(tr("%1 不是单个设备的地址，未核对").arg(gui::DottedText(download.newAddress)),
             gui::StatusLabel::Tone::Usual);
     }
-    dialogs.notice(QStringLiteral("下载配置参数完成！"));
+    dialogs.notice(tr("下载配置参数完成！"));
     // A folder that takes no record fails every download alike: one box a run, then the line under the button.
     if (!recordFailure.isEmpty() && !recordFailureNoticed) {
         recordFailureNoticed = true;
-        dialogs.notice(QStringLiteral("配置记录写入失败：") + recordFailure);
+        dialogs.notice(tr("配置记录写入失败：%1").arg(recordFailure));
     }
     if (ui->chCountUp->isChecked() && !CountUpAddresses(*ui, download.command))
-        dialogs.notice(QStringLiteral("地址已到上限，未自动加1！"));
+        dialogs.notice(tr("地址已到上限，未自动加1！"));
 }
 
 // A download that waits for its answer ends with nothing sent, recorded or counted.
@@ -285,8 +288,7 @@ void TfrmMain::showVerify(const QString& text, gui::StatusLabel::Tone tone)
     if (recordFailure.isEmpty())
         ui->LbVerify->setStatus(text, tone);
     else
-        ui->LbVerify->setStatus(
-            text + QStringLiteral("；配置记录写入失败：") + recordFailure, gui::StatusLabel::Tone::Bad);
+        ui->LbVerify->setStatus(tr("%1；配置记录写入失败：%2").arg(text, recordFailure), gui::StatusLabel::Tone::Bad);
 }
 
 // The device page looks at the PC's interfaces while it is on view, and only then.

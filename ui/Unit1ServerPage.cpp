@@ -38,10 +38,10 @@ struct ServerFields {
 ServerFields ServerFieldsOf(const Ui::TfrmMain& form)
 {
     return {
-        { { form.edtIp1, form.edtIp2, form.edtIp3, form.edtIp4 }, QStringLiteral("无效IP设置，") },
-        { { form.MarkIP1, form.MarkIP2, form.MarkIP3, form.MarkIP4 }, QStringLiteral("无效子网掩码设置，") },
+        { { form.edtIp1, form.edtIp2, form.edtIp3, form.edtIp4 }, TfrmMain::tr("无效IP设置，") },
+        { { form.MarkIP1, form.MarkIP2, form.MarkIP3, form.MarkIP4 }, TfrmMain::tr("无效子网掩码设置，") },
         { { form.GateWayIP1, form.GateWayIP2, form.GateWayIP3, form.GateWayIP4 },
-            QStringLiteral("无效默认网关IP设置，") },
+            TfrmMain::tr("无效默认网关IP设置，") },
         form.cmbNetName->currentText(),
     };
 }
@@ -53,23 +53,23 @@ QString OctetFault(const OctetGroup& group)
 {
     for (const QLineEdit* field : group.fields) {
         if (field->text().isEmpty())
-            return group.noticePrefix + QStringLiteral("IP段不允许为空！");
+            return TfrmMain::tr("%1IP段不允许为空！").arg(group.noticePrefix);
     }
     bool allZero = true;
     bool all255 = true;
     for (const QLineEdit* field : group.fields) {
         const int value = gui::TextToInt(field->text());
         if (value > 255)
-            return group.noticePrefix + QStringLiteral("IP段不允许大于255！");
+            return TfrmMain::tr("%1IP段不允许大于255！").arg(group.noticePrefix);
         if (value < 0)
-            return group.noticePrefix + QStringLiteral("IP段不允许小于0！");
+            return TfrmMain::tr("%1IP段不允许小于0！").arg(group.noticePrefix);
         allZero = allZero && value == 0;
         all255 = all255 && value == 255;
     }
     if (allZero)
-        return group.noticePrefix + QStringLiteral("IP段不允许全为0！");
+        return TfrmMain::tr("%1IP段不允许全为0！").arg(group.noticePrefix);
     if (all255)
-        return group.noticePrefix + QStringLiteral("IP段不允许全为255！");
+        return TfrmMain::tr("%1IP段不允许全为255！").arg(group.noticePrefix);
     return {};
 }
 
@@ -81,13 +81,13 @@ QString ServerFieldsFault(const ServerFields& fields)
             return fault;
     }
     if (fields.netName.isEmpty())
-        return QStringLiteral("连接名称不允许为空！");
+        return TfrmMain::tr("连接名称不允许为空！");
     // IPSet.Ini is GBK: a name it cannot hold would be logged as something else than was typed.
     if (!core::CanEncodeAsGbk(fields.netName))
-        return QStringLiteral("连接名称含有无法记录的字符！");
+        return TfrmMain::tr("连接名称含有无法记录的字符！");
     // A line break would start new lines of the INI file, even a section and a second Log key.
     if (fields.netName.contains(QLatin1Char('\r')) || fields.netName.contains(QLatin1Char('\n')))
-        return QStringLiteral("连接名称不允许包含换行！");
+        return TfrmMain::tr("连接名称不允许包含换行！");
     return {};
 }
 
@@ -121,18 +121,17 @@ public:
     }
 
     // The second confirmation and the completion notice end with it.
-    QString addresses() const
-    {
-        return QStringLiteral("IP=") + address + QStringLiteral(" 子网掩码=") + mask + QStringLiteral(" 默认网关=")
-            + gateway;
-    }
+    QString addresses() const { return TfrmMain::tr("IP=%1 子网掩码=%2 默认网关=%3").arg(address, mask, gateway); }
 
+    // LbMess, a line for each value.
     QString status() const
     {
-        return QStringLiteral("服务器网络配置:\r\r  服务器IP = ") + address + QStringLiteral("\r\r  子网掩码 = ") + mask
-            + QStringLiteral("\r\r  默认网关 = ") + gateway + QStringLiteral("\r\r 网络连接 = ") + netName;
+        return TfrmMain::tr(
+            "服务器网络配置:\n\n  服务器IP = %1\n\n  子网掩码 = %2\n\n  默认网关 = %3\n\n 网络连接 = %4")
+            .arg(address, mask, gateway, netName);
     }
 
+    // IPSet.Ini's log, in Chinese in either language.
     QString log() const
     {
         return QStringLiteral("  服务器IP=") + address + QStringLiteral("  子网掩码=") + mask
@@ -163,19 +162,19 @@ bool LogPrepared(core::IniFile& ini, const QString& log, gui::Dialogs& dialogs)
     case core::IniFile::Preparation::Ready:
         return true;
     case core::IniFile::Preparation::Busy:
-        dialogs.notice(QStringLiteral("IPSet.Ini 正被另一个程序使用，请稍后再试。服务器IP未更新。"));
+        dialogs.notice(TfrmMain::tr("IPSet.Ini 正被另一个程序使用，请稍后再试。服务器IP未更新。"));
         return false;
     case core::IniFile::Preparation::Failed:
         break;
     }
-    dialogs.notice(QStringLiteral("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(WithoutFullStop(ini.failure())));
+    dialogs.notice(TfrmMain::tr("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(WithoutFullStop(ini.failure())));
     return false;
 }
 
 void SayWhenAnEarlierWriteWasUndone(const core::IniFile& ini, gui::Dialogs& dialogs)
 {
     if (ini.restoredUnfinishedWrite())
-        dialogs.notice(QStringLiteral("上次写入 %1 未完成，已恢复原内容。")
+        dialogs.notice(TfrmMain::tr("上次写入 %1 未完成，已恢复原内容。")
                            .arg(QDir::toNativeSeparators(QFileInfo(ini.path()).absoluteFilePath())));
 }
 
@@ -193,10 +192,10 @@ void TfrmMain::sbUpdateIPClick()
         dialogs.notice(fault);
         return;
     }
-    if (!dialogs.confirm(QStringLiteral("确实需要立即更新服务器IP吗？请谨慎使用该功能！")))
+    if (!dialogs.confirm(tr("确实需要立即更新服务器IP吗？请谨慎使用该功能！")))
         return;
     const ServerChangeTexts texts(fields);
-    if (!dialogs.confirm(QStringLiteral("请再次确认，确实需要立即更新服务器IP吗？ ") + texts.addresses()))
+    if (!dialogs.confirm(tr("请再次确认，确实需要立即更新服务器IP吗？ %1").arg(texts.addresses())))
         return;
 
     const protocol::ServerAddressCommand command = protocol::BuildServerAddressCommand(
@@ -210,7 +209,7 @@ void TfrmMain::sbUpdateIPClick()
         UDPServer.send(ui->edtIPCurr->text(), port, command.data(), command.size());
         ui->sbUpdateIP->setEnabled(false);
     } catch (const std::runtime_error&) { // a port text that is no integer, or a socket or name failure
-        dialogs.notice(QStringLiteral("更新服务器IP错误！"));
+        dialogs.notice(tr("更新服务器IP错误！"));
         SayWhenAnEarlierWriteWasUndone(ini, dialogs);
         return;
     }
@@ -223,11 +222,10 @@ void TfrmMain::sbUpdateIPClick()
         logFailure = std::current_exception();
     }
 
-    ui->LbMess->setText(texts.status().replace(QLatin1Char('\r'), QLatin1Char('\n')));
-    dialogs.notice(
-        QStringLiteral("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
-                       "同时也重新启动当前客户端软件！\r")
-        + texts.addresses());
+    ui->LbMess->setText(texts.status());
+    dialogs.notice(tr("更新服务器地址完成，请记住当前修改后的服务器IP，并且等候1分钟，然后关闭服务器主机重启系统，"
+                      "同时也重新启动当前客户端软件！")
+        + QLatin1Char('\r') + texts.addresses());
     if (logFailure)
         std::rethrow_exception(logFailure);
     SayWhenAnEarlierWriteWasUndone(ini, dialogs);

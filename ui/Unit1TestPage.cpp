@@ -46,9 +46,9 @@ void TfrmMain::connectTestPage()
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* N1 = PopupMenu1->addAction(QStringLiteral("清除数据"));
+    QAction* N1 = PopupMenu1->addAction(tr("清除数据"));
     N1->setObjectName(QStringLiteral("N1"));
-    QAction* N2 = PopupMenu1->addAction(QStringLiteral("导出成文件"));
+    QAction* N2 = PopupMenu1->addAction(tr("导出成文件"));
     N2->setObjectName(QStringLiteral("N2"));
     connect(N1, &QAction::triggered, this, [this] { guarded(&TfrmMain::N1Click); });
     connect(N2, &QAction::triggered, this, [this] { guarded(&TfrmMain::N2Click); });

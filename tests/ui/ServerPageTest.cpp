@@ -7,6 +7,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/LoopbackPeer.h"
 #include "ui/PageIndex.h"
+#include "ui/Translators.h"
 #ifdef HAVE_NAMESPACE_RIG
 #include "tests/ui/RigWindowTest.h"
 #endif
@@ -365,6 +366,30 @@ const std::vector<AcceptedCase> AcceptedCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServerPageAccepts, testing::ValuesIn(AcceptedCases), rows::rowName);
+
+// In English the boxes and the page's notice say it in English; IPSet.Ini's log is read by other programs and
+// stays Chinese.
+TEST_F(ServerPage, InEnglishShowsEnglishAndLogsChinese)
+{
+    const std::vector<std::unique_ptr<QTranslator>> translators = gui::InstallTranslators(gui::Language::English);
+    press();
+
+    EXPECT_EQ(received(), withTrailer(InitialHead));
+    const QString addresses = utf8("IP=192.168.1.248 Subnet mask=255.255.255.0 Default gateway=192.168.1.1");
+    const std::vector<std::string> boxes {
+        box(Kind::Confirm, utf8("Really update the server IP now? Use this with care!")),
+        box(Kind::Confirm, utf8("Please confirm again: really update the server IP now? ") + addresses),
+        box(Kind::Notice,
+            utf8("Server address updated. Note the new server IP, wait 1 minute, then shut down and restart the server "
+                 "host, and restart this client software too!\r")
+                + addresses),
+    };
+    EXPECT_EQ(shownBoxes(dialogs), boxes);
+    EXPECT_EQ(status(),
+        std::string("Server network settings:\n\n  Server IP = 192.168.1.248\n\n  Subnet mask = 255.255.255.0\n\n"
+                    "  Default gateway = 192.168.1.1\n\n Connection = 本地连接"));
+    EXPECT_EQ(readBytes(iniPath()), "[UpdateLog]\r\nLog=" + core::ToGbk(utf8(InitialTexts.log)).toStdString() + "\r\n");
+}
 
 TEST_F(ServerPage, CancelAtEitherConfirmationSendsAndWritesNothing)
 {
