@@ -308,13 +308,6 @@
     </message>
 </context>
 <context>
-    <name>ListExport</name>
-    <message>
-        <source>正在导出成文件……</source>
-        <translation>Exporting to a file…</translation>
-    </message>
-</context>
-<context>
     <name>MessageBoxDialogs</name>
     <message>
         <source>信息提示：</source>
@@ -974,14 +967,6 @@
  Connection = %4</translation>
     </message>
     <message>
-        <source>IPSet.Ini 正被另一个程序使用，请稍后再试。服务器IP未更新。</source>
-        <translation>IPSet.Ini is in use by another program, please try again later. Server IP not updated.</translation>
-    </message>
-    <message>
-        <source>IPSet.Ini 无法写入：%1。服务器IP未更新。</source>
-        <translation>IPSet.Ini cannot be written: %1. Server IP not updated.</translation>
-    </message>
-    <message>
         <source>上次写入 %1 未完成，已恢复原内容。</source>
         <translation>The last write of %1 did not finish: its earlier content is restored.</translation>
     </message>
@@ -1008,6 +993,14 @@
     <message>
         <source>导出成文件</source>
         <translation>Export to a file</translation>
+    </message>
+    <message>
+        <source>%1 正被另一个程序使用，请稍后再试。服务器IP未更新。</source>
+        <translation>%1 is in use by another program, please try again later. Server IP not updated.</translation>
+    </message>
+    <message>
+        <source>%1 无法写入：%2。服务器IP未更新。</source>
+        <translation>%1 cannot be written: %2. Server IP not updated.</translation>
     </message>
 </context>
 <context>

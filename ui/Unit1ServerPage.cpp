@@ -6,6 +6,7 @@
 #include "protocol/ServerAddressCommand.h"
 #include "ui/Dialogs.h"
 #include "ui/TextToInt.h"
+#include "ui/ToolFilesFolder.h"
 #include "ui_Unit1.h"
 
 #include <QDir>
@@ -162,12 +163,14 @@ bool LogPrepared(core::IniFile& ini, const QString& log, gui::Dialogs& dialogs)
     case core::IniFile::Preparation::Ready:
         return true;
     case core::IniFile::Preparation::Busy:
-        dialogs.notice(TfrmMain::tr("IPSet.Ini 正被另一个程序使用，请稍后再试。服务器IP未更新。"));
+        dialogs.notice(
+            TfrmMain::tr("%1 正被另一个程序使用，请稍后再试。服务器IP未更新。").arg(gui::ToolFileAsNamed(ini.path())));
         return false;
     case core::IniFile::Preparation::Failed:
         break;
     }
-    dialogs.notice(TfrmMain::tr("IPSet.Ini 无法写入：%1。服务器IP未更新。").arg(WithoutFullStop(ini.failure())));
+    dialogs.notice(TfrmMain::tr("%1 无法写入：%2。服务器IP未更新。")
+                       .arg(gui::ToolFileAsNamed(ini.path()), WithoutFullStop(ini.failure())));
     return false;
 }
 
