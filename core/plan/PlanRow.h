@@ -37,9 +37,11 @@ struct PlanRow {
     // Why the row may not be sent, as its 下载 shows it; empty when it may.
     QString fault;
     // What core::TestRow found of the row's own texts, kept so that an edit tests only its own row again: their
-    // fault, and the address its 更新后设备IP stands for.
+    // fault, the address its 更新后设备IP stands for, and the box its 设备MAC names (core::NormalizedMac; empty when
+    // it names none).
     QString ruleFault;
     QString newIpKey;
+    QString macKey;
     RowDownload download = RowDownload::Pending;
     // Sent: why the record line could not be written, empty when it was; SendFailed: why the download failed.
     QString recordFailure;
