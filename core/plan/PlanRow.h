@@ -60,6 +60,10 @@ struct PlanRow {
 QString DownloadText(const PlanRow& row);
 bool DownloadFailed(const PlanRow& row);
 
+// The box the row is for: the one its 设备MAC names, else the one its download found at its current address; empty
+// when neither is known.
+QString RowIdentity(const PlanRow& row);
+
 // Whether the row waits to be sent: it passes its tests and has not been sent since it was imported or edited.
 bool IsPending(const PlanRow& row);
 
