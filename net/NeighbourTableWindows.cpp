@@ -71,7 +71,7 @@ std::vector<Neighbour> ResolvedNeighbours()
 
 void RefreshNeighbour(Ipv4Address address)
 {
-    // SendARP would not do: it answers from the table while the entry is there.
+    // Not SendARP: it may answer from the table, stale entry and all.
     if (EntryResolver() != nullptr)
         TrySubmitThreadpoolCallback(Resolve, reinterpret_cast<PVOID>(static_cast<std::uintptr_t>(address)), nullptr);
 }
