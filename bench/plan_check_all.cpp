@@ -1,11 +1,12 @@
 // Measures 全部核对 of the real window, pressed as the installer presses it: the time from the press to the last
 // row's answer, and the longest stall of the event loop meanwhile, next to the same window idle. First the window's
-// own share, on a plan of 100,000 rows whose echoes a fake probe answers at once (it sends nothing); then a plan of
-// 500 rows inside two network namespaces made for the run, whose addresses all answer, next to a plan whose
-// addresses nobody holds (each then waits out its quick test). Every echo stays inside the namespaces; that part
-// needs root and iproute2.
+// own share, on a plan of 100,000 rows, each naming its box by its 设备MAC, whose echoes a fake probe answers at once
+// with that MAC (it sends nothing); then a plan of 500 rows inside two network namespaces made for the run, whose
+// addresses all answer, next to a plan whose addresses nobody holds (each then waits out its quick test). Every echo
+// stays inside the namespaces; that part needs root and iproute2.
 #include "bench/StallProbe.h"
 #include "core/plan/PlanTable.h"
+#include "net/MacAddress.h"
 #include "net/SystemEchoProbe.h"
 #include "tests/support/DrivenWindow.h"
 #include "tests/support/FakeEchoProbe.h"
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -129,15 +131,19 @@ void PrintRow(const char* scenario, int rows, const Result& result)
     std::fflush(stdout);
 }
 
-// A plan of one address per row, each a single device's.
-void WritePlan(const QString& path, int rows, const std::function<std::string(int)>& address)
+// A plan of one address per row, each a single device's; with mac, each row names its box by its 设备MAC.
+void WritePlan(const QString& path, int rows, const std::function<std::string(int)>& address,
+    const std::function<net::MacAddress(int)>& mac = {})
 {
     QFile plan(path);
     if (!plan.open(QIODevice::WriteOnly | QIODevice::Truncate))
         std::exit(1);
-    plan.write("设备类型,当前设备IP,更新后设备IP,设备地址\r\n");
-    for (int row = 0; row < rows; ++row)
-        plan.write(("普通终端,192.168.1.200," + address(row) + "," + std::to_string(row % 250 + 1) + "\r\n").c_str());
+    plan.write("设备类型,当前设备IP,更新后设备IP,设备地址,设备MAC\r\n");
+    for (int row = 0; row < rows; ++row) {
+        const std::string box = mac ? net::MacText(mac(row)) : std::string();
+        plan.write(("普通终端,192.168.1.200," + address(row) + "," + std::to_string(row % 250 + 1) + "," + box + "\r\n")
+                       .c_str());
+    }
 }
 
 // 10.1.0.1 on, 250 to a third octet and 250 third octets to a second.
@@ -145,6 +151,13 @@ std::string ManyAddress(int row)
 {
     return "10." + std::to_string(1 + row / 62'500) + "." + std::to_string(row / 250 % 250) + "."
         + std::to_string(1 + row % 250);
+}
+
+// 02-00-00 and the row's number in the last three pairs.
+net::MacAddress ManyMac(int row)
+{
+    return { 0x02, 0, 0, static_cast<std::uint8_t>(row >> 16), static_cast<std::uint8_t>(row >> 8),
+        static_cast<std::uint8_t>(row) };
 }
 
 net::Ipv4Address ManyIpv4Address(int row)
@@ -165,13 +178,14 @@ int main(int argc, char* argv[])
 
     std::printf(
         "全部核对, 64 addresses asked at once, on the %s platform.\n\n", qPrintable(QGuiApplication::platformName()));
-    std::printf("The window's own share: a fake probe answers each echo at once and sends nothing.\n\n");
+    std::printf("The window's own share: a fake probe answers each echo at once, with the MAC the row's 设备MAC "
+                "names, and sends nothing.\n\n");
     PrintHeader();
     {
         FakeEchoProbe probe;
         for (int row = 0; row < ManyRows; ++row)
-            probe.answers[ManyIpv4Address(row)] = FakeEchoProbe::answer(net::MacAddress { 0x02, 0, 0, 0, 0, 1 });
-        WritePlan(planPath, ManyRows, ManyAddress);
+            probe.answers[ManyIpv4Address(row)] = FakeEchoProbe::answer(ManyMac(row));
+        WritePlan(planPath, ManyRows, ManyAddress, ManyMac);
         Bench bench(planPath, probe);
         const Result answers = bench.checkAll();
         PrintRow("idle window, as long", ManyRows, bench.idle(static_cast<int>(answers.lastAnswerSeconds * 1000)));

@@ -43,21 +43,33 @@ constexpr int StallProbeMilliseconds = 2;
 // After an edit the window paints the changed cells: the stall probe watches this long.
 constexpr int AfterEditMilliseconds = 50;
 
-// A plan as an installer fills it in: every column of the template, a note in Chinese, one in ten quoted.
+// A MAC of its own for each row: 02-00-00 and the number in the last three pairs.
+QString MacOf(int number)
+{
+    return QStringLiteral("02-00-00-%1-%2-%3")
+        .arg(number >> 16 & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(number >> 8 & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg(number & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+// A plan as an installer fills it in: every column of the template, each row's box by its 设备MAC, a note in
+// Chinese, one in ten quoted.
 QString PlanOf(int rows)
 {
     QString text
         = QStringLiteral("设备类型,当前设备IP,当前设备命令端口,更新后设备IP,服务器IP,网关地址,命令端口,数据端口,"
                          "服务器端口,设备地址,数据广播IP,组播IP,子网掩码,寻呼服务器IP,一键报警主机一地址,"
-                         "一键报警主机二地址,收音组播IP,线路组播IP,备注\r\n");
+                         "一键报警主机二地址,收音组播IP,线路组播IP,设备MAC,备注\r\n");
     for (int row = 0; row < rows; ++row) {
         const int address = row + 1;
         text += QStringLiteral("普通终端,192.168.1.200,7500,10.%1.%2.%3,10.0.0.248,10.0.0.1,7500,7510,7520,%4,"
-                               "255.255.255.255,224.0.1.48,255.255.255.0,10.0.0.248,0,0,0.0.0.0,0.0.0.0,")
+                               "255.255.255.255,224.0.1.48,255.255.255.0,10.0.0.248,0,0,0.0.0.0,0.0.0.0,%5,")
                     .arg(address / 62500)
                     .arg(address / 250 % 250)
                     .arg(address % 250 + 1)
-                    .arg(address);
+                    .arg(address)
+                    .arg(MacOf(address));
         text += row % 10 == 0 ? QStringLiteral("\"三楼,东侧\"\r\n") : QStringLiteral("教学楼%1号\r\n").arg(row);
     }
     return text;
@@ -241,6 +253,11 @@ int main(int argc, char* argv[])
             ++edits;
             return window.edit(Rows / 2 + edits, core::PlanTypeColumn + 3, QStringLiteral("10.200.0.%1").arg(edits));
         });
+        // A 设备MAC no other row names, as a box swapped on site gets.
+        const Cost editMac = Median([&] {
+            ++edits;
+            return window.edit(Rows / 2 + edits, core::PlanDeviceMacColumn, MacOf(Rows + edits));
+        });
 
         std::printf("%s, %lld bytes:\n\n", gbk ? "GBK" : "UTF-8", static_cast<long long>(bytes.size()));
         std::printf("| %-52s | %9s | %9s | %6s |\n", "step", "ms", "stall ms", "goal");
@@ -253,6 +270,7 @@ int main(int argc, char* argv[])
         PrintRow("导入清单 pressed: file to filled table", import, "< 50");
         PrintRow("one cell edited (设备地址): F2, text, Enter", editAddress, "< 5");
         PrintRow("one cell edited (更新后设备IP): F2, text, Enter", editNewIp, "< 5");
+        PrintRow("one cell edited (设备MAC): F2, text, Enter", editMac, "< 5");
         std::printf("\n");
     }
     return 0;

@@ -125,6 +125,9 @@ void EchoWorker::finishEnded()
             if (found != neighbours->end()) {
                 outcome.mac = found->mac;
                 outcome.macConfirmed = found->confirmed;
+                // Silence from a MAC the system no longer vouches for: the box there may be another by now.
+                if (outcome.kind == EchoOutcome::Kind::Silent && !found->confirmed)
+                    system::RefreshNeighbour(probe->address);
             }
         }
         for (const std::uint16_t sequence : probe->sequences)

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-// The system's IPv4 neighbour table: netlink on Linux (NeighbourTableLinux.cpp), GetIpNetTable2 on Windows
-// (NeighbourTableWindows.cpp).
+// The system's IPv4 neighbour table: netlink on Linux (NeighbourTableLinux.cpp), GetIpNetTable2 and
+// ResolveIpNetEntry2 on Windows (NeighbourTableWindows.cpp).
 namespace net::system
 {
 
@@ -22,5 +22,13 @@ struct Neighbour {
 // thread's network namespace (netlink, which also tells whether an entry is confirmed). Empty where the table
 // cannot be read.
 std::vector<Neighbour> ResolvedNeighbours();
+
+// Asks the system to resolve the address's MAC afresh, for an entry that names a MAC the system no longer vouches for
+// and whose box did not answer: a box that has left the address leaves such an entry behind. It returns at once and
+// nothing waits for the answer; a later read of the table holds what came of it. Linux gives an unprivileged program
+// no such request, but the echo just sent already moves a stale entry on to a fresh one, so there it does nothing.
+// On Windows ResolveIpNetEntry2, where the system has it; where it is missing or fails, the entry ages as the
+// system ages it.
+void RefreshNeighbour(Ipv4Address address);
 
 } // namespace net::system

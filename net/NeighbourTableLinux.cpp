@@ -81,4 +81,8 @@ std::vector<Neighbour> ResolvedNeighbours()
     return neighbours;
 }
 
+void RefreshNeighbour(Ipv4Address)
+{
+}
+
 } // namespace net::system

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <algorithm>
-
 namespace core
 {
 
@@ -30,22 +28,32 @@ QString NotANumber(const DeviceSettings& settings, QString DeviceSettings::*text
     return QStringLiteral("%1：'%2' 不是数字").arg(column->caption, settings.*text);
 }
 
-// A row names the first other row of its address: the first of them, or the second where it is the first itself.
-// So only a change among an address's first two rows changes what the others name.
+// A row names the first other row of its key: the first of them, or the second where it is the first itself; -1
+// where it has none. So only a change among a key's first two rows changes what the others name.
 constexpr std::size_t RowsNamed = 2;
 
-QString FaultOf(const PlanRow& row, int index, const std::vector<int>& sameAddress)
+int OtherRow(const std::vector<int>& sameKey, int index)
+{
+    if (sameKey.empty())
+        return -1;
+    return sameKey.front() != index ? sameKey.front() : sameKey.size() > 1 ? sameKey[1] : -1;
+}
+
+QString FaultOf(const PlanRow& row, int index, const PlanKeys& keys)
 {
     if (!row.ruleFault.isEmpty())
         return row.ruleFault;
-    const int other = sameAddress.front() != index ? sameAddress.front() : sameAddress.size() > 1 ? sameAddress[1] : -1;
-    return other < 0 ? QString() : QStringLiteral("更新后设备IP与第 %1 行相同").arg(other + 1);
+    if (const int other = OtherRow(keys.newAddress.rowsOf(row.newIpKey), index); other >= 0)
+        return QStringLiteral("更新后设备IP与第 %1 行相同").arg(other + 1);
+    if (const int other = OtherRow(keys.deviceMac.rowsOf(row.macKey), index); other >= 0)
+        return QStringLiteral("设备MAC与第 %1 行相同").arg(other + 1);
+    return {};
 }
 
-bool IsNamed(const std::vector<int>& sameAddress, int index)
+bool IsNamed(const std::vector<int>& sameKey, int index)
 {
-    const auto end = sameAddress.begin() + static_cast<std::ptrdiff_t>(std::min(sameAddress.size(), RowsNamed));
-    return std::find(sameAddress.begin(), end, index) != end;
+    const auto end = sameKey.begin() + static_cast<std::ptrdiff_t>(std::min(sameKey.size(), RowsNamed));
+    return std::find(sameKey.begin(), end, index) != end;
 }
 
 } // namespace
@@ -76,51 +84,59 @@ void TestRow(PlanRow& row)
 {
     row.ruleFault = RuleFault(row.settings).value_or(QString());
     row.newIpKey = AddressKey(row.settings.edtUpip);
+    row.macKey = NormalizedMac(row.settings.deviceMac);
 }
 
-NewAddressRows FindDuplicates(std::vector<PlanRow>& rows)
+PlanKeys FindDuplicates(std::vector<PlanRow>& rows)
 {
-    NewAddressRows byNewAddress(rows);
+    PlanKeys keys(rows);
     for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
         PlanRow& row = rows[static_cast<std::size_t>(index)];
-        row.fault = FaultOf(row, index, byNewAddress.rowsOf(row.newIpKey));
+        row.fault = FaultOf(row, index, keys);
     }
-    return byNewAddress;
+    return keys;
 }
 
-NewAddressRows FindFaults(std::vector<PlanRow>& rows)
+PlanKeys FindFaults(std::vector<PlanRow>& rows)
 {
     for (PlanRow& row : rows)
         TestRow(row);
     return FindDuplicates(rows);
 }
 
-std::vector<int> RetestRow(std::vector<PlanRow>& rows, NewAddressRows& byNewAddress, int index)
+std::vector<int> RetestRow(std::vector<PlanRow>& rows, PlanKeys& keys, int index)
 {
     PlanRow& edited = rows[static_cast<std::size_t>(index)];
-    const QString oldKey = edited.newIpKey;
-    const bool wasNamed = IsNamed(byNewAddress.rowsOf(oldKey), index);
+    const QString oldIpKey = edited.newIpKey;
+    const QString oldMacKey = edited.macKey;
+    const bool wasNamedByAddress = IsNamed(keys.newAddress.rowsOf(oldIpKey), index);
+    const bool wasNamedByMac = IsNamed(keys.deviceMac.rowsOf(oldMacKey), index);
     TestRow(edited);
-    byNewAddress.move(index, oldKey, edited.newIpKey);
+    keys.newAddress.move(index, oldIpKey, edited.newIpKey);
+    keys.deviceMac.move(index, oldMacKey, edited.macKey);
 
-    const std::vector<int>& sameAddress = byNewAddress.rowsOf(edited.newIpKey);
-    edited.fault = FaultOf(edited, index, sameAddress);
+    edited.fault = FaultOf(edited, index, keys);
     std::vector<int> retested { index };
     const auto retestOthers = [&](const std::vector<int>& others) {
         for (const int other : others) {
             if (other == index)
                 continue;
             PlanRow& row = rows[static_cast<std::size_t>(other)];
-            row.fault = FaultOf(row, other, others);
+            row.fault = FaultOf(row, other, keys);
             retested.push_back(other);
         }
     };
-    if (oldKey != edited.newIpKey) {
+    // The rows of the key the row left, and of the one it joined, where it is or was among those they name.
+    const auto retestKey = [&](const RowsByKey& byKey, const QString& from, const QString& to, bool wasNamed) {
+        if (from == to)
+            return;
         if (wasNamed)
-            retestOthers(byNewAddress.rowsOf(oldKey));
-        if (IsNamed(sameAddress, index))
-            retestOthers(sameAddress);
-    }
+            retestOthers(byKey.rowsOf(from));
+        if (IsNamed(byKey.rowsOf(to), index))
+            retestOthers(byKey.rowsOf(to));
+    };
+    retestKey(keys.newAddress, oldIpKey, edited.newIpKey, wasNamedByAddress);
+    retestKey(keys.deviceMac, oldMacKey, edited.macKey, wasNamedByMac);
     return retested;
 }
 

@@ -179,6 +179,9 @@ void TakeResults(const FileColumns& columns, const CsvRecord& record, PlanRow& r
         row.download = RowDownload::Sent;
         row.recordFailure = download.sliced(RecordFailedSent.size()).chopped(1);
     }
+    // The report's 设备MAC of a row sent is the box the command went to.
+    if (row.download == RowDownload::Sent)
+        row.identity = NormalizedMac(row.settings.deviceMac);
     row.check.text = text(PlanCheckColumn);
     row.check.state = CheckStateOf(row.check.text);
     row.mac = text(PlanMacColumn);

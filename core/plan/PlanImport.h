@@ -45,9 +45,10 @@ struct ImportedPlan {
 // begins with "#" is a comment and skipped; a failure names a line by its number in the file, comments counted.
 // A file with a 核对结果 column is a 配置记录.csv: only its lines of what was sent ("已发送") are taken, and of lines
 // with the same 更新后设备IP only the last, and its other columns are the record's, none the plan's own. A file with
-// the report's 下载 is a report: a row it says was sent ("已发送") comes back sent, and every row keeps its 核对, MAC
-// and 核对时间, so that a day goes on where it ended. A file of more than MaxPlanRows lines below its header is refused
-// as soon as its reading gets past them.
+// the report's 下载 is a report: a row it says was sent ("已发送") comes back sent, with the box its 设备MAC names as
+// the one the command went to (PlanRow::identity), and every row keeps its 核对, MAC and 核对时间, so that a day goes
+// on where it ended. A file of more than MaxPlanRows lines below its header is refused as soon as its reading gets
+// past them.
 std::variant<ImportedPlan, PlanImportFailure> ReadPlan(const QByteArray& bytes, const DeviceSettings& pageSettings);
 
 // ReadPlan of the file at path; a file that cannot be read is a failure with the system's reason, and one larger

@@ -34,7 +34,7 @@ std::variant<LoadedPlan, QString> LoadPlan(
         TestRow(plan.rows[tested]);
         control.done = ReadSteps + static_cast<int>((tested + 1) * (PlanLoadSteps - ReadSteps) / plan.rows.size());
     }
-    plan.byNewAddress = FindDuplicates(plan.rows);
+    plan.keys = FindDuplicates(plan.rows);
     control.done = PlanLoadSteps;
     return plan;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/device/DeviceSettings.h"
-#include "core/plan/NewAddressRows.h"
 #include "core/plan/PlanRow.h"
+#include "core/plan/RowsByKey.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +19,8 @@ struct LoadedPlan {
     std::vector<PlanRow> rows;
     // The names of the file's own columns, which its rows' ownCells hold.
     QStringList ownColumns;
-    NewAddressRows byNewAddress;
+    // The rows by the keys no two may share, for core::RetestRow.
+    PlanKeys keys;
 };
 
 // How far a load has got, in PlanLoadSteps, and whether it has been cancelled: the load runs on a thread of its

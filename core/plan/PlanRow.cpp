@@ -1,5 +1,7 @@
 #include "core/plan/PlanRow.h"
 
+#include "core/plan/DeviceMac.h"
+
 namespace core
 {
 
@@ -31,6 +33,12 @@ bool DownloadFailed(const PlanRow& row)
         return true;
     }
     return false;
+}
+
+QString RowIdentity(const PlanRow& row)
+{
+    const QString named = NormalizedMac(row.settings.deviceMac);
+    return named.isEmpty() ? row.identity : named;
 }
 
 bool IsPending(const PlanRow& row)

@@ -37,9 +37,11 @@ struct PlanRow {
     // Why the row may not be sent, as its 下载 shows it; empty when it may.
     QString fault;
     // What core::TestRow found of the row's own texts, kept so that an edit tests only its own row again: their
-    // fault, and the address its 更新后设备IP stands for.
+    // fault, the address its 更新后设备IP stands for, and the box its 设备MAC names (core::NormalizedMac; empty when
+    // it names none).
     QString ruleFault;
     QString newIpKey;
+    QString macKey;
     RowDownload download = RowDownload::Pending;
     // Sent: why the record line could not be written, empty when it was; SendFailed: why the download failed.
     QString recordFailure;
@@ -57,6 +59,10 @@ struct PlanRow {
 // The text of the row's 下载, and whether it tells of a fault (shown in red).
 QString DownloadText(const PlanRow& row);
 bool DownloadFailed(const PlanRow& row);
+
+// The box the row is for: the one its 设备MAC names, else the one its download found at its current address; empty
+// when neither is known.
+QString RowIdentity(const PlanRow& row);
 
 // Whether the row waits to be sent: it passes its tests and has not been sent since it was imported or edited.
 bool IsPending(const PlanRow& row);

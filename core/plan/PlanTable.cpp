@@ -44,6 +44,21 @@ QStringList ReportColumns()
     return PlanColumns() << QStringLiteral("核对时间");
 }
 
+namespace
+{
+
+// The box the row is for, so that the report imports bound to it; a 设备MAC that names no box stays as written, and
+// stays the row's fault.
+QString ReportDeviceMac(const PlanRow& row)
+{
+    if (row.settings.deviceMac.isEmpty())
+        return row.identity;
+    const QString named = NormalizedMac(row.settings.deviceMac);
+    return named.isEmpty() ? row.settings.deviceMac : named;
+}
+
+} // namespace
+
 std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows, const QStringList& ownColumns)
 {
     std::vector<QStringList> lines { ReportColumns() + ownColumns };
@@ -52,7 +67,7 @@ std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows, const QStr
         const PlanRow& row = rows[static_cast<std::size_t>(index)];
         QStringList line;
         for (int column = 0; column < PlanColumnCount; ++column)
-            line << PlanCellText(row, index, column);
+            line << (column == PlanDeviceMacColumn ? ReportDeviceMac(row) : PlanCellText(row, index, column));
         line << row.answeredAt.toString(AnsweredAtFormat);
         // A row added in the table has none of the file's cells.
         for (int own = 0; own < ownColumns.size(); ++own)

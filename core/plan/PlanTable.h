@@ -32,7 +32,9 @@ inline constexpr int ReportAnsweredAtColumn = PlanColumnCount;
 // How 核对时间 is written, and read back.
 inline const QString AnsweredAtFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-// The report of the table as shown: ReportColumns() and the plan's own columns after them, then a line per row.
+// The report of the table as shown: ReportColumns() and the plan's own columns after them, then a line per row. Its
+// 设备MAC is the row's RowIdentity where one is known, so that a row sent to a box the plan did not name comes back
+// bound to that box.
 std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows, const QStringList& ownColumns);
 
 // A plan to fill in: the plan's columns, 设备MAC and 备注, one example line with the settings' texts, then for each

@@ -610,6 +610,44 @@ TEST_F(PlanDownload, AReportImportedAgainKeepsTheDaysResultsAndThePlansOwnColumn
     EXPECT_TRUE(again[1].endsWith(QStringLiteral(",101室,\"门口,左侧\""))) << again[1].toStdString();
 }
 
+// The report's 设备MAC is the box each row is for, as the plan named it; imported the next day, a row sent is bound
+// to the box it was sent to, and 全部核对 tells another box at its new address in red, not counted as answered. (A
+// box that a download found at a row's current address is the rig's to show: the window does not ask 127.0.0.1
+// who is there.)
+TEST_F(PlanDownload, AReportImportedAgainKeepsTheBoxEachRowIsFor)
+{
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::answer(DeviceMac);
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP,设备MAC\r\n"
+                                 "普通终端,192.168.1.11,02:1a:2b:3c:4d:5e\r\n"
+                                 "普通终端,192.168.1.12,02-1A-2B-3C-4D-5F\r\n"
+                                 "普通终端,192.168.1.13,\r\n"));
+    pressDownloadRow();
+    ASSERT_EQ(onlyDatagram()[4], 11);
+    ASSERT_TRUE(checksEnd());
+    ASSERT_EQ(checkCell(0).section(QStringLiteral("（"), 0, 0), QStringLiteral("已应答"));
+    const QString path = exeDir.filePath(QStringLiteral("报告.csv"));
+    dialogs.saveAnswers.push_back(path);
+    click("btnExportReport");
+    const QByteArray report = QByteArray::fromStdString(readBytes(path));
+    const QStringList lines = QString::fromUtf8(report).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(",02-1A-2B-3C-4D-5E,已发送,"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral(",02-1A-2B-3C-4D-5F,待下载,"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(",,待下载,,,"))) << lines[3].toStdString();
+
+    importPlan(report);
+    EXPECT_EQ(column(core::PlanDeviceMacColumn), "02-1A-2B-3C-4D-5E | 02-1A-2B-3C-4D-5F | ");
+    EXPECT_EQ(downloadCells(), "已发送 | 待下载 | 待下载");
+    EXPECT_EQ(plan().rowCount(), 3);
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::answer(OtherMac);
+    probe.answers[address(192, 168, 1, 12)] = FakeEchoProbe::answer(OtherMac);
+    click("btnCheckAll");
+    ASSERT_TRUE(checksEnd());
+    EXPECT_EQ(checkCells(), "另一台设备应答（MAC 02-1A-2B-3C-4D-5F，应为 02-1A-2B-3C-4D-5E） | 已应答 | 无应答");
+    EXPECT_EQ(colour(0, core::PlanCheckColumn), QColor(Qt::red));
+    EXPECT_EQ(answered(), QStringLiteral("已应答 1 / 3，另一台设备 1"));
+}
+
 // --- A record read back as the plan of what was sent ---
 
 TEST_F(PlanDownload, TheDevicePagesRecordImportsAsThePlanOfWhatItSent)

@@ -88,6 +88,23 @@ TEST_F(PlanIdentityInBridge, AnotherBoxAtARowsNewAddressShowsInRedAfterCheckAll)
     EXPECT_EQ(cell(0, core::PlanCheckColumn),
         QStringLiteral("另一台设备应答（MAC 02-00-00-00-02-02，应为 02-00-00-00-02-01）"))
         << "the row still knows the box it was sent to";
+
+    // The report names that box in its 设备MAC, and imported again the row is bound to it: the conflict survives the
+    // tool's restart.
+    const QString report = exeDir.filePath(QStringLiteral("报告.csv"));
+    dialogs.saveAnswers.push_back(report);
+    click("btnExportReport");
+    const std::string reported = readBytes(report);
+    EXPECT_NE(reported.find(std::string(",") + BridgeRig::FirstMac + ",已发送,"), std::string::npos) << reported;
+    dialogs.openAnswers.push_back(report);
+    click("btnImportPlan");
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return cell(0, core::PlanDeviceMacColumn) == QString::fromLatin1(BridgeRig::FirstMac); }, 5000));
+    click("btnCheckAll");
+    ASSERT_TRUE(checked(0, 5000));
+    EXPECT_EQ(cell(0, core::PlanCheckColumn),
+        QStringLiteral("另一台设备应答（MAC 02-00-00-00-02-02，应为 02-00-00-00-02-01）"));
+    EXPECT_EQ(control<QLabel>("LbAnswered")->text(), QStringLiteral("已应答 0 / 1，另一台设备 1"));
 }
 
 // 全部下载 goes on past a row whose current address nothing answers, and sends the rows whose boxes are there.

@@ -313,6 +313,25 @@ TEST_F(PlanPage, AnEditTestsEveryRowAgain)
     EXPECT_EQ(downloadCells(), "待下载 | 待下载 | 待下载");
 }
 
+// Two rows that name one box, however each writes its MAC, are a fault from the import on; an edit of either 设备MAC
+// tests both rows again, and so does one that names the box a third time.
+TEST_F(PlanPage, TwoRowsNamingOneBoxAreAFaultFromTheImportOn)
+{
+    importPlan(QByteArrayLiteral("设备类型,更新后设备IP,设备MAC\r\n1,192.168.1.11,02-1a-2b-3c-4d-5e\r\n"
+                                 "1,192.168.1.12,02:1A:2B:3C:4D:5E\r\n1,192.168.1.13,\r\n"));
+    EXPECT_EQ(downloadCells(), "设备MAC与第 2 行相同 | 设备MAC与第 1 行相同 | 待下载");
+    const auto macOfRow = [&](int row) { return plan().index(row, core::PlanDeviceMacColumn); };
+    ASSERT_TRUE(plan().flags(macOfRow(1)) & Qt::ItemIsEditable);
+
+    planView()->model()->setData(macOfRow(1), QStringLiteral("02-1A-2B-3C-4D-5F"));
+    EXPECT_EQ(downloadCells(), "待下载 | 待下载 | 待下载");
+    planView()->model()->setData(macOfRow(2), QStringLiteral("02-1a-2b-3c-4d-5f"));
+    EXPECT_EQ(downloadCells(), "待下载 | 设备MAC与第 3 行相同 | 设备MAC与第 2 行相同");
+    EXPECT_EQ(plan().index(2, core::PlanDownloadColumn).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    planView()->model()->setData(macOfRow(1), QString());
+    EXPECT_EQ(downloadCells(), "待下载 | 待下载 | 待下载");
+}
+
 // The view repaints what the model says has changed: every row whose 下载 an edit changes lies in a range it names.
 TEST_F(PlanPage, AnEditTellsTheViewOfEveryRowWhoseDownloadChanged)
 {

@@ -127,7 +127,7 @@ bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int rol
     edited.download = core::RowDownload::Pending;
     edited.statement.clear();
     edited.recordFailure.clear();
-    const std::vector<int> retested = core::RetestRow(m_rows, m_byNewAddress, index.row());
+    const std::vector<int> retested = core::RetestRow(m_rows, m_keys, index.row());
     Q_EMIT dataChanged(index, index);
     const auto [first, last] = std::minmax_element(retested.cbegin(), retested.cend());
     Q_EMIT dataChanged(this->index(*first, core::PlanDownloadColumn), this->index(*last, core::PlanDownloadColumn));
@@ -139,7 +139,7 @@ core::LoadedPlan PlanModel::setPlan(core::LoadedPlan plan)
     beginResetModel();
     std::swap(m_rows, plan.rows);
     std::swap(m_ownColumns, plan.ownColumns);
-    std::swap(m_byNewAddress, plan.byNewAddress);
+    std::swap(m_keys, plan.keys);
     m_answered = static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), IsAnswered));
     m_anotherDevice = static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(), AnotherDeviceAnswered));
     ++m_plan;
@@ -156,7 +156,7 @@ void PlanModel::appendRows(std::vector<core::PlanRow> rows)
     std::move(rows.begin(), rows.end(), std::back_inserter(m_rows));
     endInsertRows();
     for (int index = first; index < rowCount(); ++index) {
-        for (const int retested : core::RetestRow(m_rows, m_byNewAddress, index)) {
+        for (const int retested : core::RetestRow(m_rows, m_keys, index)) {
             if (retested < first)
                 cellsChanged(retested, core::PlanDownloadColumn, core::PlanDownloadColumn);
         }

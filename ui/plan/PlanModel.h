@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/plan/NewAddressRows.h"
 #include "core/plan/PlanLoad.h"
 #include "core/plan/PlanRow.h"
+#include "core/plan/RowsByKey.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -63,7 +63,7 @@ private:
 
     std::vector<core::PlanRow> m_rows;
     QStringList m_ownColumns;
-    core::NewAddressRows m_byNewAddress;
+    core::PlanKeys m_keys;
     int m_answered = 0;
     int m_anotherDevice = 0;
     std::uint64_t m_plan = 0;

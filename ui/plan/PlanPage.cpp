@@ -100,13 +100,6 @@ QString NamedBox(const core::PlanRow& row)
     return core::NormalizedMac(row.settings.deviceMac);
 }
 
-// The box a row is for: the one its plan names, else the one its download found at its current address.
-QString RowIdentity(const core::PlanRow& row)
-{
-    const QString named = NamedBox(row);
-    return named.isEmpty() ? row.identity : named;
-}
-
 // Lets the window run until ready() holds, with the progress box going; false once the operator cancelled.
 bool WaitWithProgress(Progress& progress, int done, const std::function<bool()>& ready)
 {
@@ -528,7 +521,7 @@ void PlanPage::rowAsked(std::uint64_t plan, int row, const net::EchoOutcome& out
     --m_rowsAsked;
     if (plan == m_model.plan()) {
         const QString mac = MacOf(outcome.mac);
-        const QString identity = RowIdentity(m_model.row(row));
+        const QString identity = core::RowIdentity(m_model.row(row));
         if (outcome.kind == net::EchoOutcome::Kind::Failed)
             m_model.setCheck(row,
                 { core::RowCheck::State::NotAnswered,

@@ -151,14 +151,44 @@ TEST(PlanRows, AThirdRowNamesTheFirst)
             QStringLiteral("更新后设备IP与第 1 行相同") }));
 }
 
+auto box(const char* address, const char* mac)
+{
+    return [address, mac](core::DeviceSettings& s) {
+        s.edtUpip = QString::fromUtf8(address);
+        s.deviceMac = QString::fromUtf8(mac);
+    };
+}
+
+// One box named by two rows, in any of the ways a MAC is written; a duplicate address is told first, a row's own
+// fault before both, and rows that name no box, or one no MAC could be, share nothing.
+TEST(PlanRows, TwoRowsNamingOneBoxEachNameTheOther)
+{
+    const auto badPortSameBox = [](core::DeviceSettings& s) {
+        box("192.168.1.19", "02-00-00-00-00-07")(s);
+        s.edtOrder = QStringLiteral("abc");
+    };
+    EXPECT_EQ(
+        faultsOf(rowsOf({ box("192.168.1.10", "02-1a-2b-3c-4d-5e"), box("192.168.1.11", "02:1A:2B:3C:4D:5E"),
+            box("192.168.1.12", ""), box("192.168.1.13", ""), box("192.168.1.14", "02-1A-2B-3C-4D"),
+            box("192.168.1.15", "02-1A-2B-3C-4D"), box("192.168.1.20", "02-00-00-00-00-07"),
+            box("192.168.1.20", "02-00-00-00-00-07"), badPortSameBox, box("192.168.1.16", "02-1A-2B-3C-4D-5F") })),
+        (QStringList { QStringLiteral("设备MAC与第 2 行相同"), QStringLiteral("设备MAC与第 1 行相同"), QString(),
+            QString(), QStringLiteral("MAC 格式不对：02-1A-2B-3C-4D"), QStringLiteral("MAC 格式不对：02-1A-2B-3C-4D"),
+            QStringLiteral("更新后设备IP与第 8 行相同"), QStringLiteral("更新后设备IP与第 7 行相同"),
+            QStringLiteral("不合规则：命令端口：'abc' 不是数字"), QString() }));
+}
+
 // An edit tests only what it can change, yet must find what testing every row finds. Random edits of a small plan
-// whose rows share few addresses, written in several ways, some of them faulty, with the type and another field
-// edited too; after each one every fault is the one of FindFaults, and each row whose fault changed was retested.
+// whose rows share few addresses and few boxes, each written in several ways, some of them faulty, with the type and
+// another field edited too; after each one every fault is the one of FindFaults, and each row whose fault changed
+// was retested.
 TEST(PlanRows, AnEditFindsWhatTestingEveryRowFinds)
 {
     const std::vector<QString> addresses { QStringLiteral("192.168.1.10"), QStringLiteral("192.168.001.010"),
         QStringLiteral("192.168.1.11"), QStringLiteral("127.0.0.1"), QStringLiteral("LocalHost"),
         QStringLiteral("1.2.3."), QString() };
+    const std::vector<QString> macs { QStringLiteral("02-1A-2B-3C-4D-5E"), QStringLiteral("02:1a:2b:3c:4d:5e"),
+        QStringLiteral("02-1A-2B-3C-4D-5F"), QStringLiteral("02-1A-2B-3C-4D"), QString(), QString() };
     const std::vector<QString> ports { QStringLiteral("7500"), QStringLiteral("abc") };
     const std::vector<protocol::DeviceType> types { OrdinaryTerminal, OneKeyAlarm, ZoneSwitch };
     std::mt19937 random(26);
@@ -170,23 +200,28 @@ TEST(PlanRows, AnEditFindsWhatTestingEveryRowFinds)
     for (core::PlanRow& row : rows) {
         row.settings = initialSettings();
         row.settings.edtUpip = any(addresses);
+        row.settings.deviceMac = any(macs);
     }
-    core::NewAddressRows byNewAddress = core::FindFaults(rows);
+    core::PlanKeys keys = core::FindFaults(rows);
     for (int edit = 0; edit < 3000; ++edit) {
         const int index = std::uniform_int_distribution<int>(0, static_cast<int>(rows.size()) - 1)(random);
         core::DeviceSettings& settings = rows[static_cast<std::size_t>(index)].settings;
-        switch (edit % 4) {
+        switch (edit % 6) {
         case 0:
             settings.deviceType = any(types);
             break;
         case 1:
             settings.edtOrder = any(ports);
             break;
+        case 2:
+        case 3:
+            settings.deviceMac = any(macs);
+            break;
         default:
             settings.edtUpip = any(addresses);
         }
         const QStringList before = storedFaults(rows);
-        const std::vector<int> retested = core::RetestRow(rows, byNewAddress, index);
+        const std::vector<int> retested = core::RetestRow(rows, keys, index);
         const QStringList after = storedFaults(rows);
         ASSERT_EQ(after, faultsOf(rows)) << "edit " << edit << " of row " << index + 1;
         for (int row = 0; row < static_cast<int>(rows.size()); ++row) {

@@ -57,6 +57,8 @@ std::string resultsOf(const core::PlanRow& row)
     std::string text;
     if (row.download != core::RowDownload::Pending)
         text += " sent";
+    if (!row.identity.isEmpty())
+        text += " to=" + bracketed(row.identity);
     if (!row.recordFailure.isEmpty())
         text += " recordFailure=" + bracketed(row.recordFailure);
     if (!row.check.text.isEmpty() || row.check.state != core::RowCheck::State::None)
@@ -86,6 +88,8 @@ std::string shown(const std::variant<core::ImportedPlan, core::PlanImportFailure
             if (device.*column.text != page.*column.text)
                 text += " " + column.caption.toStdString() + "=" + bracketed(device.*column.text);
         }
+        if (!device.deviceMac.isEmpty())
+            text += " 设备MAC=" + bracketed(device.deviceMac);
         if (row.ownCells.size() != plan.ownColumns.size())
             text += " (" + std::to_string(row.ownCells.size()) + " own cells)";
         if (!plan.ownColumns.isEmpty())
@@ -315,8 +319,16 @@ INSTANTIATE_TEST_SUITE_P(Report, PlanFile,
             ReportHeader
                 + "1,普通终端,10.0.0.5,02-1A-2B-3C-4D-5E,已发送,已应答（8 秒）,02-1A-2B-3C-4D-5E,2026-05-04 10:00:09,"
                   "101,\r\n",
-            "own [安装位置|备注]\n1 更新后设备IP=[10.0.0.5] own=[101|] sent 核对=[已应答（8 秒）] answered "
-            "MAC=[02-1A-2B-3C-4D-5E] 核对时间=[2026-05-04T10:00:09]\n" },
+            "own [安装位置|备注]\n1 更新后设备IP=[10.0.0.5] 设备MAC=[02-1A-2B-3C-4D-5E] own=[101|] sent "
+            "to=[02-1A-2B-3C-4D-5E] 核对=[已应答（8 秒）] answered MAC=[02-1A-2B-3C-4D-5E] "
+            "核对时间=[2026-05-04T10:00:09]\n" },
+        // The 设备MAC of a row sent is the box its command went to; a row still waiting is only bound to its box.
+        ImportCase { "TheBoxASentRowWentTo",
+            ReportHeader + "1,普通终端,10.0.0.5,02:1a:2b:3c:4d:5e,已发送,,,,,\r\n"
+                + "2,普通终端,10.0.0.6,02-1A-2B-3C-4D-5F,待下载,,,,,\r\n" + "3,普通终端,10.0.0.7,,已发送,,,,,\r\n",
+            "own [安装位置|备注]\n1 更新后设备IP=[10.0.0.5] 设备MAC=[02:1a:2b:3c:4d:5e] own=[|] sent "
+            "to=[02-1A-2B-3C-4D-5E]\n1 更新后设备IP=[10.0.0.6] 设备MAC=[02-1A-2B-3C-4D-5F] own=[|]\n"
+            "1 更新后设备IP=[10.0.0.7] own=[|] sent\n" },
         ImportCase { "SentWithoutItsRecordLine",
             ReportHeader
                 + "1,普通终端,10.0.0.5,,已发送（配置记录写入失败：D:\\工具\\配置记录.csv (Permission denied)）,"

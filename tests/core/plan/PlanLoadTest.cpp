@@ -48,7 +48,7 @@ TEST_F(PlanLoad, TestsEveryRowAsTheTableWouldAndGetsToTheEnd)
 
     // The rows by address come with it: an edit of the first row frees the third.
     plan.rows[0].settings.edtUpip = QStringLiteral("192.168.1.12");
-    core::RetestRow(plan.rows, plan.byNewAddress, 0);
+    core::RetestRow(plan.rows, plan.keys, 0);
     EXPECT_EQ(plan.rows[2].fault, QString());
 }
 

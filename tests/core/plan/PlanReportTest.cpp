@@ -51,19 +51,25 @@ TEST_F(PlanFiles, TheReportHoldsTheTableAsShownAndWhenEachDeviceLastAnswered)
     rows[2].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无法核对：Operation not permitted") };
     rows[3].download = core::RowDownload::SendFailed;
     rows[3].check = { core::RowCheck::State::Running, QStringLiteral("正在核对 …") };
-    // Silent now, seen earlier in the day.
+    // Silent now, seen earlier in the day; its box is the one its download found.
     rows[4].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无应答") };
     rows[4].answeredAt = QDateTime(QDate(2026, 5, 4), QTime(9, 30, 0));
+    rows[4].identity = QStringLiteral("02-1A-2B-3C-4D-60");
+    // A 设备MAC that names no box stays as written, the plan's own over the download's.
+    rows[1].settings.deviceMac = QStringLiteral("02-1A-2B");
+    rows[1].identity = QStringLiteral("02-1A-2B-3C-4D-61");
+    rows[3].settings.deviceMac = QStringLiteral("02:1a:2b:3c:4d:5f");
+    rows[3].identity = QStringLiteral("02-1A-2B-3C-4D-62");
 
     core::WriteCsvFile(path, core::PlanReport(rows, {}));
     EXPECT_EQ(readBytes(path),
         Bom + "序号," + PlanHeader + ",设备MAC,下载,核对,MAC,核对时间\r\n" + "1,KR-9点播终端," + Initial
             + ",02-1A-2B-3C-4D-5E,已发送,已应答（8 秒）,02-1A-2B-3C-4D-5E,2026-05-04 10:00:09\r\n" + "2,普通终端,"
-            + Initial + ",,更新后设备IP与第 3 行相同,,,\r\n" + "3,普通终端," + Initial
+            + Initial + ",02-1A-2B,更新后设备IP与第 3 行相同,,,\r\n" + "3,普通终端," + Initial
             + ",,已发送（配置记录写入失败：D:\\工具\\配置记录.csv (Permission denied)）,无法核对：Operation not "
               "permitted,,\r\n"
-            + "4,普通终端," + Initial + ",,下载配置参数错误！,正在核对 …,,\r\n" + "5,普通终端," + Initial
-            + ",,待下载,无应答,,2026-05-04 09:30:00\r\n");
+            + "4,普通终端," + Initial + ",02-1A-2B-3C-4D-5F,下载配置参数错误！,正在核对 …,,\r\n" + "5,普通终端,"
+            + Initial + ",02-1A-2B-3C-4D-60,待下载,无应答,,2026-05-04 09:30:00\r\n");
 }
 
 // A day's rows of a plan with the installer's columns 安装位置 and 备注; the last row was added in the table and has

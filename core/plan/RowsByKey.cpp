@@ -1,25 +1,28 @@
-#include "core/plan/NewAddressRows.h"
+#include "core/plan/RowsByKey.h"
 
 #include <algorithm>
 
 namespace core
 {
 
-NewAddressRows::NewAddressRows(const std::vector<PlanRow>& rows)
+RowsByKey::RowsByKey(const std::vector<PlanRow>& rows, QString PlanRow::*key)
 {
     m_rows.reserve(static_cast<qsizetype>(rows.size()));
-    for (int index = 0; index < static_cast<int>(rows.size()); ++index)
-        m_rows[rows[static_cast<std::size_t>(index)].newIpKey].push_back(index);
+    for (int index = 0; index < static_cast<int>(rows.size()); ++index) {
+        const QString& rowKey = rows[static_cast<std::size_t>(index)].*key;
+        if (!rowKey.isEmpty())
+            m_rows[rowKey].push_back(index);
+    }
 }
 
-const std::vector<int>& NewAddressRows::rowsOf(const QString& key) const
+const std::vector<int>& RowsByKey::rowsOf(const QString& key) const
 {
     static const std::vector<int> none;
     const auto found = m_rows.constFind(key);
     return found == m_rows.cend() ? none : *found;
 }
 
-void NewAddressRows::move(int index, const QString& from, const QString& to)
+void RowsByKey::move(int index, const QString& from, const QString& to)
 {
     if (from == to)
         return;
@@ -32,6 +35,8 @@ void NewAddressRows::move(int index, const QString& from, const QString& to)
         if (rows.empty())
             m_rows.erase(left);
     }
+    if (to.isEmpty())
+        return;
     std::vector<int>& rows = m_rows[to];
     rows.insert(std::lower_bound(rows.begin(), rows.end(), index), index);
 }
