@@ -107,7 +107,12 @@ public:
         return result;
     }
 
-    void reimport() { m_window.click("btnImportPlan"); }
+    // The rows have been checked: the page asks before it drops their results.
+    void reimport()
+    {
+        m_dialogs.acceptedQuestions = { QStringLiteral("导入新清单将清除当前清单的下载和核对结果。继续吗？") };
+        m_window.click("btnImportPlan");
+    }
 
 private:
     StrictDialogs m_dialogs;

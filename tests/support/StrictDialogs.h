@@ -23,7 +23,12 @@ public:
         if (!expectedNotices.contains(text))
             fail(text);
     }
-    bool confirm(const QString& text) override { fail(text); }
+    bool confirm(const QString& text) override
+    {
+        if (!acceptedQuestions.contains(text))
+            fail(text);
+        return true;
+    }
     void showError(const QString& text) override { fail(text); }
     QString askSaveFileName(const QString& proposedName) override { return answer(saveAnswer, proposedName); }
     QString askSaveCsvFileName(const QString& proposedName) override { return answer(saveAnswer, proposedName); }
@@ -37,6 +42,8 @@ public:
 
     // Notices that may show, each as often as it comes.
     QStringList expectedNotices;
+    // Questions that may be asked, each answered yes.
+    QStringList acceptedQuestions;
     // The path that the save dialogs and the open dialog answer with; without one, the dialog fails.
     std::optional<QString> saveAnswer;
     std::optional<QString> openAnswer;
