@@ -125,8 +125,9 @@ void EchoWorker::finishEnded()
             if (found != neighbours->end()) {
                 outcome.mac = found->mac;
                 outcome.macConfirmed = found->confirmed;
-                // Silence from a MAC the system no longer vouches for: the box there may be another by now.
-                if (outcome.kind == EchoOutcome::Kind::Silent && !found->confirmed)
+                // Silence from the MAC the table names: the box there may be another by now, and an entry still
+                // counted reachable would name the one that left for up to 45 s more.
+                if (outcome.kind == EchoOutcome::Kind::Silent)
                     system::RefreshNeighbour(probe->address);
             }
         }

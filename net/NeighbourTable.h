@@ -23,8 +23,8 @@ struct Neighbour {
 // cannot be read.
 std::vector<Neighbour> ResolvedNeighbours();
 
-// Asks the system to resolve the address's MAC afresh, for an entry that names a MAC the system no longer vouches for
-// and whose box did not answer: a box that has left the address leaves such an entry behind. It returns at once and
+// Asks the system to resolve the address's MAC afresh, for an entry whose box did not answer an echo: a box that has
+// left the address leaves such an entry behind, still counted reachable for up to 45 s. It returns at once and
 // nothing waits for the answer; a later read of the table holds what came of it. Linux gives an unprivileged program
 // no such request, but the echo just sent already moves a stale entry on to a fresh one, so there it does nothing.
 // On Windows ResolveIpNetEntry2, where the system has it; where it is missing or fails, the entry ages as the
