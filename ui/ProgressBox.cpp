@@ -22,7 +22,7 @@ ProgressBox::ProgressBox(const QString& text, int steps, QWidget* parent)
 {
     m_dialog.setWindowTitle(ApplicationTitle());
     m_dialog.setLabelText(text);
-    m_dialog.setCancelButtonText(QStringLiteral("取消"));
+    m_dialog.setCancelButtonText(QCoreApplication::translate("ProgressBox", "取消"));
     m_dialog.setWindowModality(Qt::WindowModal);
     m_dialog.setMinimumDuration(ShowAfterMilliseconds);
     m_dialog.setAutoClose(false);

@@ -5,14 +5,12 @@
 #include "core/device/FieldFaults.h"
 #include "core/device/TypeFields.h"
 #include "core/plan/AddressKey.h"
-#include "core/record/RecordColumns.h"
+#include "core/plan/PlanTable.h"
 #include "protocol/TerminalConfigCommand.h"
 #include "protocol/TextToInt.h"
 
 #include <algorithm>
 #include <cstddef>
-
-#include <algorithm>
 
 namespace core
 {
@@ -20,26 +18,30 @@ namespace core
 namespace
 {
 
-const QString RuleFaultPrefix = QStringLiteral("不合规则：");
+Text RuleFaultOf(const Text& message)
+{
+    return Text::translate("PlanFaults", "不合规则：") + message;
+}
 
 // A text that does not convert, by the plan's column that holds it and its whole text: the conversion's own
 // message names only the failing part, in English.
-QString NotANumber(const DeviceSettings& settings, QString DeviceSettings::*text)
+Text NotANumber(const DeviceSettings& settings, QString DeviceSettings::*text)
 {
-    const auto column = std::ranges::find(SettingsColumns(), text, &SettingsColumn::text);
-    return QStringLiteral("%1：'%2' 不是数字").arg(column->caption, settings.*text);
+    return Text::translate("PlanFaults", "%1：'%2' 不是数字")
+        .arg(PlanColumnName(PlanColumnOf(text)))
+        .arg(settings.*text);
 }
 
 // A row names the first other row of its address: the first of them, or the second where it is the first itself.
 // So only a change among an address's first two rows changes what the others name.
 constexpr std::size_t RowsNamed = 2;
 
-QString FaultOf(const PlanRow& row, int index, const std::vector<int>& sameAddress)
+Text FaultOf(const PlanRow& row, int index, const std::vector<int>& sameAddress)
 {
     if (!row.ruleFault.isEmpty())
         return row.ruleFault;
     const int other = sameAddress.front() != index ? sameAddress.front() : sameAddress.size() > 1 ? sameAddress[1] : -1;
-    return other < 0 ? QString() : QStringLiteral("更新后设备IP与第 %1 行相同").arg(other + 1);
+    return other < 0 ? Text() : Text::translate("PlanFaults", "更新后设备IP与第 %1 行相同").arg(other + 1);
 }
 
 bool IsNamed(const std::vector<int>& sameAddress, int index)
@@ -50,31 +52,31 @@ bool IsNamed(const std::vector<int>& sameAddress, int index)
 
 } // namespace
 
-std::optional<QString> RuleFault(const DeviceSettings& settings)
+std::optional<Text> RuleFault(const DeviceSettings& settings)
 {
     const protocol::TerminalConfigFields fields = CommandFields(settings);
     const HostFieldCaptions captions = HostCaptions(settings.deviceType);
     if (const auto fault = FirstFieldFault(settings.edtCurrIP, fields, captions.ym, captions.callServer))
-        return RuleFaultPrefix + fault->message.written();
+        return RuleFaultOf(fault->message);
     try {
         protocol::BuildTerminalConfigCommand(fields);
     } catch (const protocol::FieldConversionError& error) {
-        return RuleFaultPrefix + NotANumber(settings, SettingsText(error.field()));
+        return RuleFaultOf(NotANumber(settings, SettingsText(error.field())));
     }
     try {
         protocol::TextToInt(settings.edtCurrPort.toStdString());
     } catch (const protocol::ConversionError&) {
-        return RuleFaultPrefix + NotANumber(settings, &DeviceSettings::edtCurrPort);
+        return RuleFaultOf(NotANumber(settings, &DeviceSettings::edtCurrPort));
     }
     // A row that names a box no MAC could match would wait for it in vain.
     if (!settings.deviceMac.isEmpty() && NormalizedMac(settings.deviceMac).isEmpty())
-        return QStringLiteral("MAC 格式不对：") + settings.deviceMac;
+        return Text::translate("PlanFaults", "MAC 格式不对：") + Text::plain(settings.deviceMac);
     return std::nullopt;
 }
 
 void TestRow(PlanRow& row)
 {
-    row.ruleFault = RuleFault(row.settings).value_or(QString());
+    row.ruleFault = RuleFault(row.settings).value_or(Text());
     row.newIpKey = AddressKey(row.settings.edtUpip);
 }
 

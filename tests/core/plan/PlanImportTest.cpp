@@ -58,9 +58,9 @@ std::string resultsOf(const core::PlanRow& row)
     if (row.download != core::RowDownload::Pending)
         text += " sent";
     if (!row.recordFailure.isEmpty())
-        text += " recordFailure=" + bracketed(row.recordFailure);
+        text += " recordFailure=" + bracketed(row.recordFailure.written());
     if (!row.check.text.isEmpty() || row.check.state != core::RowCheck::State::None)
-        text += " 核对=" + bracketed(row.check.text) + " " + stateName(row.check.state);
+        text += " 核对=" + bracketed(row.check.text.written()) + " " + stateName(row.check.state);
     if (!row.mac.isEmpty())
         text += " MAC=" + bracketed(row.mac);
     if (row.answeredAt.isValid())
