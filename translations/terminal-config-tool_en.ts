@@ -35,7 +35,7 @@
     </message>
     <message>
         <source>%1 在 %2 秒内无应答，请检查设备电源和网线</source>
-        <translation>No answer from %1 within %2 s: check the device's power and network cable</translation>
+        <translation>No answer from %1 within %2 s: check the device&apos;s power and network cable</translation>
     </message>
     <message>
         <source>无法核对 %1：%2</source>
@@ -386,7 +386,7 @@
     </message>
     <message>
         <source>%1：&apos;%2&apos; 不是数字</source>
-        <translation>%1: '%2' is not a number</translation>
+        <translation>%1: &apos;%2&apos; is not a number</translation>
     </message>
     <message>
         <source>更新后设备IP与第 %1 行相同</source>
@@ -417,7 +417,7 @@
     </message>
     <message>
         <source>表头中没有清单的列（如“设备类型”“更新后设备IP”）</source>
-        <translation>the header has none of the plan's columns (such as "Device type", "New device IP")</translation>
+        <translation>the header has none of the plan&apos;s columns (such as &quot;Device type&quot;, &quot;New device IP&quot;)</translation>
     </message>
     <message>
         <source>清单中没有设备</source>
@@ -425,7 +425,7 @@
     </message>
     <message>
         <source>设备类型“%1”既不是类型的名称，也不是 1 到 13</source>
-        <translation>device type "%1" is neither a type's name nor 1 to 13</translation>
+        <translation>device type &quot;%1&quot; is neither a type&apos;s name nor 1 to 13</translation>
     </message>
     <message>
         <source>文件超过 %1 MB</source>
@@ -545,7 +545,7 @@ address</translation>
     </message>
     <message>
         <source>不是单个设备的地址，未核对</source>
-        <translation>Not one device's address; not checked</translation>
+        <translation>Not one device&apos;s address; not checked</translation>
     </message>
     <message>
         <source>无法核对：</source>

@@ -8,6 +8,8 @@
 #include "ui/Dialogs.h"
 #include "ui/TextToInt.h"
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 
 namespace gui
@@ -65,7 +67,8 @@ bool DownloadSender::mayGoAhead(const Download& download)
 {
     if (download.nothingAtCurrent()
         && !m_dialogs.confirm(
-            tr("当前设备IP %1 无应答，设备可能未接通或未上电。仍要下载吗？").arg(DottedText(download.sentTo))))
+            QCoreApplication::translate("DownloadSender", "当前设备IP %1 无应答，设备可能未接通或未上电。仍要下载吗？")
+                .arg(DottedText(download.sentTo))))
         return false;
     return !AddressInUse(download.inUse)
         || m_dialogs.confirm(AddressInUseQuestion(download.newAddress, download.inUse));

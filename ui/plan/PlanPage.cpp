@@ -242,7 +242,8 @@ void PlanPage::btnImportPlanClick()
     const auto importEnds = qScopeGuard([this] { m_importing = false; });
     auto job = std::make_unique<PlanImportJob>(path, m_context.devicePageSettings(), this);
     const std::unique_ptr<Progress> progress = QFileInfo(path).size() > LargePlanBytes
-        ? m_context.dialogs.startProgress(tr("正在导入清单……"), core::PlanLoadSteps)
+        ? m_context.dialogs.startProgress(
+            QCoreApplication::translate("PlanPage", "正在导入清单……"), core::PlanLoadSteps)
         : nullptr;
     if (!WaitForImport(progress.get(), *job)) {
         job.release()->abandon();
@@ -270,7 +271,8 @@ void PlanPage::btnSaveTemplateClick()
     try {
         core::WriteCsvFile(path, core::PlanTemplate(m_context.devicePageSettings()));
     } catch (const std::runtime_error& error) {
-        m_context.dialogs.notice(tr("清单模板保存失败：") + QString::fromUtf8(error.what()));
+        m_context.dialogs.notice(
+            QCoreApplication::translate("PlanPage", "清单模板保存失败：") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -358,7 +360,8 @@ void PlanPage::btnDownloadAllClick()
     runRows.insert(runRows.end(), byBox.begin(), byBox.end());
     const auto summary = qScopeGuard([this, plan, runRows] { showRunSummary(plan, runRows); });
     const int rows = static_cast<int>(runRows.size());
-    const std::unique_ptr<Progress> progress = m_context.dialogs.startProgress(tr("正在下载清单……"), rows);
+    const std::unique_ptr<Progress> progress
+        = m_context.dialogs.startProgress(QCoreApplication::translate("PlanPage", "正在下载清单……"), rows);
     int done = 0;
     for (const int row : inOrder) {
         if (!progress->advance(done) || !m_runSends || plan != m_model.plan() || !downloadInRun(*progress, done, row))
@@ -561,7 +564,8 @@ void PlanPage::btnExportReportClick()
     try {
         core::WriteCsvFile(path, core::PlanReport(m_model.rows(), m_model.ownColumns()));
     } catch (const std::runtime_error& error) {
-        m_context.dialogs.notice(tr("导出报告失败：") + QString::fromUtf8(error.what()));
+        m_context.dialogs.notice(
+            QCoreApplication::translate("PlanPage", "导出报告失败：") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -613,9 +617,11 @@ void PlanPage::fitColumns()
 
 void PlanPage::updateLbAnswered()
 {
-    QString text = tr("已应答 %1 / %2").arg(m_model.answeredCount()).arg(m_model.rowCount());
+    QString text = QCoreApplication::translate("PlanPage", "已应答 %1 / %2")
+                       .arg(m_model.answeredCount())
+                       .arg(m_model.rowCount());
     if (const int another = m_model.anotherDeviceCount(); another > 0)
-        text += tr("，另一台设备 %1").arg(another);
+        text += QCoreApplication::translate("PlanPage", "，另一台设备 %1").arg(another);
     ui->LbAnswered->setText(text);
 }
 
@@ -626,7 +632,9 @@ bool PlanPage::mayReplaceResults()
     const bool results = std::any_of(rows.cbegin(), rows.cend(), [](const core::PlanRow& row) {
         return row.download != core::RowDownload::Pending || row.check.state != core::RowCheck::State::None;
     });
-    return !results || m_context.dialogs.confirm(tr("导入新清单将清除当前清单的下载和核对结果。继续吗？"));
+    return !results
+        || m_context.dialogs.confirm(
+            QCoreApplication::translate("PlanPage", "导入新清单将清除当前清单的下载和核对结果。继续吗？"));
 }
 
 // The row being sent comes into view, the table's columns where they are.
@@ -648,7 +656,10 @@ void PlanPage::showRunSummary(std::uint64_t plan, const std::vector<int>& rows)
         failed += m_model.row(row).download == core::RowDownload::SendFailed ? 1 : 0;
     }
     const int skipped = static_cast<int>(rows.size()) - sent - failed;
-    ui->LbRun->setText(tr("已发送 %1 行，失败 %2 行，跳过 %3 行").arg(sent).arg(failed).arg(skipped));
+    ui->LbRun->setText(QCoreApplication::translate("PlanPage", "已发送 %1 行，失败 %2 行，跳过 %3 行")
+                           .arg(sent)
+                           .arg(failed)
+                           .arg(skipped));
     ui->LbRun->show();
     m_runRows = rows;
     updateLbRun();
@@ -661,7 +672,7 @@ void PlanPage::updateLbRun()
     if (m_runRows.empty() || checking)
         return;
     m_runRows.clear();
-    ui->LbRun->setText(ui->LbRun->text() + tr("；") + ui->LbAnswered->text());
+    ui->LbRun->setText(ui->LbRun->text() + QCoreApplication::translate("PlanPage", "；") + ui->LbAnswered->text());
 }
 
 // The model's row of the view's current one, or -1.
