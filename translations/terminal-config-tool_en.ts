@@ -2,10 +2,68 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AddressInUse</name>
+    <message>
+        <source>更新后设备IP %1 已有设备应答，下载后将发生地址冲突。仍要下载吗？</source>
+        <translation>A device already answers at new device IP %1: the download will cause an address conflict. Download anyway?</translation>
+    </message>
+    <message>
+        <source>更新后设备IP %1 已有设备应答（MAC %2），下载后将发生地址冲突。仍要下载吗？</source>
+        <translation>A device already answers at new device IP %1 (MAC %2): the download will cause an address conflict. Download anyway?</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationTitle</name>
     <message>
         <source>终端设备配置工具软件</source>
         <translation>Terminal Device Configuration Tool</translation>
+    </message>
+</context>
+<context>
+    <name>CheckTexts</name>
+    <message>
+        <source>%1 已应答（用时 %2 秒）</source>
+        <translation>%1 answered (after %2 s)</translation>
+    </message>
+    <message>
+        <source>%1 已应答（MAC %2，用时 %3 秒）</source>
+        <translation>%1 answered (MAC %2, after %3 s)</translation>
+    </message>
+    <message>
+        <source>%1 有应答，但来自另一台设备（MAC %2，刚配置的设备为 %3）</source>
+        <translation>%1 answered, but from another device (MAC %2; the device just configured is %3)</translation>
+    </message>
+    <message>
+        <source>%1 在 %2 秒内无应答，请检查设备电源和网线</source>
+        <translation>No answer from %1 within %2 s: check the device's power and network cable</translation>
+    </message>
+    <message>
+        <source>无法核对 %1：%2</source>
+        <translation>Cannot check %1: %2</translation>
+    </message>
+    <message>
+        <source>已应答（%1 秒）</source>
+        <translation>Answered (%1 s)</translation>
+    </message>
+    <message>
+        <source>另一台设备应答</source>
+        <translation>Another device answered</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <source>无法核对：</source>
+        <translation>Cannot check: </translation>
+    </message>
+    <message>
+        <source>核对被新的核对取代</source>
+        <translation>Check replaced by a newer one</translation>
+    </message>
+    <message>
+        <source>核对未完成（程序已关闭）</source>
+        <translation>Check not finished (the program was closed)</translation>
     </message>
 </context>
 <context>
@@ -84,6 +142,24 @@
     <message>
         <source>KR-9点播终端</source>
         <translation>KR-9 on-demand terminal</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadAllRefusal</name>
+    <message>
+        <source>清单中有多行的当前设备IP相同，请逐行下载！</source>
+        <translation>Several rows of the plan have the same current device IP: download them row by row!</translation>
+    </message>
+    <message>
+        <source>清单中第 %1 行的更新后设备IP是第 %2 行的当前设备IP，请逐行下载！</source>
+        <translation>The new device IP of row %1 is the current device IP of row %2: download row by row!</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadSender</name>
+    <message>
+        <source>当前设备IP %1 无应答，设备可能未接通或未上电。仍要下载吗？</source>
+        <translation>No answer at current device IP %1: the device may be unplugged or off. Download anyway?</translation>
     </message>
 </context>
 <context>
@@ -200,7 +276,7 @@
     </message>
     <message>
         <source>本机没有与查找范围同网段的地址，查找经网关进行，找到的设备没有 MAC</source>
-        <translation>This PC has no address in the search range&apos;s subnet: the search goes through the gateway and finds no MACs</translation>
+        <translation>This PC has no address in the search range's subnet: the search goes through the gateway and finds no MACs</translation>
     </message>
     <message>
         <source>起始IP不是有效的地址</source>
@@ -323,6 +399,227 @@
     </message>
 </context>
 <context>
+    <name>PendingDownload</name>
+    <message>
+        <source>当前设备IP %1 上没有设备MAC %2，正在等待该设备应答 …</source>
+        <translation>Device MAC %2 is not at current device IP %1; waiting for it to answer …</translation>
+    </message>
+    <message>
+        <source>当前设备IP %1 仍指向已配置的设备（MAC %2，已下载为 %3），正在等待新设备应答 …</source>
+        <translation>Current device IP %1 still points to a configured device (MAC %2, set to %3); waiting for a new device to answer …</translation>
+    </message>
+    <message>
+        <source>设备MAC %1 已下载为 %2，未再下载</source>
+        <translation>Device MAC %1 was already set to %2; not downloaded again</translation>
+    </message>
+    <message>
+        <source>%1 秒内未见设备MAC %2，未下载</source>
+        <translation>Device MAC %2 not seen within %1 s; not downloaded</translation>
+    </message>
+    <message>
+        <source>当前设备IP %1 %2 秒内没有新设备应答，未下载</source>
+        <translation>No new device answered at current device IP %1 within %2 s; not downloaded</translation>
+    </message>
+</context>
+<context>
+    <name>PlanColumns</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>设备类型</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>当前设备IP</source>
+        <translation>Current device IP</translation>
+    </message>
+    <message>
+        <source>当前设备命令端口</source>
+        <translation>Current command port</translation>
+    </message>
+    <message>
+        <source>更新后设备IP</source>
+        <translation>New device IP</translation>
+    </message>
+    <message>
+        <source>服务器IP</source>
+        <translation>Server IP</translation>
+    </message>
+    <message>
+        <source>网关地址</source>
+        <translation>Gateway</translation>
+    </message>
+    <message>
+        <source>命令端口</source>
+        <translation>Command port</translation>
+    </message>
+    <message>
+        <source>数据端口</source>
+        <translation>Data port</translation>
+    </message>
+    <message>
+        <source>服务器端口</source>
+        <translation>Server port</translation>
+    </message>
+    <message>
+        <source>设备地址</source>
+        <translation>Device address</translation>
+    </message>
+    <message>
+        <source>数据广播IP</source>
+        <translation>Data broadcast IP</translation>
+    </message>
+    <message>
+        <source>组播IP</source>
+        <translation>Multicast IP</translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation>Subnet mask</translation>
+    </message>
+    <message>
+        <source>寻呼服务器IP</source>
+        <translation>Paging server IP</translation>
+    </message>
+    <message>
+        <source>一键报警主机一地址</source>
+        <translation>Alarm host 1 address</translation>
+    </message>
+    <message>
+        <source>一键报警主机二地址</source>
+        <translation>Alarm host 2 address</translation>
+    </message>
+    <message>
+        <source>收音组播IP</source>
+        <translation>Radio multicast IP</translation>
+    </message>
+    <message>
+        <source>线路组播IP</source>
+        <translation>Line multicast IP</translation>
+    </message>
+    <message>
+        <source>设备MAC</source>
+        <translation>Device MAC</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>核对</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>MAC</source>
+        <translation>MAC</translation>
+    </message>
+</context>
+<context>
+    <name>PlanFaults</name>
+    <message>
+        <source>不合规则：</source>
+        <translation>Breaks a rule: </translation>
+    </message>
+    <message>
+        <source>%1：&apos;%2&apos; 不是数字</source>
+        <translation>%1: '%2' is not a number</translation>
+    </message>
+    <message>
+        <source>更新后设备IP与第 %1 行相同</source>
+        <translation>Same new device IP as row %1</translation>
+    </message>
+    <message>
+        <source>设备MAC与第 %1 行相同</source>
+        <translation>Same device MAC as row %1</translation>
+    </message>
+    <message>
+        <source>MAC 格式不对：</source>
+        <translation>Not a MAC: </translation>
+    </message>
+</context>
+<context>
+    <name>PlanImport</name>
+    <message>
+        <source>清单过大：%1</source>
+        <translation>Plan too large: %1</translation>
+    </message>
+    <message>
+        <source>清单无法导入：%1</source>
+        <translation>Cannot import the plan: %1</translation>
+    </message>
+    <message>
+        <source>清单无法导入：第 %1 行：%2</source>
+        <translation>Cannot import the plan: line %1: %2</translation>
+    </message>
+    <message>
+        <source>超过 %1 行</source>
+        <translation>more than %1 rows</translation>
+    </message>
+    <message>
+        <source>表头中没有清单的列（如“设备类型”“更新后设备IP”）</source>
+        <translation>the header has none of the plan's columns (such as "Device type", "New device IP")</translation>
+    </message>
+    <message>
+        <source>清单中没有设备</source>
+        <translation>the plan holds no devices</translation>
+    </message>
+    <message>
+        <source>设备类型“%1”既不是类型的名称，也不是 1 到 13</source>
+        <translation>device type "%1" is neither a type's name nor 1 to 13</translation>
+    </message>
+    <message>
+        <source>文件超过 %1 MB</source>
+        <translation>the file is larger than %1 MB</translation>
+    </message>
+</context>
+<context>
+    <name>PlanModel</name>
+    <message>
+        <source>当前设备
+命令端口</source>
+        <translation>Current
+command port</translation>
+    </message>
+    <message>
+        <source>命令
+端口</source>
+        <translation>Command
+port</translation>
+    </message>
+    <message>
+        <source>数据
+端口</source>
+        <translation>Data
+port</translation>
+    </message>
+    <message>
+        <source>服务器
+端口</source>
+        <translation>Server
+port</translation>
+    </message>
+    <message>
+        <source>设备
+地址</source>
+        <translation>Device
+address</translation>
+    </message>
+    <message>
+        <source>一键报警
+主机一地址</source>
+        <translation>Alarm host 1
+address</translation>
+    </message>
+    <message>
+        <source>一键报警
+主机二地址</source>
+        <translation>Alarm host 2
+address</translation>
+    </message>
+</context>
+<context>
     <name>PlanPage</name>
     <message>
         <source>Alt+I</source>
@@ -383,6 +680,93 @@
     <message>
         <source>已应答 0 / 0</source>
         <translation>Answered 0 / 0</translation>
+    </message>
+    <message>
+        <source>正在核对 …</source>
+        <translation>Checking …</translation>
+    </message>
+    <message>
+        <source>不是单个设备的地址，未核对</source>
+        <translation>Not one device's address; not checked</translation>
+    </message>
+    <message>
+        <source>无法核对：</source>
+        <translation>Cannot check: </translation>
+    </message>
+    <message>
+        <source>正在导入清单……</source>
+        <translation>Importing the plan…</translation>
+    </message>
+    <message>
+        <source>清单模板保存失败：</source>
+        <translation>Could not save the plan template: </translation>
+    </message>
+    <message>
+        <source>正在下载清单……</source>
+        <translation>Downloading the plan…</translation>
+    </message>
+    <message>
+        <source>当前设备IP 无应答，未下载</source>
+        <translation>No answer at current device IP; not downloaded</translation>
+    </message>
+    <message>
+        <source>另一台设备应答（MAC %1，应为 %2）</source>
+        <translation>Another device answered (MAC %1, expected %2)</translation>
+    </message>
+    <message>
+        <source>已应答</source>
+        <translation>Answered</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <source>导出报告失败：</source>
+        <translation>Could not export the report: </translation>
+    </message>
+    <message>
+        <source>已应答 %1 / %2</source>
+        <translation>Answered %1 / %2</translation>
+    </message>
+    <message>
+        <source>，另一台设备 %1</source>
+        <translation>, another device %1</translation>
+    </message>
+    <message>
+        <source>导入新清单将清除当前清单的下载和核对结果。继续吗？</source>
+        <translation>Importing a new plan clears the downloads and checks of the current plan. Continue?</translation>
+    </message>
+    <message>
+        <source>已发送 %1 行，失败 %2 行，跳过 %3 行</source>
+        <translation>Sent %1 rows, %2 failed, %3 skipped</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
+    <name>PlanRow</name>
+    <message>
+        <source>待下载</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>已发送</source>
+        <translation>Sent</translation>
+    </message>
+    <message>
+        <source>已发送（配置记录写入失败：%1）</source>
+        <translation>Sent (could not write the configuration record: %1)</translation>
+    </message>
+    <message>
+        <source>下载配置参数错误！</source>
+        <translation>Download failed!</translation>
+    </message>
+    <message>
+        <source>下载配置参数错误！（%1）</source>
+        <translation>Download failed! (%1)</translation>
     </message>
 </context>
 <context>
@@ -636,7 +1020,7 @@
     </message>
     <message>
         <source>本机没有与当前设备IP同网段的地址，命令可能无法到达设备</source>
-        <translation>This PC has no address in the current device IP&apos;s subnet: the command may not reach the device</translation>
+        <translation>This PC has no address in the current device IP's subnet: the command may not reach the device</translation>
     </message>
     <message>
         <source>  更改服务器IP </source>
@@ -864,7 +1248,7 @@
     </message>
     <message>
         <source>程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。请把程序解压到可写入的文件夹（如桌面）后再运行。</source>
-        <translation>The program&apos;s folder cannot be written (%1): IPSet.Ini and 配置记录.csv may not be saved. Unpack the program into a folder you can write to (such as the desktop) and run it again.</translation>
+        <translation>The program's folder cannot be written (%1): IPSet.Ini and 配置记录.csv may not be saved. Unpack the program into a folder you can write to (such as the desktop) and run it again.</translation>
     </message>
     <message>
         <source>快捷键：%1</source>
@@ -880,7 +1264,7 @@
     </message>
     <message>
         <source>%1 不是单个设备的地址，未核对</source>
-        <translation>Not checked: %1 is not one device&apos;s address</translation>
+        <translation>Not checked: %1 is not one device's address</translation>
     </message>
     <message>
         <source>下载配置参数完成！</source>

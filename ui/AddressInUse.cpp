@@ -2,6 +2,8 @@
 
 #include "ui/CheckTexts.h"
 
+#include <QCoreApplication>
+
 namespace gui
 {
 
@@ -15,8 +17,11 @@ QString AddressInUseQuestion(net::Ipv4Address address, const net::EchoOutcome& o
 {
     const QString dotted = DottedText(address);
     if (!outcome.mac)
-        return QStringLiteral("更新后设备IP %1 已有设备应答，下载后将发生地址冲突。仍要下载吗？").arg(dotted);
-    return QStringLiteral("更新后设备IP %1 已有设备应答（MAC %2），下载后将发生地址冲突。仍要下载吗？")
+        return QCoreApplication::translate(
+            "AddressInUse", "更新后设备IP %1 已有设备应答，下载后将发生地址冲突。仍要下载吗？")
+            .arg(dotted);
+    return QCoreApplication::translate(
+        "AddressInUse", "更新后设备IP %1 已有设备应答（MAC %2），下载后将发生地址冲突。仍要下载吗？")
         .arg(dotted, QString::fromStdString(net::MacText(*outcome.mac)));
 }
 

@@ -1,5 +1,7 @@
 #include "ui/CheckTexts.h"
 
+#include <QCoreApplication>
+
 namespace gui
 {
 
@@ -25,19 +27,22 @@ QString CheckStatusText(net::Ipv4Address address, const net::CheckResult& result
     switch (result.kind) {
     case Kind::Answered:
         if (!result.mac)
-            return QStringLiteral("%1 已应答（用时 %2 秒）").arg(dotted).arg(result.afterSend.count());
-        return QStringLiteral("%1 已应答（MAC %2，用时 %3 秒）")
+            return QCoreApplication::translate("CheckTexts", "%1 已应答（用时 %2 秒）")
+                .arg(dotted)
+                .arg(result.afterSend.count());
+        return QCoreApplication::translate("CheckTexts", "%1 已应答（MAC %2，用时 %3 秒）")
             .arg(dotted, MacOf(result.mac))
             .arg(result.afterSend.count());
     case Kind::AnotherDevice:
-        return QStringLiteral("%1 有应答，但来自另一台设备（MAC %2，刚配置的设备为 %3）")
+        return QCoreApplication::translate("CheckTexts", "%1 有应答，但来自另一台设备（MAC %2，刚配置的设备为 %3）")
             .arg(dotted, MacOf(result.mac), MacOf(result.configuredMac));
     case Kind::Silent:
-        return QStringLiteral("%1 在 %2 秒内无应答，请检查设备电源和网线")
+        return QCoreApplication::translate("CheckTexts", "%1 在 %2 秒内无应答，请检查设备电源和网线")
             .arg(dotted)
             .arg(std::chrono::duration_cast<std::chrono::seconds>(giveUpAfter).count());
     case Kind::CannotCheck:
-        return QStringLiteral("无法核对 %1：%2").arg(dotted, QString::fromStdString(result.reason));
+        return QCoreApplication::translate("CheckTexts", "无法核对 %1：%2")
+            .arg(dotted, QString::fromStdString(result.reason));
     case Kind::Superseded:
     case Kind::Cancelled:
         break;
@@ -45,21 +50,22 @@ QString CheckStatusText(net::Ipv4Address address, const net::CheckResult& result
     return {};
 }
 
-QString CheckRecordText(const net::CheckResult& result)
+core::Text CheckRecordText(const net::CheckResult& result)
 {
+    using core::Text;
     switch (result.kind) {
     case Kind::Answered:
-        return QStringLiteral("已应答（%1 秒）").arg(result.afterSend.count());
+        return Text::translate("CheckTexts", "已应答（%1 秒）").arg(result.afterSend.count());
     case Kind::AnotherDevice:
-        return QStringLiteral("另一台设备应答");
+        return Text::translate("CheckTexts", "另一台设备应答");
     case Kind::Silent:
-        return QStringLiteral("无应答");
+        return Text::translate("CheckTexts", "无应答");
     case Kind::CannotCheck:
-        return QStringLiteral("无法核对：") + QString::fromStdString(result.reason);
+        return Text::translate("CheckTexts", "无法核对：") + Text::plain(QString::fromStdString(result.reason));
     case Kind::Superseded:
-        return QStringLiteral("核对被新的核对取代");
+        return Text::translate("CheckTexts", "核对被新的核对取代");
     case Kind::Cancelled:
-        return QStringLiteral("核对未完成（程序已关闭）");
+        return Text::translate("CheckTexts", "核对未完成（程序已关闭）");
     }
     return {};
 }

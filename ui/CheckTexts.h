@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/Text.h"
 #include "net/AddressCheck.h"
 
 #include <QString>
@@ -17,9 +18,9 @@ QString MacOf(const std::optional<net::MacAddress>& mac);
 QString CheckStatusText(
     net::Ipv4Address address, const net::CheckResult& result, std::chrono::milliseconds giveUpAfter);
 
-// The record's 核对结果 for the check's end, and its MAC: the one that answered, or nothing. The window cancels its
-// checks only as it closes, so a cancelled check is one the closing program ended.
-QString CheckRecordText(const net::CheckResult& result);
+// The record's 核对结果 for the check's end, which the plan's 核对 shows, and its MAC: the one that answered, or
+// nothing. The window cancels its checks only as it closes, so a cancelled check is one the closing program ended.
+core::Text CheckRecordText(const net::CheckResult& result);
 QString CheckRecordMac(const net::CheckResult& result);
 
 } // namespace gui

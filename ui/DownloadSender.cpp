@@ -8,6 +8,8 @@
 #include "ui/Dialogs.h"
 #include "ui/TextToInt.h"
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 
 namespace gui
@@ -64,8 +66,9 @@ std::unique_ptr<PendingDownload> DownloadSender::ask(Download download)
 bool DownloadSender::mayGoAhead(const Download& download)
 {
     if (download.nothingAtCurrent()
-        && !m_dialogs.confirm(QStringLiteral("当前设备IP %1 无应答，设备可能未接通或未上电。仍要下载吗？")
-                                  .arg(DottedText(download.sentTo))))
+        && !m_dialogs.confirm(
+            QCoreApplication::translate("DownloadSender", "当前设备IP %1 无应答，设备可能未接通或未上电。仍要下载吗？")
+                .arg(DottedText(download.sentTo))))
         return false;
     return !AddressInUse(download.inUse)
         || m_dialogs.confirm(AddressInUseQuestion(download.newAddress, download.inUse));
@@ -91,8 +94,8 @@ SentDownload DownloadSender::send(const Download& download, CheckEnded checkEnde
         sent.check = m_checks.start(download.newAddress, identity);
         connect(sent.check, &net::AddressCheck::finished, this,
             [this, check = sent.check, fields = download.recordFields, checkEnded](const net::CheckResult& result) {
-                m_record.append(
-                    m_recordPath, core::ConfigRecordLine(fields, CheckRecordText(result), CheckRecordMac(result)));
+                m_record.append(m_recordPath,
+                    core::ConfigRecordLine(fields, CheckRecordText(result).written(), CheckRecordMac(result)));
                 checkEnded(*check, result);
             });
     }

@@ -63,7 +63,7 @@ void PendingDownload::currentAnswered(const net::EchoOutcome& outcome)
         return;
     }
     m_waiting = false;
-    if (const QString why = refused(); !why.isEmpty()) {
+    if (const core::Text why = refused(); !why.isEmpty()) {
         Q_EMIT gaveUp(why);
         return;
     }
@@ -74,11 +74,11 @@ void PendingDownload::roundDone()
 {
     if (m_unanswered > 0)
         return;
-    if (const QString why = refused(); !why.isEmpty()) {
+    if (const core::Text why = refused(); !why.isEmpty()) {
         Q_EMIT gaveUp(why);
         return;
     }
-    if (const QString why = heldBack(); !why.isEmpty()) {
+    if (const core::Text why = heldBack(); !why.isEmpty()) {
         m_waiting = true;
         m_sinceWait.start();
         Q_EMIT waiting(why);
@@ -91,28 +91,32 @@ void PendingDownload::roundDone()
 // Why the download may not go yet, or nothing. A row that names its box waits for that box whatever else answers; any
 // other download waits while the box there is one this window gave another address. Sending the same new address to
 // the same box again is a retry, not a stale entry.
-QString PendingDownload::heldBack() const
+core::Text PendingDownload::heldBack() const
 {
     const QString current = DottedText(m_download.sentTo);
     const std::optional<net::MacAddress> identity = m_download.identity();
     if (!m_download.wantedBox.isEmpty()) {
         if (MacOf(identity) == m_download.wantedBox)
             return {};
-        return QStringLiteral("当前设备IP %1 上没有设备MAC %2，正在等待该设备应答 …")
-            .arg(current, m_download.wantedBox);
+        return core::Text::translate("PendingDownload", "当前设备IP %1 上没有设备MAC %2，正在等待该设备应答 …")
+            .arg(current)
+            .arg(m_download.wantedBox);
     }
     if (!identity)
         return {};
     const auto found = m_configured.find(*identity);
     if (found == m_configured.end() || found->second == m_download.newAddress)
         return {};
-    return QStringLiteral("当前设备IP %1 仍指向已配置的设备（MAC %2，已下载为 %3），正在等待新设备应答 …")
-        .arg(current, MacOf(identity), DottedText(found->second));
+    return core::Text::translate(
+        "PendingDownload", "当前设备IP %1 仍指向已配置的设备（MAC %2，已下载为 %3），正在等待新设备应答 …")
+        .arg(current)
+        .arg(MacOf(identity))
+        .arg(DottedText(found->second));
 }
 
 // A named box this window already gave another address is not configured twice in one session: two rows that name
 // one box would otherwise each send it their address.
-QString PendingDownload::refused() const
+core::Text PendingDownload::refused() const
 {
     if (m_download.wantedBox.isEmpty())
         return {};
@@ -120,15 +124,19 @@ QString PendingDownload::refused() const
     const auto found = identity ? m_configured.find(*identity) : m_configured.end();
     if (found == m_configured.end() || found->second == m_download.newAddress)
         return {};
-    return QStringLiteral("设备MAC %1 已下载为 %2，未再下载").arg(m_download.wantedBox, DottedText(found->second));
+    return core::Text::translate("PendingDownload", "设备MAC %1 已下载为 %2，未再下载")
+        .arg(m_download.wantedBox)
+        .arg(DottedText(found->second));
 }
 
-QString PendingDownload::gaveUpText() const
+core::Text PendingDownload::gaveUpText() const
 {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_timing.giveUpAfter).count();
     if (!m_download.wantedBox.isEmpty())
-        return QStringLiteral("%1 秒内未见设备MAC %2，未下载").arg(seconds).arg(m_download.wantedBox);
-    return QStringLiteral("当前设备IP %1 %2 秒内没有新设备应答，未下载")
+        return core::Text::translate("PendingDownload", "%1 秒内未见设备MAC %2，未下载")
+            .arg(seconds)
+            .arg(m_download.wantedBox);
+    return core::Text::translate("PendingDownload", "当前设备IP %1 %2 秒内没有新设备应答，未下载")
         .arg(DottedText(m_download.sentTo))
         .arg(seconds);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/Text.h"
 #include "ui/Download.h"
 
 #include <QElapsedTimer>
@@ -46,17 +47,17 @@ Q_SIGNALS:
     // Every question is answered: download() holds what they found.
     void answered();
     // Waiting for another box at the current address; the text says which box is there.
-    void waiting(const QString& text);
+    void waiting(const core::Text& text);
     // No other box answered in time, or the named box was already given another address; nothing is sent.
-    void gaveUp(const QString& text);
+    void gaveUp(const core::Text& text);
 
 private:
     void askCurrent(int echoes);
     void currentAnswered(const net::EchoOutcome& outcome);
     void roundDone();
-    QString heldBack() const;
-    QString refused() const;
-    QString gaveUpText() const;
+    core::Text heldBack() const;
+    core::Text refused() const;
+    core::Text gaveUpText() const;
 
     Download m_download;
     net::EchoProbe& m_probe;

@@ -214,10 +214,10 @@ void TfrmMain::SpeedButton1Click()
     connect(pendingDownload.get(), &gui::PendingDownload::answered, this,
         [this] { guarded(&TfrmMain::addressInUseAnswered); });
     connect(pendingDownload.get(), &gui::PendingDownload::waiting, this,
-        [this](const QString& text) { showVerify(text, gui::StatusLabel::Tone::Usual); });
-    connect(pendingDownload.get(), &gui::PendingDownload::gaveUp, this, [this](const QString& text) {
+        [this](const core::Text& text) { showVerify(text.shown(), gui::StatusLabel::Tone::Usual); });
+    connect(pendingDownload.get(), &gui::PendingDownload::gaveUp, this, [this](const core::Text& text) {
         pendingDownload.reset();
-        showVerify(text, gui::StatusLabel::Tone::Bad);
+        showVerify(text.shown(), gui::StatusLabel::Tone::Bad);
     });
 }
 

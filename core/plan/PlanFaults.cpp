@@ -5,7 +5,7 @@
 #include "core/device/FieldFaults.h"
 #include "core/device/TypeFields.h"
 #include "core/plan/AddressKey.h"
-#include "core/record/RecordColumns.h"
+#include "core/plan/PlanTable.h"
 #include "protocol/TerminalConfigCommand.h"
 #include "protocol/TextToInt.h"
 
@@ -18,14 +18,18 @@ namespace core
 namespace
 {
 
-const QString RuleFaultPrefix = QStringLiteral("不合规则：");
+Text RuleFaultOf(const Text& message)
+{
+    return Text::translate("PlanFaults", "不合规则：") + message;
+}
 
 // A text that does not convert, by the plan's column that holds it and its whole text: the conversion's own
 // message names only the failing part, in English.
-QString NotANumber(const DeviceSettings& settings, QString DeviceSettings::*text)
+Text NotANumber(const DeviceSettings& settings, QString DeviceSettings::*text)
 {
-    const auto column = std::ranges::find(SettingsColumns(), text, &SettingsColumn::text);
-    return QStringLiteral("%1：'%2' 不是数字").arg(column->caption, settings.*text);
+    return Text::translate("PlanFaults", "%1：'%2' 不是数字")
+        .arg(PlanColumnName(PlanColumnOf(text)))
+        .arg(settings.*text);
 }
 
 // A row names the first other row of its key: the first of them, or the second where it is the first itself; -1
@@ -39,14 +43,14 @@ int OtherRow(const std::vector<int>& sameKey, int index)
     return sameKey.front() != index ? sameKey.front() : sameKey.size() > 1 ? sameKey[1] : -1;
 }
 
-QString FaultOf(const PlanRow& row, int index, const PlanKeys& keys)
+Text FaultOf(const PlanRow& row, int index, const PlanKeys& keys)
 {
     if (!row.ruleFault.isEmpty())
         return row.ruleFault;
     if (const int other = OtherRow(keys.newAddress.rowsOf(row.newIpKey), index); other >= 0)
-        return QStringLiteral("更新后设备IP与第 %1 行相同").arg(other + 1);
+        return Text::translate("PlanFaults", "更新后设备IP与第 %1 行相同").arg(other + 1);
     if (const int other = OtherRow(keys.deviceMac.rowsOf(row.macKey), index); other >= 0)
-        return QStringLiteral("设备MAC与第 %1 行相同").arg(other + 1);
+        return Text::translate("PlanFaults", "设备MAC与第 %1 行相同").arg(other + 1);
     return {};
 }
 
@@ -58,31 +62,31 @@ bool IsNamed(const std::vector<int>& sameKey, int index)
 
 } // namespace
 
-std::optional<QString> RuleFault(const DeviceSettings& settings)
+std::optional<Text> RuleFault(const DeviceSettings& settings)
 {
     const protocol::TerminalConfigFields fields = CommandFields(settings);
     const HostFieldCaptions captions = HostCaptions(settings.deviceType);
     if (const auto fault = FirstFieldFault(settings.edtCurrIP, fields, captions.ym, captions.callServer))
-        return RuleFaultPrefix + fault->message.written();
+        return RuleFaultOf(fault->message);
     try {
         protocol::BuildTerminalConfigCommand(fields);
     } catch (const protocol::FieldConversionError& error) {
-        return RuleFaultPrefix + NotANumber(settings, SettingsText(error.field()));
+        return RuleFaultOf(NotANumber(settings, SettingsText(error.field())));
     }
     try {
         protocol::TextToInt(settings.edtCurrPort.toStdString());
     } catch (const protocol::ConversionError&) {
-        return RuleFaultPrefix + NotANumber(settings, &DeviceSettings::edtCurrPort);
+        return RuleFaultOf(NotANumber(settings, &DeviceSettings::edtCurrPort));
     }
     // A row that names a box no MAC could match would wait for it in vain.
     if (!settings.deviceMac.isEmpty() && NormalizedMac(settings.deviceMac).isEmpty())
-        return QStringLiteral("MAC 格式不对：") + settings.deviceMac;
+        return Text::translate("PlanFaults", "MAC 格式不对：") + Text::plain(settings.deviceMac);
     return std::nullopt;
 }
 
 void TestRow(PlanRow& row)
 {
-    row.ruleFault = RuleFault(row.settings).value_or(QString());
+    row.ruleFault = RuleFault(row.settings).value_or(Text());
     row.newIpKey = AddressKey(row.settings.edtUpip);
     row.macKey = NormalizedMac(row.settings.deviceMac);
 }

@@ -3,8 +3,7 @@
 #include "core/device/DeviceSettings.h"
 #include "core/plan/PlanRow.h"
 #include "core/plan/RowsByKey.h"
-
-#include <QString>
+#include "core/text/Text.h"
 
 #include <optional>
 #include <vector>
@@ -16,7 +15,7 @@ namespace core
 // message): its field tests for the type in their order, then the command's build, then the conversion of
 // 当前设备命令端口. A text that does not convert is named by its column and its text ("设备地址：'２０' 不是数字").
 // Nothing when the command can be sent.
-std::optional<QString> RuleFault(const DeviceSettings& settings);
+std::optional<Text> RuleFault(const DeviceSettings& settings);
 
 // Tests the row's own texts: its RuleFault, the address its 更新后设备IP stands for and the box its 设备MAC names.
 void TestRow(PlanRow& row);

@@ -9,6 +9,7 @@
 #include "core/plan/PlanTable.h"
 #include "core/record/RecordColumns.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,23 @@ void DropComments(CsvTable& table)
     }
 }
 
+// The name a header's cell gives its column: a plan column's Chinese name for that name or its English one, in any
+// letter case; the cell's own text for any other. Blanks around it do not count.
+QString ColumnNameOf(const QString& cell)
+{
+    static const QHash<QString, QString> planColumns = [] {
+        QHash<QString, QString> names;
+        for (int column = 0; column < PlanColumnCount; ++column) {
+            const QString chinese = PlanColumnName(column).written();
+            names.insert(chinese.toCaseFolded(), chinese);
+            names.insert(PlanColumnEnglishName(column).toCaseFolded(), chinese);
+        }
+        return names;
+    }();
+    const QString name = cell.trimmed();
+    return planColumns.value(name.toCaseFolded(), name);
+}
+
 // Where each named column stands in the file; a name given twice is the first.
 class FileColumns
 {
@@ -88,7 +106,8 @@ public:
     explicit FileColumns(const QStringList& header)
     {
         for (int index = 0; index < header.size(); ++index) {
-            const QString name = header[index].trimmed();
+            const QString name = ColumnNameOf(header[index]);
+            m_names << name;
             if (!m_index.contains(name))
                 m_index.insert(name, index);
         }
@@ -104,6 +123,8 @@ public:
 
     // Where the column stands, or -1.
     int indexOf(const QString& name) const { return m_index.value(name, -1); }
+    // The name of the column at index, as ColumnNameOf reads it.
+    const QStringList& names() const { return m_names; }
 
     // The cell of the column in the record, or nothing when the file has no such column or the line ends before
     // it.
@@ -117,6 +138,7 @@ public:
 
 private:
     QHash<QString, int> m_index;
+    QStringList m_names;
 };
 
 // Every name the plan knows a column by.
@@ -130,13 +152,13 @@ QStringList KnownNames()
 
 // Where the plan's own columns stand: those of names the tool neither reads nor writes in a plan, a report or a
 // record, blank names aside (the empty columns a spreadsheet may leave at a header's end).
-std::vector<int> OwnColumnIndexes(const QStringList& header)
+std::vector<int> OwnColumnIndexes(const FileColumns& columns)
 {
     const QStringList toolNames = KnownNames() + ReportColumns() + ConfigRecordHeader();
     const QSet<QString> tool(toolNames.cbegin(), toolNames.cend());
     std::vector<int> own;
-    for (int index = 0; index < header.size(); ++index) {
-        const QString name = header[index].trimmed();
+    for (int index = 0; index < columns.names().size(); ++index) {
+        const QString& name = columns.names()[index];
         if (!name.isEmpty() && !tool.contains(name))
             own.push_back(index);
     }
@@ -177,13 +199,14 @@ void TakeResults(const FileColumns& columns, const CsvRecord& record, PlanRow& r
         row.download = RowDownload::Sent;
     } else if (download.startsWith(RecordFailedSent) && download.endsWith(QStringLiteral("）"))) {
         row.download = RowDownload::Sent;
-        row.recordFailure = download.sliced(RecordFailedSent.size()).chopped(1);
+        row.recordFailure = Text::plain(download.sliced(RecordFailedSent.size()).chopped(1));
     }
     // The report's 设备MAC of a row sent is the box the command went to.
     if (row.download == RowDownload::Sent)
         row.identity = NormalizedMac(row.settings.deviceMac);
-    row.check.text = text(PlanCheckColumn);
-    row.check.state = CheckStateOf(row.check.text);
+    const QString check = text(PlanCheckColumn);
+    row.check.text = Text::plain(check);
+    row.check.state = CheckStateOf(check);
     row.mac = text(PlanMacColumn);
     row.answeredAt = AnsweredAtOf(text(ReportAnsweredAtColumn));
 }
@@ -252,10 +275,12 @@ std::vector<CsvRecord> SentLines(const FileColumns& columns, std::vector<CsvReco
 QString PlanImportMessage(const PlanImportFailure& failure)
 {
     if (failure.tooLarge)
-        return QStringLiteral("清单过大：%1").arg(failure.reason);
+        return QCoreApplication::translate("PlanImport", "清单过大：%1").arg(failure.reason);
     if (failure.line == 0)
-        return QStringLiteral("清单无法导入：%1").arg(failure.reason);
-    return QStringLiteral("清单无法导入：第 %1 行：%2").arg(failure.line).arg(failure.reason);
+        return QCoreApplication::translate("PlanImport", "清单无法导入：%1").arg(failure.reason);
+    return QCoreApplication::translate("PlanImport", "清单无法导入：第 %1 行：%2")
+        .arg(failure.line)
+        .arg(failure.reason);
 }
 
 std::variant<ImportedPlan, PlanImportFailure> ReadPlan(const QByteArray& bytes, const DeviceSettings& pageSettings)
@@ -265,23 +290,24 @@ std::variant<ImportedPlan, PlanImportFailure> ReadPlan(const QByteArray& bytes, 
         return PlanImportFailure { failure->line, failure->reason };
     CsvTable& table = std::get<CsvTable>(read);
     if (table.cut)
-        return PlanImportFailure { 0, QStringLiteral("超过 %1 行").arg(MaxPlanRows), true };
+        return PlanImportFailure { 0, QCoreApplication::translate("PlanImport", "超过 %1 行").arg(MaxPlanRows), true };
     DropComments(table);
 
     const FileColumns columns(table.header);
     if (!columns.hasAnyOf(KnownNames()))
-        return PlanImportFailure { 0, QStringLiteral("表头中没有清单的列（如“设备类型”“更新后设备IP”）") };
+        return PlanImportFailure { 0,
+            QCoreApplication::translate("PlanImport", "表头中没有清单的列（如“设备类型”“更新后设备IP”）") };
     const bool isRecord = columns.hasAnyOf({ RecordResultColumn });
     const bool isReport = !isRecord && columns.indexOf(ReportColumns()[PlanDownloadColumn]) >= 0;
     std::vector<CsvRecord> records = isRecord ? SentLines(columns, std::move(table.records)) : std::move(table.records);
     if (records.empty())
-        return PlanImportFailure { 0, QStringLiteral("清单中没有设备") };
+        return PlanImportFailure { 0, QCoreApplication::translate("PlanImport", "清单中没有设备") };
 
     std::map<protocol::DeviceType, std::vector<FieldColumns>> fieldsOfType;
     ImportedPlan plan;
-    const std::vector<int> ownIndexes = isRecord ? std::vector<int>() : OwnColumnIndexes(table.header);
+    const std::vector<int> ownIndexes = isRecord ? std::vector<int>() : OwnColumnIndexes(columns);
     for (const int index : ownIndexes)
-        plan.ownColumns << table.header[index].trimmed();
+        plan.ownColumns << columns.names()[index];
     plan.rows.reserve(records.size());
     for (const CsvRecord& record : records) {
         DeviceSettings device = pageSettings;
@@ -289,7 +315,8 @@ std::variant<ImportedPlan, PlanImportFailure> ReadPlan(const QByteArray& bytes, 
             const std::optional<protocol::DeviceType> type = DeviceTypeOfText(CellText(*typeText));
             if (!type)
                 return PlanImportFailure { record.line,
-                    QStringLiteral("设备类型“%1”既不是类型的名称，也不是 1 到 13").arg(*typeText) };
+                    QCoreApplication::translate("PlanImport", "设备类型“%1”既不是类型的名称，也不是 1 到 13")
+                        .arg(*typeText) };
             device.deviceType = *type;
         }
         auto fields = fieldsOfType.find(device.deviceType);
@@ -317,7 +344,8 @@ std::variant<ImportedPlan, PlanImportFailure> ReadPlanFile(const QString& path, 
         return PlanImportFailure { 0, QStringLiteral("%1 (%2)").arg(fullPath, file.errorString()) };
     }
     if (file.size() > MaxPlanFileBytes)
-        return PlanImportFailure { 0, QStringLiteral("文件超过 %1 MB").arg(MaxPlanFileBytes / (1024 * 1024)), true };
+        return PlanImportFailure { 0,
+            QCoreApplication::translate("PlanImport", "文件超过 %1 MB").arg(MaxPlanFileBytes / (1024 * 1024)), true };
     return ReadPlan(file.readAll(), pageSettings);
 }
 

@@ -36,7 +36,8 @@ struct ImportedPlan {
 };
 
 // The devices of a site plan saved as CSV (core::ReadCsv), one per line. Its columns are named as DeviceColumns()
-// names them, in any order; a type's own caption of a field (TypeCaptions()) also names that field for rows of
+// names them, or a plan column by its English name (PlanColumnEnglishName), in any letter case, in any order,
+// blanks around a name dropped; a type's own caption of a field (TypeCaptions()) also names that field for rows of
 // the type, and wins where both are filled in. Columns of other names (a note, a room) are the plan's own: named
 // ones are kept as ownColumns in their order, and each row's cells of them as its ownCells, as they are. A column the
 // file lacks, a line that ends before it, and an empty cell of a field the row's type hides take the text pageSettings

@@ -5,19 +5,21 @@
 namespace core
 {
 
-QString DownloadText(const PlanRow& row)
+Text DownloadText(const PlanRow& row)
 {
     switch (row.download) {
     case RowDownload::Pending:
         if (!row.fault.isEmpty())
             return row.fault;
-        return row.statement.isEmpty() ? QStringLiteral("待下载") : row.statement;
+        return row.statement.isEmpty() ? Text::translate("PlanRow", "待下载") : row.statement;
     case RowDownload::Sent:
-        return row.recordFailure.isEmpty() ? QStringLiteral("已发送")
-                                           : QStringLiteral("已发送（配置记录写入失败：%1）").arg(row.recordFailure);
+        return row.recordFailure.isEmpty()
+            ? Text::translate("PlanRow", "已发送")
+            : Text::translate("PlanRow", "已发送（配置记录写入失败：%1）").arg(row.recordFailure);
     case RowDownload::SendFailed:
-        return row.recordFailure.isEmpty() ? QStringLiteral("下载配置参数错误！")
-                                           : QStringLiteral("下载配置参数错误！（%1）").arg(row.recordFailure);
+        return row.recordFailure.isEmpty()
+            ? Text::translate("PlanRow", "下载配置参数错误！")
+            : Text::translate("PlanRow", "下载配置参数错误！（%1）").arg(row.recordFailure);
     }
     return {};
 }

@@ -5,13 +5,69 @@
 #include "core/plan/DeviceMac.h"
 #include "core/record/RecordColumns.h"
 
+#include <array>
+
 namespace core
 {
 
+namespace
+{
+
+struct ColumnName {
+    Text name;
+    const char* english;
+};
+
+// In the order of PlanColumns(); the names of the device's columns are DeviceColumns()'s, so that a record reads as
+// a plan. The English names are the translation's too (a test compares them).
+const std::array<ColumnName, PlanColumnCount>& ColumnNames()
+{
+    static const std::array<ColumnName, PlanColumnCount> names = { {
+        { Text::translate("PlanColumns", "序号"), "No." },
+        { Text::translate("PlanColumns", "设备类型"), "Device type" },
+        { Text::translate("PlanColumns", "当前设备IP"), "Current device IP" },
+        { Text::translate("PlanColumns", "当前设备命令端口"), "Current command port" },
+        { Text::translate("PlanColumns", "更新后设备IP"), "New device IP" },
+        { Text::translate("PlanColumns", "服务器IP"), "Server IP" },
+        { Text::translate("PlanColumns", "网关地址"), "Gateway" },
+        { Text::translate("PlanColumns", "命令端口"), "Command port" },
+        { Text::translate("PlanColumns", "数据端口"), "Data port" },
+        { Text::translate("PlanColumns", "服务器端口"), "Server port" },
+        { Text::translate("PlanColumns", "设备地址"), "Device address" },
+        { Text::translate("PlanColumns", "数据广播IP"), "Data broadcast IP" },
+        { Text::translate("PlanColumns", "组播IP"), "Multicast IP" },
+        { Text::translate("PlanColumns", "子网掩码"), "Subnet mask" },
+        { Text::translate("PlanColumns", "寻呼服务器IP"), "Paging server IP" },
+        { Text::translate("PlanColumns", "一键报警主机一地址"), "Alarm host 1 address" },
+        { Text::translate("PlanColumns", "一键报警主机二地址"), "Alarm host 2 address" },
+        { Text::translate("PlanColumns", "收音组播IP"), "Radio multicast IP" },
+        { Text::translate("PlanColumns", "线路组播IP"), "Line multicast IP" },
+        { Text::translate("PlanColumns", "设备MAC"), "Device MAC" },
+        { Text::translate("PlanColumns", "下载"), "Download" },
+        { Text::translate("PlanColumns", "核对"), "Check" },
+        { Text::translate("PlanColumns", "MAC"), "MAC" },
+    } };
+    return names;
+}
+
+} // namespace
+
 QStringList PlanColumns()
 {
-    return QStringList { QStringLiteral("序号") } + DeviceColumns()
-        + QStringList { DeviceMacColumn, QStringLiteral("下载"), QStringLiteral("核对"), QStringLiteral("MAC") };
+    QStringList columns;
+    for (const ColumnName& column : ColumnNames())
+        columns << column.name.written();
+    return columns;
+}
+
+Text PlanColumnName(int column)
+{
+    return ColumnNames()[static_cast<std::size_t>(column)].name;
+}
+
+QString PlanColumnEnglishName(int column)
+{
+    return QString::fromUtf8(ColumnNames()[static_cast<std::size_t>(column)].english);
 }
 
 QString DeviceSettings::*PlanSettingsText(int column)
@@ -21,21 +77,30 @@ QString DeviceSettings::*PlanSettingsText(int column)
     return SettingsColumns()[static_cast<std::size_t>(column - PlanTypeColumn - 1)].text;
 }
 
-QString PlanCellText(const PlanRow& row, int index, int column)
+int PlanColumnOf(QString DeviceSettings::*text)
+{
+    for (int column = PlanTypeColumn + 1; column <= PlanDeviceMacColumn; ++column) {
+        if (PlanSettingsText(column) == text)
+            return column;
+    }
+    return -1;
+}
+
+Text PlanCellText(const PlanRow& row, int index, int column)
 {
     switch (column) {
     case PlanNumberColumn:
-        return QString::number(index + 1);
+        return Text::plain(QString::number(index + 1));
     case PlanTypeColumn:
-        return DeviceTypeName(row.settings.deviceType).written();
+        return DeviceTypeName(row.settings.deviceType);
     case PlanDownloadColumn:
         return DownloadText(row);
     case PlanCheckColumn:
         return row.check.text;
     case PlanMacColumn:
-        return row.mac;
+        return Text::plain(row.mac);
     default:
-        return row.settings.*PlanSettingsText(column);
+        return Text::plain(row.settings.*PlanSettingsText(column));
     }
 }
 
@@ -67,7 +132,7 @@ std::vector<QStringList> PlanReport(const std::vector<PlanRow>& rows, const QStr
         const PlanRow& row = rows[static_cast<std::size_t>(index)];
         QStringList line;
         for (int column = 0; column < PlanColumnCount; ++column)
-            line << (column == PlanDeviceMacColumn ? ReportDeviceMac(row) : PlanCellText(row, index, column));
+            line << (column == PlanDeviceMacColumn ? ReportDeviceMac(row) : PlanCellText(row, index, column).written());
         line << row.answeredAt.toString(AnsweredAtFormat);
         // A row added in the table has none of the file's cells.
         for (int own = 0; own < ownColumns.size(); ++own)

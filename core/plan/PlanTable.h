@@ -2,7 +2,9 @@
 
 #include "core/device/DeviceSettings.h"
 #include "core/plan/PlanRow.h"
+#include "core/text/Text.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <vector>
@@ -10,7 +12,8 @@
 namespace core
 {
 
-// The plan table's columns: 序号, DeviceColumns(), 设备MAC (the row's box), then 下载, 核对 and MAC (what answered).
+// The plan table's columns: 序号, DeviceColumns(), 设备MAC (the row's box), then 下载, 核对 and MAC (what answered),
+// by their Chinese names, which the report and the template write.
 QStringList PlanColumns();
 inline constexpr int PlanNumberColumn = 0;
 inline constexpr int PlanTypeColumn = 1;
@@ -20,11 +23,19 @@ inline constexpr int PlanCheckColumn = 21;
 inline constexpr int PlanMacColumn = 22;
 inline constexpr int PlanColumnCount = 23;
 
+// A column's name as the table's header shows it, in the window's language; written, PlanColumns()'s.
+Text PlanColumnName(int column);
+// The column's name in the English window. A plan's file may name its columns so in any window's language: it is a
+// name of the file's format, listed in the docs, and the English translation shows the same.
+QString PlanColumnEnglishName(int column);
+
 // The settings' text a plan column from 当前设备IP to 设备MAC holds.
 QString DeviceSettings::*PlanSettingsText(int column);
+// The plan column from 当前设备IP to 设备MAC that holds the settings' text.
+int PlanColumnOf(QString DeviceSettings::*text);
 
-// A cell's text as the table shows it; index is the row's place, from 0.
-QString PlanCellText(const PlanRow& row, int index, int column);
+// A cell's text as the table shows it and the report writes it; index is the row's place, from 0.
+Text PlanCellText(const PlanRow& row, int index, int column);
 
 // The report's columns: the table's, then 核对时间 (the row's last answer). A report imports as a plan that keeps them.
 QStringList ReportColumns();

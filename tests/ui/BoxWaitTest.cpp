@@ -39,8 +39,10 @@ protected:
     void run(gui::PendingDownload& pending)
     {
         QObject::connect(&pending, &gui::PendingDownload::answered, [this] { answered = true; });
-        QObject::connect(&pending, &gui::PendingDownload::waiting, [this](const QString& text) { shown << text; });
-        QObject::connect(&pending, &gui::PendingDownload::gaveUp, [this](const QString& text) { gaveUp = text; });
+        QObject::connect(
+            &pending, &gui::PendingDownload::waiting, [this](const core::Text& text) { shown << text.shown(); });
+        QObject::connect(
+            &pending, &gui::PendingDownload::gaveUp, [this](const core::Text& text) { gaveUp = text.shown(); });
         QElapsedTimer guard;
         guard.start();
         while (!answered && gaveUp.isEmpty() && guard.elapsed() < 10000) {

@@ -52,10 +52,10 @@ protected:
         pending = std::make_unique<gui::PendingDownload>(download, probe, configured, timing);
         gui::PendingDownload* said = pending.get();
         QObject::connect(said, &gui::PendingDownload::answered, said, [this] { ++answered; });
-        QObject::connect(
-            said, &gui::PendingDownload::waiting, said, [this](const QString& text) { waiting.push_back(text); });
-        QObject::connect(
-            said, &gui::PendingDownload::gaveUp, said, [this](const QString& text) { gaveUp.push_back(text); });
+        QObject::connect(said, &gui::PendingDownload::waiting, said,
+            [this](const core::Text& text) { waiting.push_back(text.shown()); });
+        QObject::connect(said, &gui::PendingDownload::gaveUp, said,
+            [this](const core::Text& text) { gaveUp.push_back(text.shown()); });
     }
     // The questions of the wait: one echo each.
     int waitAsks() const { return probe.requestsTo(Factory, 1); }

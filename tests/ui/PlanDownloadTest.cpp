@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <algorithm>
 #include <chrono>
@@ -664,6 +665,101 @@ TEST_F(PlanDownload, TheDevicePagesRecordImportsAsThePlanOfWhatItSent)
     importPlan(QByteArray::fromStdString(readBytes(recordPath())));
     EXPECT_EQ(column(core::PlanTypeColumn + 3), "192.168.1.12 | 192.168.001.011");
     EXPECT_EQ(downloadCells(), "待下载 | 待下载");
+}
+
+// --- The plan in the English window ---
+
+// The tool's English installed before the window is made, so that its form is English too, and removed after it.
+class EnglishInstalled
+{
+protected:
+    EnglishInstalled()
+    {
+        EXPECT_TRUE(m_english.load(QStringLiteral(":/i18n/terminal-config-tool_en.qm")));
+        QCoreApplication::installTranslator(&m_english);
+    }
+    ~EnglishInstalled() { QCoreApplication::removeTranslator(&m_english); }
+
+    // The window from now on in Chinese, as a window the tool started in Chinese shows it.
+    void showInChinese() { QCoreApplication::removeTranslator(&m_english); }
+
+private:
+    QTranslator m_english;
+};
+
+class PlanInEnglish : public EnglishInstalled, public PlanDownload
+{
+protected:
+    QByteArray exportReport(const QString& name)
+    {
+        const QString path = exeDir.filePath(name);
+        dialogs.saveAnswers.push_back(path);
+        click("btnExportReport");
+        return QByteArray::fromStdString(readBytes(path));
+    }
+};
+
+// The header names each column as an English plan may name it in its file.
+TEST_F(PlanInEnglish, TheHeaderShowsTheColumnsEnglishNames)
+{
+    for (int column = 0; column < core::PlanColumnCount; ++column) {
+        const QString header = plan().headerData(column, Qt::Horizontal).toString();
+        EXPECT_EQ(header.simplified(), core::PlanColumnEnglishName(column)) << column;
+    }
+}
+
+// A plan drawn up in English shows its rows in English, and its report is the one the Chinese window writes, which
+// imports again as the rows it was written from.
+TEST_F(PlanInEnglish, TheRowsShowEnglishAndTheReportAndRecordWriteTheChinese)
+{
+    probe.answers[address(192, 168, 1, 11)] = FakeEchoProbe::answer(DeviceMac);
+    importPlan(QByteArrayLiteral("Device type,New device IP,Device address,Room\r\n"
+                                 "Ordinary terminal,192.168.1.11,11,101\r\n"
+                                 "one-key alarm,192.168.1.12,abc,102\r\n"
+                                 "Ordinary terminal,192.168.1.13,13,103\r\n"));
+    ASSERT_EQ(planRows(), 3);
+    EXPECT_EQ(column(core::PlanTypeColumn), "Ordinary terminal | One-key alarm | Ordinary terminal");
+    pressDownloadRow();
+    ASSERT_EQ(onlyDatagram()[4], 11);
+    ASSERT_TRUE(checksEnd());
+    EXPECT_EQ(downloadCells(), "Sent | Breaks a rule: Device address: 'abc' is not a number | Waiting");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Answered \\([01] s\\) \\|  \\| $"))
+                    .match(QString::fromStdString(checkCells()))
+                    .hasMatch())
+        << checkCells();
+    EXPECT_EQ(answered(), QStringLiteral("Answered 1 / 3"));
+    const QStringList record = QString::fromStdString(readBytes(recordPath())).split(QStringLiteral("\r\n"));
+    ASSERT_GE(record.size(), 3);
+    EXPECT_TRUE(record[record.size() - 2].contains(QStringLiteral(",普通终端,"))) << record.join(u'\n').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(",已应答（[01] 秒）,02-1A-2B-3C-4D-5E$"))
+                    .match(record[record.size() - 2])
+                    .hasMatch())
+        << record.join(u'\n').toStdString();
+
+    const QByteArray report = exportReport(QStringLiteral("report.csv"));
+    const QStringList lines = QString::fromUtf8(report).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], core::ReportColumns().join(u',') + QStringLiteral(",Room"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^1,普通终端,.*,已发送,已应答（[01] 秒）,02-1A-2B-3C-4D-5E,"
+                                                  "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d,101$"))
+                    .match(lines[1])
+                    .hasMatch())
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("2,一键报警,"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",不合规则：设备地址：'abc' 不是数字,,,,102")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(",待下载,,,,103"))) << lines[3].toStdString();
+
+    showInChinese();
+    EXPECT_EQ(downloadCell(0), QStringLiteral("已发送"));
+    EXPECT_EQ(exportReport(QStringLiteral("报告.csv")), report) << "the Chinese window writes another report";
+
+    importPlan(report);
+    EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Confirm),
+        (QStringList { QStringLiteral("A device already answers at new device IP 192.168.1.11 (MAC 02-1A-2B-3C-4D-5E): "
+                                      "the download will cause an address conflict. Download anyway?"),
+            QStringLiteral("导入新清单将清除当前清单的下载和核对结果。继续吗？") }));
+    EXPECT_EQ(exportReport(QStringLiteral("again.csv")), report) << "the report imported is not the rows it holds";
 }
 
 } // namespace

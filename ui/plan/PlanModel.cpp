@@ -5,7 +5,7 @@
 #include "core/plan/PlanTable.h"
 
 #include <QColor>
-#include <QHash>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <iterator>
@@ -21,19 +21,30 @@ const QColor FaultColour = Qt::red;
 // The device page's LbVerify shows an answer in the same dark green.
 const QColor AnswerColour(0, 100, 0);
 
-// The captions of short values in two lines, so that their columns need be no wider than the values.
-QString HeaderText(const QString& caption)
+// The names of short values' columns in two lines, so that their columns need be no wider than the values.
+struct TwoLines {
+    const char* name;
+    const char* lines;
+};
+constexpr TwoLines TwoLineNames[] = {
+    { "当前设备命令端口", QT_TRANSLATE_NOOP("PlanModel", "当前设备\n命令端口") },
+    { "命令端口", QT_TRANSLATE_NOOP("PlanModel", "命令\n端口") },
+    { "数据端口", QT_TRANSLATE_NOOP("PlanModel", "数据\n端口") },
+    { "服务器端口", QT_TRANSLATE_NOOP("PlanModel", "服务器\n端口") },
+    { "设备地址", QT_TRANSLATE_NOOP("PlanModel", "设备\n地址") },
+    { "一键报警主机一地址", QT_TRANSLATE_NOOP("PlanModel", "一键报警\n主机一地址") },
+    { "一键报警主机二地址", QT_TRANSLATE_NOOP("PlanModel", "一键报警\n主机二地址") },
+};
+
+QString HeaderText(int column)
 {
-    static const QHash<QString, QString> twoLines = {
-        { QStringLiteral("当前设备命令端口"), QStringLiteral("当前设备\n命令端口") },
-        { QStringLiteral("命令端口"), QStringLiteral("命令\n端口") },
-        { QStringLiteral("数据端口"), QStringLiteral("数据\n端口") },
-        { QStringLiteral("服务器端口"), QStringLiteral("服务器\n端口") },
-        { QStringLiteral("设备地址"), QStringLiteral("设备\n地址") },
-        { QStringLiteral("一键报警主机一地址"), QStringLiteral("一键报警\n主机一地址") },
-        { QStringLiteral("一键报警主机二地址"), QStringLiteral("一键报警\n主机二地址") },
-    };
-    return twoLines.value(caption, caption);
+    const core::Text name = core::PlanColumnName(column);
+    const QString chinese = name.written();
+    for (const TwoLines& twoLines : TwoLineNames) {
+        if (chinese == QString::fromUtf8(twoLines.name))
+            return QCoreApplication::translate("PlanModel", twoLines.lines);
+    }
+    return name.shown();
 }
 
 bool IsPlanColumn(int column)
@@ -71,11 +82,11 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return core::PlanCellText(planRow, index.row(), index.column());
+        return core::PlanCellText(planRow, index.row(), index.column()).shown();
     case Qt::ToolTipRole:
         // 下载 and 核对 may hold a whole message, more than their column shows.
         if (index.column() == core::PlanDownloadColumn || index.column() == core::PlanCheckColumn)
-            return core::PlanCellText(planRow, index.row(), index.column());
+            return core::PlanCellText(planRow, index.row(), index.column()).shown();
         return {};
     case Qt::ForegroundRole:
         if (index.column() == core::PlanDownloadColumn && core::DownloadFailed(planRow))
@@ -94,9 +105,9 @@ QVariant PlanModel::data(const QModelIndex& index, int role) const
 
 QVariant PlanModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= core::PlanColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
-    return HeaderText(core::PlanColumns().value(section));
+    return HeaderText(section);
 }
 
 Qt::ItemFlags PlanModel::flags(const QModelIndex& index) const
@@ -125,8 +136,8 @@ bool PlanModel::setData(const QModelIndex& index, const QVariant& value, int rol
     core::PlanRow& edited = mutableRow(index.row());
     edited.settings = settings;
     edited.download = core::RowDownload::Pending;
-    edited.statement.clear();
-    edited.recordFailure.clear();
+    edited.statement = {};
+    edited.recordFailure = {};
     const std::vector<int> retested = core::RetestRow(m_rows, m_keys, index.row());
     Q_EMIT dataChanged(index, index);
     const auto [first, last] = std::minmax_element(retested.cbegin(), retested.cend());
@@ -163,16 +174,16 @@ void PlanModel::appendRows(std::vector<core::PlanRow> rows)
     }
 }
 
-void PlanModel::setDownload(int index, core::RowDownload download, const QString& recordFailure)
+void PlanModel::setDownload(int index, core::RowDownload download, const core::Text& recordFailure)
 {
     core::PlanRow& planRow = mutableRow(index);
     planRow.download = download;
     planRow.recordFailure = recordFailure;
-    planRow.statement.clear();
+    planRow.statement = {};
     cellsChanged(index, core::PlanDownloadColumn, core::PlanDownloadColumn);
 }
 
-void PlanModel::setStatement(int index, const QString& statement)
+void PlanModel::setStatement(int index, const core::Text& statement)
 {
     core::PlanRow& planRow = mutableRow(index);
     planRow.download = core::RowDownload::Pending;

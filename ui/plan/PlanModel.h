@@ -3,6 +3,7 @@
 #include "core/plan/PlanLoad.h"
 #include "core/plan/PlanRow.h"
 #include "core/plan/RowsByKey.h"
+#include "core/text/Text.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -13,9 +14,9 @@
 namespace gui
 {
 
-// The site plan's table: one core::PlanRow per line of the plan, shown as core::PlanCellText gives it, faults in
-// red and answers in green. The view asks, the page sets rows' results; an edit of a plan cell tests again what it
-// can change (core::RetestRow) and puts an edited row back to 待下载.
+// The site plan's table: one core::PlanRow per line of the plan, shown as core::PlanCellText gives it in the
+// window's language, faults in red and answers in green. The view asks, the page sets rows' results; an edit of a plan
+// cell tests again what it can change (core::RetestRow) and puts an edited row back to 待下载.
 class PlanModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,9 +43,9 @@ public:
     // Counts every setPlan, so a result that comes back for a row of an earlier plan is known as such.
     std::uint64_t plan() const { return m_plan; }
 
-    void setDownload(int index, core::RowDownload download, const QString& recordFailure = {});
+    void setDownload(int index, core::RowDownload download, const core::Text& recordFailure = {});
     // The row waits, or was left unsent, for the reason given; it is still to be sent.
-    void setStatement(int index, const QString& statement);
+    void setStatement(int index, const core::Text& statement);
     // The box the row's command went to.
     void setIdentity(int index, const QString& mac);
     // The row's check and the MAC that answered it; an answer of its device is the row's last answer from now.

@@ -58,7 +58,8 @@ constexpr int SettledAtOnce = 256;
 // progress box shows in time.
 constexpr std::chrono::milliseconds RunWaitTick(50);
 
-const QString Checking = QStringLiteral("正在核对 …");
+const core::Text Checking = core::Text::translate("PlanPage", "正在核对 …");
+const core::Text NotOneDevice = core::Text::translate("PlanPage", "不是单个设备的地址，未核对");
 
 // A plan file larger than this, some thousands of rows, may take longer than a moment to read: it gets the
 // progress box and its Cancel.
@@ -82,6 +83,12 @@ std::optional<core::RowCheck> RowCheckOf(const net::CheckResult& result)
         break;
     }
     return std::nullopt;
+}
+
+// A row whose new address cannot be asked, and the reason: the conversion's message or the system's.
+core::Text CannotCheck(const QString& reason)
+{
+    return core::Text::translate("PlanPage", "无法核对：") + core::Text::plain(reason);
 }
 
 // The row's 更新后设备IP as the command carries it, or the conversion's message.
@@ -228,7 +235,8 @@ void PlanPage::btnImportPlanClick()
     const auto importEnds = qScopeGuard([this] { m_importing = false; });
     auto job = std::make_unique<PlanImportJob>(path, m_context.devicePageSettings(), this);
     const std::unique_ptr<Progress> progress = QFileInfo(path).size() > LargePlanBytes
-        ? m_context.dialogs.startProgress(QStringLiteral("正在导入清单……"), core::PlanLoadSteps)
+        ? m_context.dialogs.startProgress(
+            QCoreApplication::translate("PlanPage", "正在导入清单……"), core::PlanLoadSteps)
         : nullptr;
     if (!WaitForImport(progress.get(), *job)) {
         job.release()->abandon();
@@ -256,7 +264,8 @@ void PlanPage::btnSaveTemplateClick()
     try {
         core::WriteCsvFile(path, core::PlanTemplate(m_context.devicePageSettings()));
     } catch (const std::runtime_error& error) {
-        m_context.dialogs.notice(QStringLiteral("清单模板保存失败：") + QString::fromUtf8(error.what()));
+        m_context.dialogs.notice(
+            QCoreApplication::translate("PlanPage", "清单模板保存失败：") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -287,11 +296,11 @@ void PlanPage::btnDownloadRowClick()
     PendingDownload* pending = m_rowDownload->pending.get();
     connect(pending, &PendingDownload::answered, this, [this] { guarded(&PlanPage::rowInUseAnswered); });
     const std::uint64_t plan = m_model.plan();
-    connect(pending, &PendingDownload::waiting, this, [this, plan, row](const QString& text) {
+    connect(pending, &PendingDownload::waiting, this, [this, plan, row](const core::Text& text) {
         if (plan == m_model.plan())
             m_model.setStatement(row, text);
     });
-    connect(pending, &PendingDownload::gaveUp, this, [this, plan, row](const QString& text) {
+    connect(pending, &PendingDownload::gaveUp, this, [this, plan, row](const core::Text& text) {
         m_rowDownload.reset();
         if (plan == m_model.plan())
             m_model.setStatement(row, text);
@@ -344,7 +353,8 @@ void PlanPage::btnDownloadAllClick()
     runRows.insert(runRows.end(), byBox.begin(), byBox.end());
     const auto summary = qScopeGuard([this, plan, runRows] { showRunSummary(plan, runRows); });
     const int rows = static_cast<int>(runRows.size());
-    const std::unique_ptr<Progress> progress = m_context.dialogs.startProgress(QStringLiteral("正在下载清单……"), rows);
+    const std::unique_ptr<Progress> progress
+        = m_context.dialogs.startProgress(QCoreApplication::translate("PlanPage", "正在下载清单……"), rows);
     int done = 0;
     for (const int row : inOrder) {
         if (!progress->advance(done) || !m_runSends || plan != m_model.plan() || !downloadInRun(*progress, done, row))
@@ -373,11 +383,11 @@ bool PlanPage::downloadInRun(Progress& progress, int done, int row)
     if (download.asksAnything()) {
         const std::unique_ptr<PendingDownload> pending = m_context.downloads.ask(std::move(download));
         bool answered = false;
-        std::optional<QString> gaveUp;
+        std::optional<core::Text> gaveUp;
         connect(pending.get(), &PendingDownload::answered, this, [&answered] { answered = true; });
         connect(pending.get(), &PendingDownload::waiting, this,
-            [this, row](const QString& text) { m_model.setStatement(row, text); });
-        connect(pending.get(), &PendingDownload::gaveUp, this, [&gaveUp](const QString& text) { gaveUp = text; });
+            [this, row](const core::Text& text) { m_model.setStatement(row, text); });
+        connect(pending.get(), &PendingDownload::gaveUp, this, [&gaveUp](const core::Text& text) { gaveUp = text; });
         if (!WaitWithProgress(progress, done, [&] { return answered || gaveUp; }) || !m_runSends)
             return false;
         if (gaveUp) {
@@ -387,7 +397,7 @@ bool PlanPage::downloadInRun(Progress& progress, int done, int row)
         download = pending->download();
         // No box to configure at this row's address: the run goes on with the next one.
         if (download.nothingAtCurrent()) {
-            m_model.setStatement(row, QStringLiteral("当前设备IP 无应答，未下载"));
+            m_model.setStatement(row, core::Text::translate("PlanPage", "当前设备IP 无应答，未下载"));
             return true;
         }
         if (!m_context.downloads.mayGoAhead(download))
@@ -498,13 +508,13 @@ void PlanPage::askNextRows()
         m_rowsToAsk.pop_front();
         const std::variant<net::Ipv4Address, QString> address = NewAddressOfRow(m_model.row(row).settings);
         if (const auto* fault = std::get_if<QString>(&address)) {
-            m_model.setCheck(row, { core::RowCheck::State::NotAnswered, QStringLiteral("无法核对：") + *fault });
+            m_model.setCheck(row, { core::RowCheck::State::NotAnswered, CannotCheck(*fault) });
             ++settled;
             continue;
         }
         const net::Ipv4Address newAddress = std::get<net::Ipv4Address>(address);
         if (!net::IsSingleDeviceAddress(newAddress, localAddresses)) {
-            m_model.setCheck(row, { core::RowCheck::State::None, QStringLiteral("不是单个设备的地址，未核对") });
+            m_model.setCheck(row, { core::RowCheck::State::None, NotOneDevice });
             ++settled;
             continue;
         }
@@ -523,18 +533,18 @@ void PlanPage::rowAsked(std::uint64_t plan, int row, const net::EchoOutcome& out
         const QString mac = MacOf(outcome.mac);
         const QString identity = core::RowIdentity(m_model.row(row));
         if (outcome.kind == net::EchoOutcome::Kind::Failed)
-            m_model.setCheck(row,
-                { core::RowCheck::State::NotAnswered,
-                    QStringLiteral("无法核对：") + QString::fromStdString(outcome.reason) });
+            m_model.setCheck(
+                row, { core::RowCheck::State::NotAnswered, CannotCheck(QString::fromStdString(outcome.reason)) });
         else if (AddressInUse(outcome) && !identity.isEmpty() && !mac.isEmpty() && mac != identity)
             m_model.setCheck(row,
                 { core::RowCheck::State::AnotherDevice,
-                    QStringLiteral("另一台设备应答（MAC %1，应为 %2）").arg(mac, identity) },
+                    core::Text::translate("PlanPage", "另一台设备应答（MAC %1，应为 %2）").arg(mac).arg(identity) },
                 mac);
         else if (AddressInUse(outcome))
-            m_model.setCheck(row, { core::RowCheck::State::Answered, QStringLiteral("已应答") }, mac);
+            m_model.setCheck(
+                row, { core::RowCheck::State::Answered, core::Text::translate("PlanPage", "已应答") }, mac);
         else
-            m_model.setCheck(row, { core::RowCheck::State::NotAnswered, QStringLiteral("无应答") });
+            m_model.setCheck(row, { core::RowCheck::State::NotAnswered, core::Text::translate("PlanPage", "无应答") });
     }
     guarded(&PlanPage::askNextRows);
 }
@@ -547,7 +557,8 @@ void PlanPage::btnExportReportClick()
     try {
         core::WriteCsvFile(path, core::PlanReport(m_model.rows(), m_model.ownColumns()));
     } catch (const std::runtime_error& error) {
-        m_context.dialogs.notice(QStringLiteral("导出报告失败：") + QString::fromUtf8(error.what()));
+        m_context.dialogs.notice(
+            QCoreApplication::translate("PlanPage", "导出报告失败：") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -555,7 +566,7 @@ void PlanPage::btnExportReportClick()
 void PlanPage::downloadFailed(int row, const QString& reason)
 {
     m_context.downloads.recordFailedDownload(m_model.row(row).settings, reason);
-    m_model.setDownload(row, core::RowDownload::SendFailed, OneLine(reason));
+    m_model.setDownload(row, core::RowDownload::SendFailed, core::Text::plain(OneLine(reason)));
 }
 
 // Sends a row's command, writes its record line and starts its check, as the device page does, showing in the
@@ -568,14 +579,14 @@ bool PlanPage::sendRow(int row, const Download& download)
             rowCheckEnded(plan, row, result);
         });
     if (!sent.sent) {
-        m_model.setDownload(row, core::RowDownload::SendFailed, sent.failure);
+        m_model.setDownload(row, core::RowDownload::SendFailed, core::Text::plain(sent.failure));
         return false;
     }
     if (sent.check)
         m_model.setCheck(row, { core::RowCheck::State::Running, Checking });
     else
-        m_model.setCheck(row, { core::RowCheck::State::None, QStringLiteral("不是单个设备的地址，未核对") });
-    m_model.setDownload(row, core::RowDownload::Sent, sent.recordFailure);
+        m_model.setCheck(row, { core::RowCheck::State::None, NotOneDevice });
+    m_model.setDownload(row, core::RowDownload::Sent, core::Text::plain(sent.recordFailure));
     m_model.setIdentity(row, MacOf(download.identity()));
     return true;
 }
@@ -599,9 +610,11 @@ void PlanPage::fitColumns()
 
 void PlanPage::updateLbAnswered()
 {
-    QString text = QStringLiteral("已应答 %1 / %2").arg(m_model.answeredCount()).arg(m_model.rowCount());
+    QString text = QCoreApplication::translate("PlanPage", "已应答 %1 / %2")
+                       .arg(m_model.answeredCount())
+                       .arg(m_model.rowCount());
     if (const int another = m_model.anotherDeviceCount(); another > 0)
-        text += QStringLiteral("，另一台设备 %1").arg(another);
+        text += QCoreApplication::translate("PlanPage", "，另一台设备 %1").arg(another);
     ui->LbAnswered->setText(text);
 }
 
@@ -612,7 +625,9 @@ bool PlanPage::mayReplaceResults()
     const bool results = std::any_of(rows.cbegin(), rows.cend(), [](const core::PlanRow& row) {
         return row.download != core::RowDownload::Pending || row.check.state != core::RowCheck::State::None;
     });
-    return !results || m_context.dialogs.confirm(QStringLiteral("导入新清单将清除当前清单的下载和核对结果。继续吗？"));
+    return !results
+        || m_context.dialogs.confirm(
+            QCoreApplication::translate("PlanPage", "导入新清单将清除当前清单的下载和核对结果。继续吗？"));
 }
 
 // The row being sent comes into view, the table's columns where they are.
@@ -634,7 +649,10 @@ void PlanPage::showRunSummary(std::uint64_t plan, const std::vector<int>& rows)
         failed += m_model.row(row).download == core::RowDownload::SendFailed ? 1 : 0;
     }
     const int skipped = static_cast<int>(rows.size()) - sent - failed;
-    ui->LbRun->setText(QStringLiteral("已发送 %1 行，失败 %2 行，跳过 %3 行").arg(sent).arg(failed).arg(skipped));
+    ui->LbRun->setText(QCoreApplication::translate("PlanPage", "已发送 %1 行，失败 %2 行，跳过 %3 行")
+                           .arg(sent)
+                           .arg(failed)
+                           .arg(skipped));
     ui->LbRun->show();
     m_runRows = rows;
     updateLbRun();
@@ -647,7 +665,7 @@ void PlanPage::updateLbRun()
     if (m_runRows.empty() || checking)
         return;
     m_runRows.clear();
-    ui->LbRun->setText(ui->LbRun->text() + QStringLiteral("；") + ui->LbAnswered->text());
+    ui->LbRun->setText(ui->LbRun->text() + QCoreApplication::translate("PlanPage", "；") + ui->LbAnswered->text());
 }
 
 // The model's row of the view's current one, or -1.

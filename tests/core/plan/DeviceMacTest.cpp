@@ -47,9 +47,9 @@ TEST(DeviceMacColumn, IsImportedAndANoMacTextIsTheRowsFault)
 
     core::DeviceSettings settings = initialSettings();
     settings.deviceMac = rows[0].settings.deviceMac;
-    EXPECT_EQ(core::RuleFault(settings), std::nullopt);
+    EXPECT_FALSE(core::RuleFault(settings).has_value());
     settings.deviceMac = rows[2].settings.deviceMac;
-    EXPECT_EQ(core::RuleFault(settings), QStringLiteral("MAC 格式不对：02-1A-2B"));
+    EXPECT_EQ(core::RuleFault(settings).value_or(core::Text()).written(), QStringLiteral("MAC 格式不对：02-1A-2B"));
 }
 
 } // namespace

@@ -33,11 +33,12 @@ TEST_P(RowRules, StopWhereTheDownloadWouldStop)
 {
     core::DeviceSettings settings = initialSettings(GetParam().type);
     GetParam().edit(settings);
-    const std::optional<QString> fault = core::RuleFault(settings);
+    const std::optional<core::Text> fault = core::RuleFault(settings);
     if (GetParam().fault)
-        EXPECT_EQ(fault.value_or(QStringLiteral("<none>")).toStdString(), GetParam().fault);
+        EXPECT_EQ(
+            fault.value_or(core::Text::plain(QStringLiteral("<none>"))).written().toStdString(), GetParam().fault);
     else
-        EXPECT_EQ(fault, std::nullopt);
+        EXPECT_FALSE(fault.has_value()) << fault->written().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, RowRules,
@@ -121,7 +122,7 @@ QStringList storedFaults(const std::vector<core::PlanRow>& rows)
 {
     QStringList faults;
     for (const core::PlanRow& row : rows)
-        faults << row.fault;
+        faults << row.fault.written();
     return faults;
 }
 

@@ -60,9 +60,9 @@ std::string resultsOf(const core::PlanRow& row)
     if (!row.identity.isEmpty())
         text += " to=" + bracketed(row.identity);
     if (!row.recordFailure.isEmpty())
-        text += " recordFailure=" + bracketed(row.recordFailure);
+        text += " recordFailure=" + bracketed(row.recordFailure.written());
     if (!row.check.text.isEmpty() || row.check.state != core::RowCheck::State::None)
-        text += " 核对=" + bracketed(row.check.text) + " " + stateName(row.check.state);
+        text += " 核对=" + bracketed(row.check.text.written()) + " " + stateName(row.check.state);
     if (!row.mac.isEmpty())
         text += " MAC=" + bracketed(row.mac);
     if (row.answeredAt.isValid())
@@ -197,6 +197,35 @@ INSTANTIATE_TEST_SUITE_P(Types, PlanFile,
             "清单无法导入：第 2 行：设备类型“”既不是类型的名称，也不是 1 到 13" },
         ImportCase { "NameOfAnotherList", QByteArrayLiteral("设备类型\r\n终端\r\n"),
             "清单无法导入：第 2 行：设备类型“终端”既不是类型的名称，也不是 1 到 13" }),
+    rowName);
+
+// A plan drawn up in English names its columns as the English window's table does, in whatever letter case; the
+// window's language does not matter, and these tests run in Chinese.
+INSTANTIATE_TEST_SUITE_P(EnglishNames, PlanFile,
+    testing::Values(
+        ImportCase { "AnyLetterCaseBlanksAround",
+            QByteArrayLiteral(" device TYPE ,New Device IP,DEVICE ADDRESS, Current command port\t,Room,mac\r\n"
+                              "1,10.0.0.5,5,7501,101,02-1A-2B-3C-4D-5E\r\n"),
+            "own [Room]\n1 当前设备命令端口=[7501] 更新后设备IP=[10.0.0.5] 设备地址=[5] own=[101]\n" },
+        ImportCase { "EveryColumnOfTheTable",
+            QByteArrayLiteral("No.,Device type,Current device IP,Current command port,New device IP,Server IP,Gateway,"
+                              "Command port,Data port,Server port,Device address,Data broadcast IP,Multicast IP,"
+                              "Subnet mask,Paging server IP,Alarm host 1 address,Alarm host 2 address,"
+                              "Radio multicast IP,Line multicast IP,Device MAC\r\n"
+                              "1,4,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,02-1A-2B-3C-4D-5E\r\n"),
+            "4 当前设备IP=[a] 当前设备命令端口=[b] 更新后设备IP=[c] 服务器IP=[d] 网关地址=[e] 命令端口=[f] "
+            "数据端口=[g] 服务器端口=[h] 设备地址=[i] 数据广播IP=[j] 组播IP=[k] 子网掩码=[l] 寻呼服务器IP=[m] "
+            "一键报警主机一地址=[n] 一键报警主机二地址=[o] 收音组播IP=[p] 线路组播IP=[q] "
+            "设备MAC=[02-1A-2B-3C-4D-5E]\n" },
+        // One column named in both languages is the first of them, as a name given twice is.
+        ImportCase { "ChineseAndEnglishOfOneColumn",
+            QByteArrayLiteral("更新后设备IP,New device IP\r\n10.0.0.5,10.0.0.6\r\n"), "2 更新后设备IP=[10.0.0.5]\n" },
+        ImportCase { "AReportWithEnglishNames",
+            QByteArrayLiteral("No.,Device type,New device IP,Download,Check,MAC\r\n"
+                              "1,1,10.0.0.5,已发送,已应答（8 秒）,02-1A-2B-3C-4D-5E\r\n"),
+            "1 更新后设备IP=[10.0.0.5] sent 核对=[已应答（8 秒）] answered MAC=[02-1A-2B-3C-4D-5E]\n" },
+        ImportCase { "NoneOfThePlansColumnsInEnglish", QByteArrayLiteral("Name,New IP\r\nHall,10.0.0.5\r\n"),
+            "清单无法导入：表头中没有清单的列（如“设备类型”“更新后设备IP”）" }),
     rowName);
 
 // The device page's captions of a type name those fields for rows of that type only.

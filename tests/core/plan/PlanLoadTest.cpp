@@ -39,7 +39,7 @@ TEST_F(PlanLoad, TestsEveryRowAsTheTableWouldAndGetsToTheEnd)
     core::LoadedPlan& plan = std::get<core::LoadedPlan>(load);
     QStringList faults;
     for (const core::PlanRow& row : plan.rows)
-        faults << row.fault;
+        faults << row.fault.written();
     EXPECT_EQ(faults,
         (QStringList { QStringLiteral("更新后设备IP与第 3 行相同"),
             QStringLiteral("不合规则：命令端口：'abc' 不是数字"), QStringLiteral("更新后设备IP与第 1 行相同"),
@@ -49,7 +49,7 @@ TEST_F(PlanLoad, TestsEveryRowAsTheTableWouldAndGetsToTheEnd)
     // The rows by address come with it: an edit of the first row frees the third.
     plan.rows[0].settings.edtUpip = QStringLiteral("192.168.1.12");
     core::RetestRow(plan.rows, plan.keys, 0);
-    EXPECT_EQ(plan.rows[2].fault, QString());
+    EXPECT_EQ(plan.rows[2].fault.written(), QString());
 }
 
 TEST_F(PlanLoad, ARefusedFileGivesTheImportsNotice)

@@ -42,17 +42,18 @@ TEST_F(PlanFiles, TheReportHoldsTheTableAsShownAndWhenEachDeviceLastAnswered)
     rows[0].settings.deviceType = Kr9OnDemandTerminal;
     rows[0].settings.deviceMac = QStringLiteral("02-1A-2B-3C-4D-5E");
     rows[0].download = core::RowDownload::Sent;
-    rows[0].check = { core::RowCheck::State::Answered, QStringLiteral("已应答（8 秒）") };
+    rows[0].check = { core::RowCheck::State::Answered, core::Text::plain(QStringLiteral("已应答（8 秒）")) };
     rows[0].mac = QStringLiteral("02-1A-2B-3C-4D-5E");
     rows[0].answeredAt = QDateTime(QDate(2026, 5, 4), QTime(10, 0, 9));
-    rows[1].fault = QStringLiteral("更新后设备IP与第 3 行相同");
+    rows[1].fault = core::Text::plain(QStringLiteral("更新后设备IP与第 3 行相同"));
     rows[2].download = core::RowDownload::Sent;
-    rows[2].recordFailure = QStringLiteral("D:\\工具\\配置记录.csv (Permission denied)");
-    rows[2].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无法核对：Operation not permitted") };
+    rows[2].recordFailure = core::Text::plain(QStringLiteral("D:\\工具\\配置记录.csv (Permission denied)"));
+    rows[2].check = { core::RowCheck::State::NotAnswered,
+        core::Text::plain(QStringLiteral("无法核对：Operation not permitted")) };
     rows[3].download = core::RowDownload::SendFailed;
-    rows[3].check = { core::RowCheck::State::Running, QStringLiteral("正在核对 …") };
+    rows[3].check = { core::RowCheck::State::Running, core::Text::plain(QStringLiteral("正在核对 …")) };
     // Silent now, seen earlier in the day; its box is the one its download found.
-    rows[4].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无应答") };
+    rows[4].check = { core::RowCheck::State::NotAnswered, core::Text::plain(QStringLiteral("无应答")) };
     rows[4].answeredAt = QDateTime(QDate(2026, 5, 4), QTime(9, 30, 0));
     rows[4].identity = QStringLiteral("02-1A-2B-3C-4D-60");
     // A 设备MAC that names no box stays as written, the plan's own over the download's.
@@ -81,17 +82,17 @@ std::vector<core::PlanRow> dayOfAPlanWithOwnColumns()
     std::vector<core::PlanRow> rows(4, initial);
     rows[0].ownCells = QStringList { QStringLiteral("101室"), QStringLiteral("门口, \"左\"") };
     rows[0].download = core::RowDownload::Sent;
-    rows[0].check = { core::RowCheck::State::Answered, QStringLiteral("已应答（8 秒）") };
+    rows[0].check = { core::RowCheck::State::Answered, core::Text::plain(QStringLiteral("已应答（8 秒）")) };
     rows[0].mac = QStringLiteral("02-1A-2B-3C-4D-5E");
     rows[0].answeredAt = QDateTime(QDate(2026, 5, 4), QTime(10, 0, 9));
     rows[1].ownCells = QStringList { QStringLiteral("102室"), QString() };
     rows[1].download = core::RowDownload::Sent;
-    rows[1].recordFailure = QStringLiteral("D:\\配置记录.csv (Permission denied)");
-    rows[1].check = { core::RowCheck::State::NotAnswered, QStringLiteral("无应答") };
+    rows[1].recordFailure = core::Text::plain(QStringLiteral("D:\\配置记录.csv (Permission denied)"));
+    rows[1].check = { core::RowCheck::State::NotAnswered, core::Text::plain(QStringLiteral("无应答")) };
     rows[2].ownCells = QStringList { QStringLiteral("103室"), QStringLiteral("未到货") };
     rows[2].download = core::RowDownload::SendFailed;
     rows[2].check = { core::RowCheck::State::AnotherDevice,
-        QStringLiteral("另一台设备应答（MAC 02-00-00-00-00-09，应为 02-1A-2B-3C-4D-5F）") };
+        core::Text::plain(QStringLiteral("另一台设备应答（MAC 02-00-00-00-00-09，应为 02-1A-2B-3C-4D-5F）")) };
     rows[2].mac = QStringLiteral("02-00-00-00-00-09");
     return rows;
 }
@@ -126,13 +127,13 @@ TEST_F(PlanFiles, AReportImportsAgainWithItsResultsAndOwnColumns)
     const std::vector<core::PlanRow> day = dayOfAPlanWithOwnColumns();
     EXPECT_EQ(plan.rows[0].download, core::RowDownload::Sent);
     EXPECT_EQ(plan.rows[1].download, core::RowDownload::Sent);
-    EXPECT_EQ(plan.rows[1].recordFailure, day[1].recordFailure);
+    EXPECT_EQ(plan.rows[1].recordFailure.written(), day[1].recordFailure.written());
     EXPECT_EQ(plan.rows[2].download, core::RowDownload::Pending) << "a failed send is sent again";
     EXPECT_EQ(plan.rows[3].download, core::RowDownload::Pending);
     for (std::size_t index = 0; index < day.size(); ++index) {
         SCOPED_TRACE(index);
         EXPECT_EQ(plan.rows[index].check.state, day[index].check.state);
-        EXPECT_EQ(plan.rows[index].check.text, day[index].check.text);
+        EXPECT_EQ(plan.rows[index].check.text.written(), day[index].check.text.written());
         EXPECT_EQ(plan.rows[index].mac, day[index].mac);
         EXPECT_EQ(plan.rows[index].answeredAt, day[index].answeredAt);
     }
