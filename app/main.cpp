@@ -1,5 +1,6 @@
 #include "net/SystemEchoProbe.h"
 #include "ui/ApplicationTitle.h"
+#include "ui/FormFont.h"
 #include "ui/Language.h"
 #include "ui/MessageBoxDialogs.h"
 #include "ui/SystemInterfaces.h"
@@ -21,6 +22,8 @@ int main(int argc, char* argv[])
     QFont::insertSubstitutions(QStringLiteral("宋体"),
         { QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("WenQuanYi Zen Hei Mono"),
             QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC") });
+    // The window's boxes, dialogs and tooltips are windows of their own, which take no font from the window.
+    QApplication::setFont(gui::FormFont(gui::FormFontPixels));
 
     gui::MessageBoxDialogs dialogs;
     gui::SystemInterfaces interfaces;

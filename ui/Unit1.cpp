@@ -4,6 +4,8 @@
 #include "core/files/WriteProbe.h"
 #include "core/text/DefaultErrorText.h"
 #include "ui/Dialogs.h"
+#include "ui/FormFont.h"
+#include "ui/FormStyle.h"
 #include "ui/PageIndex.h"
 #include "ui/TextToInt.h"
 #include "ui/ToolFilesFolder.h"
@@ -35,6 +37,17 @@ constexpr int InitialDisplayByteCount = 53;
 // a list scrolling faster than that cannot be read anyway.
 constexpr std::chrono::milliseconds MemoFrame(100);
 
+// The captions whose text stands out from the form's: the lock notice, the server page's headings and the
+// received list, which shows more bytes a line in a smaller size.
+void SetOwnFonts(Ui::TfrmMain& form)
+{
+    form.Lb_Mss->setFont(gui::FormFont(21));
+    for (QLabel* heading : { form.Label24, form.Label25, form.Label26, form.Label28, form.Label29, form.Label30,
+             form.Label32, form.Label33, form.Label34 })
+        heading->setFont(gui::FormFont(20, QFont::Bold));
+    form.Memo1->setFont(gui::FormFont(12));
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInterfaces, net::EchoProbe& echoProbe,
@@ -48,7 +61,15 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     , downloads(UDPServer, echoProbe, dialogs)
     , memoFrames(MemoFrame, [this] { guarded(&TfrmMain::appendReceivedLines); })
 {
+    // Set before the controls are made, so that each takes it as it is built and none is told of a change.
+    setFont(gui::FormFont(gui::FormFontPixels));
     ui->setupUi(this);
+    SetOwnFonts(*ui);
+    // Made after the controls, so that it goes after them when the window is destroyed.
+    auto* formStyle = new gui::FormStyle;
+    formStyle->setParent(this);
+    for (QWidget* styled : std::initializer_list<QWidget*> { ui->edtMM, ui->GroupBox1, ui->GroupBox2 })
+        styled->setStyle(formStyle);
     ui->PageControl1->setTabVisible(gui::TestPageIndex, false);
     // The pages' tab bar comes right after Edit3, before the fields of the page on view. The form cannot say so:
     // the tab bar is the page control's focus proxy, and uic would put what follows it after the pages' last field.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -81,6 +82,35 @@ TEST_F(MainWindow, StartsLocked)
     EXPECT_EQ(focusedName(), QStringLiteral("edtMM"));
     EXPECT_EQ(window->currentDeviceType(), protocol::DeviceType::OrdinaryTerminal);
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainWindow, ThePasswordShowsAStarForEveryCharacter)
+{
+    QTest::keyClicks(control<QLineEdit>("edtMM"), QStringLiteral("7041 x"));
+    EXPECT_EQ(control<QLineEdit>("edtMM")->displayText(), QStringLiteral("******"));
+}
+
+// The locked pages are disabled, and their red lines, green fields and black buttons keep their colours there.
+TEST_F(MainWindow, TheLockedPagesKeepTheirColours)
+{
+    struct Colour {
+        const char* control;
+        QPalette::ColorRole role;
+        QColor colour;
+    };
+    const QColor green(192, 220, 192);
+    const std::vector<Colour> table = { { "Lb_Mss", QPalette::WindowText, Qt::red },
+        { "LbMess", QPalette::WindowText, Qt::red }, { "LbNum", QPalette::WindowText, Qt::red },
+        { "LbReachHint", QPalette::WindowText, Qt::red }, { "LbRangeHint", QPalette::WindowText, Qt::red },
+        { "SpeedButton1", QPalette::ButtonText, Qt::black }, { "edtCurrPort", QPalette::Base, green },
+        { "ectServerIP", QPalette::Base, green }, { "edtOrder", QPalette::Base, green },
+        { "edtNetIP", QPalette::Base, green }, { "edtData", QPalette::Base, green },
+        { "edtGPIP", QPalette::Base, green }, { "edtServerPort", QPalette::Base, green } };
+    for (const Colour& row : table) {
+        const QWidget* shown = control<QWidget>(row.control);
+        EXPECT_FALSE(shown->isEnabled()) << row.control;
+        EXPECT_EQ(shown->palette().color(QPalette::Disabled, row.role), row.colour) << row.control;
+    }
 }
 
 TEST_F(MainWindow, WhileLockedFocusCyclesThroughTheTopBarOnly)

@@ -1,6 +1,7 @@
 #include "ui/widgets/StatusLabel.h"
 
 #include <QPainter>
+#include <QPalette>
 #include <QStyle>
 
 namespace gui
@@ -9,36 +10,25 @@ namespace gui
 namespace
 {
 
-const char* ToneName(StatusLabel::Tone tone)
+// The palette of a tone: the usual text colour is the one the label inherits.
+QPalette TonePalette(StatusLabel::Tone tone)
 {
-    switch (tone) {
-    case StatusLabel::Tone::Good:
-        return "good";
-    case StatusLabel::Tone::Bad:
-        return "bad";
-    case StatusLabel::Tone::Usual:
-        break;
-    }
-    return "usual";
+    QPalette palette;
+    if (tone == StatusLabel::Tone::Usual)
+        return palette;
+    const QColor colour = tone == StatusLabel::Tone::Good ? QColor(0, 100, 0) : QColor(Qt::red);
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, QPalette::WindowText, colour);
+    return palette;
 }
 
 } // namespace
-
-StatusLabel::StatusLabel(QWidget* parent)
-    : QLabel(parent)
-{
-    setProperty("tone", QString::fromLatin1(ToneName(Tone::Usual)));
-}
 
 void StatusLabel::setStatus(const QString& text, Tone tone)
 {
     setText(text);
     setToolTip(text);
-    setProperty("tone", QString::fromLatin1(ToneName(tone)));
-    // A style sheet reads a property only when the widget is polished again.
-    style()->unpolish(this);
-    style()->polish(this);
-    update();
+    setPalette(TonePalette(tone));
 }
 
 // QLabel cuts a long text at its edge; this one ends it in "…", so the reader sees that more follows.

@@ -5,9 +5,8 @@
 namespace gui
 {
 
-// One line of status: a text too long for the label ends in "…" and the whole text is its tooltip; its tone is
-// the property "tone" ("usual", "good" or "bad"), which the form's style sheet gives a colour. Set both with
-// setStatus().
+// One line of status: a text too long for the label ends in "…" and the whole text is its tooltip; its tone gives
+// the text's colour (the usual one, dark green or red), in every state of the label. Set both with setStatus().
 class StatusLabel : public QLabel
 {
     Q_OBJECT
@@ -15,7 +14,7 @@ class StatusLabel : public QLabel
 public:
     enum class Tone { Usual, Good, Bad };
 
-    explicit StatusLabel(QWidget* parent = nullptr);
+    using QLabel::QLabel;
 
     void setStatus(const QString& text, Tone tone);
 
