@@ -54,6 +54,15 @@ protected:
 
     PlanDownload() { window->addressChecks().setTiming(Quick); }
 
+    // 导出报告 into the tool's folder under the name, and what it wrote.
+    QByteArray exportReport(const QString& name)
+    {
+        const QString path = exeDir.filePath(name);
+        dialogs.saveAnswers.push_back(path);
+        click("btnExportReport");
+        return QByteArray::fromStdString(readBytes(path));
+    }
+
     // Enter on 下载本行, as the installer presses it, and the probe's answer on the new address.
     void pressDownloadRow()
     {
@@ -551,10 +560,7 @@ TEST_F(PlanDownload, TheReportHoldsEachRowsResultAndWhenItLastAnswered)
     pressDownloadRow();
     ASSERT_EQ(onlyDatagram().size(), 41u);
     ASSERT_TRUE(checksEnd());
-    const QString path = exeDir.filePath(QStringLiteral("报告.csv"));
-    dialogs.saveAnswers.push_back(path);
-    click("btnExportReport");
-    const QStringList lines = QString::fromStdString(readBytes(path)).split(QStringLiteral("\r\n"));
+    const QStringList lines = QString::fromUtf8(exportReport(QStringLiteral("报告.csv"))).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(QRegularExpression(
         QStringLiteral(",已发送,已应答（[01] 秒）,02-1A-2B-3C-4D-5E,\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
@@ -575,10 +581,7 @@ TEST_F(PlanDownload, AReportImportedAgainKeepsTheDaysResultsAndThePlansOwnColumn
     pressDownloadRow();
     ASSERT_EQ(onlyDatagram()[4], 11);
     ASSERT_TRUE(checksEnd());
-    const QString path = exeDir.filePath(QStringLiteral("报告.csv"));
-    dialogs.saveAnswers.push_back(path);
-    click("btnExportReport");
-    const QByteArray report = QByteArray::fromStdString(readBytes(path));
+    const QByteArray report = exportReport(QStringLiteral("报告.csv"));
     const QStringList lines = QString::fromUtf8(report).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral(",设备MAC,下载,核对,MAC,核对时间,安装位置,备注")))
@@ -603,9 +606,7 @@ TEST_F(PlanDownload, AReportImportedAgainKeepsTheDaysResultsAndThePlansOwnColumn
     EXPECT_EQ(runSummary().section(QStringLiteral("；"), 0, 0), QStringLiteral("已发送 1 行，失败 0 行，跳过 0 行"));
     EXPECT_EQ(dialogs.texts(RecordingDialogs::Kind::Notice), QStringList()) << "全部下载 refused the plan";
 
-    dialogs.saveAnswers.push_back(path);
-    click("btnExportReport");
-    const QStringList again = QString::fromStdString(readBytes(path)).split(QStringLiteral("\r\n"));
+    const QStringList again = QString::fromUtf8(exportReport(QStringLiteral("报告.csv"))).split(QStringLiteral("\r\n"));
     ASSERT_EQ(again.size(), 4);
     EXPECT_EQ(again[0], lines[0]) << "the own columns came back twice or not at all";
     EXPECT_TRUE(again[1].endsWith(QStringLiteral(",101室,\"门口,左侧\""))) << again[1].toStdString();
@@ -626,10 +627,7 @@ TEST_F(PlanDownload, AReportImportedAgainKeepsTheBoxEachRowIsFor)
     ASSERT_EQ(onlyDatagram()[4], 11);
     ASSERT_TRUE(checksEnd());
     ASSERT_EQ(checkCell(0).section(QStringLiteral("（"), 0, 0), QStringLiteral("已应答"));
-    const QString path = exeDir.filePath(QStringLiteral("报告.csv"));
-    dialogs.saveAnswers.push_back(path);
-    click("btnExportReport");
-    const QByteArray report = QByteArray::fromStdString(readBytes(path));
+    const QByteArray report = exportReport(QStringLiteral("报告.csv"));
     const QStringList lines = QString::fromUtf8(report).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5);
     EXPECT_TRUE(lines[1].contains(QStringLiteral(",02-1A-2B-3C-4D-5E,已发送,"))) << lines[1].toStdString();
@@ -689,14 +687,6 @@ private:
 
 class PlanInEnglish : public EnglishInstalled, public PlanDownload
 {
-protected:
-    QByteArray exportReport(const QString& name)
-    {
-        const QString path = exeDir.filePath(name);
-        dialogs.saveAnswers.push_back(path);
-        click("btnExportReport");
-        return QByteArray::fromStdString(readBytes(path));
-    }
 };
 
 // The header names each column as an English plan may name it in its file.
