@@ -4,6 +4,7 @@
 #include "tests/support/WindowDriver.h"
 #include "tests/ui/RecordingDialogs.h"
 #include "ui/PageIndex.h"
+#include "ui/ProgressBox.h"
 #include "ui/Translators.h"
 #include "ui/Unit1.h"
 #include "ui/WindowPlacement.h"
@@ -16,9 +17,11 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -180,6 +183,28 @@ INSTANTIATE_TEST_SUITE_P(SmallScreen, EveryPage,
         return std::string(std::get<0>(info.param).name)
             + (std::get<1>(info.param) == Language::English ? "_in_english" : "_in_chinese");
     });
+
+// 全部下载's box stands at the window's top, above the plan's table, so that the rows it reports on stay in view.
+// Windows puts the box's title bar above what the box holds: some 31 px at 125 %.
+TEST(SmallScreen, ThePlanRunsBoxLeavesTheTableInView)
+{
+    constexpr int TitleBar = 31;
+    for (const Language language : { Language::Chinese, Language::English }) {
+        SCOPED_TRACE(language == Language::English ? "in English" : "in Chinese");
+        const std::vector<std::unique_ptr<QTranslator>> translators = InstallTranslators(language);
+        LaptopWindow window;
+        window.showPage(PlanPageIndex);
+        const ProgressBox progress(QStringLiteral("正在下载清单……"), 15, &window.form());
+        auto* box = window.form().findChild<QProgressDialog*>();
+        ASSERT_NE(box, nullptr);
+        box->show();
+        QApplication::processEvents();
+        const auto* table = window.control<QTableView>("tvPlan");
+        const int tableTop = table->mapToGlobal(QPoint(0, 0)).y();
+        EXPECT_LT(box->y() + TitleBar + box->height(), tableTop)
+            << "box at " << box->y() << ", " << box->height() << " high; the table from " << tableTop;
+    }
+}
 
 // At 125 % Windows drops the right and bottom lines of a group box whose far edge falls between device pixels;
 // gb1's edges are whole, so the boxes beneath it keep its left and right edges.
