@@ -816,7 +816,7 @@ address</translation>
     </message>
     <message>
         <source>设备类型：</source>
-        <translation>Device type:</translation>
+        <translation>Type:</translation>
     </message>
     <message>
         <source>普通终端</source>
@@ -872,7 +872,7 @@ address</translation>
     </message>
     <message>
         <source>当前设备IP：</source>
-        <translation>Current device IP:</translation>
+        <translation>Current IP:</translation>
     </message>
     <message>
         <source>192.168.1.200</source>
@@ -880,7 +880,7 @@ address</translation>
     </message>
     <message>
         <source>当前设备命令端口：</source>
-        <translation>Current command port:</translation>
+        <translation>Current cmd port:</translation>
     </message>
     <message>
         <source>7500</source>
@@ -896,7 +896,7 @@ address</translation>
     </message>
     <message>
         <source>设备地址：</source>
-        <translation>Device address:</translation>
+        <translation>Dev. addr:</translation>
     </message>
     <message>
         <source>200</source>
@@ -904,7 +904,7 @@ address</translation>
     </message>
     <message>
         <source>（设备地址一般与IP地址最后一位相同）</source>
-        <translation>(usually the last part of the IP address)</translation>
+        <translation>(usually the last part of the IP)</translation>
     </message>
     <message>
         <source>服务器IP：</source>
@@ -920,7 +920,7 @@ address</translation>
     </message>
     <message>
         <source>命令端口：</source>
-        <translation>Command port:</translation>
+        <translation>Cmd port:</translation>
     </message>
     <message>
         <source>网关地址：</source>
@@ -948,7 +948,7 @@ address</translation>
     </message>
     <message>
         <source>数据广播IP：</source>
-        <translation>Data broadcast IP:</translation>
+        <translation>Broadcast:</translation>
     </message>
     <message>
         <source>255.255.255.255</source>
@@ -976,7 +976,7 @@ address</translation>
     </message>
     <message>
         <source>子网掩码：</source>
-        <translation>Subnet mask:</translation>
+        <translation>Netmask:</translation>
     </message>
     <message>
         <source>255.255.255.0</source>
@@ -988,7 +988,7 @@ address</translation>
     </message>
     <message>
         <source>一键报警主机一地址：</source>
-        <translation>Alarm host 1 address:</translation>
+        <translation>Alarm host 1 addr:</translation>
     </message>
     <message>
         <source>0</source>
@@ -996,11 +996,11 @@ address</translation>
     </message>
     <message>
         <source>一键报警主机二地址：</source>
-        <translation>Alarm host 2 address:</translation>
+        <translation>Alarm host 2 addr:</translation>
     </message>
     <message>
         <source>收音组播IP：</source>
-        <translation>Radio multicast IP:</translation>
+        <translation>Radio mcast:</translation>
     </message>
     <message>
         <source>0.0.0.0</source>
@@ -1008,7 +1008,7 @@ address</translation>
     </message>
     <message>
         <source>线路组播IP：</source>
-        <translation>Line multicast IP:</translation>
+        <translation>Line mcast:</translation>
     </message>
     <message>
         <source>下载配置参数</source>
@@ -1016,11 +1016,11 @@ address</translation>
     </message>
     <message>
         <source>下载完成后地址自动加1</source>
-        <translation>Count up after each download</translation>
+        <translation>Count up after download</translation>
     </message>
     <message>
         <source>本机没有与当前设备IP同网段的地址，命令可能无法到达设备</source>
-        <translation>This PC has no address in the current device IP's subnet: the command may not reach the device</translation>
+        <translation>This PC has no address in the device's subnet: the command may not reach it</translation>
     </message>
     <message>
         <source>  更改服务器IP </source>
@@ -1028,7 +1028,7 @@ address</translation>
     </message>
     <message>
         <source>原服务器IP：</source>
-        <translation>Current server IP:</translation>
+        <translation>Current IP:</translation>
     </message>
     <message>
         <source>服务管理端口：</source>
@@ -1068,11 +1068,11 @@ address</translation>
     </message>
     <message>
         <source>默认网关：</source>
-        <translation>Default gateway:</translation>
+        <translation>Gateway:</translation>
     </message>
     <message>
         <source>连接名称：</source>
-        <translation>Connection name:</translation>
+        <translation>Adapter:</translation>
     </message>
     <message>
         <source>本地连接</source>
@@ -1148,7 +1148,7 @@ address</translation>
     </message>
     <message>
         <source>数据个数：</source>
-        <translation>Byte count:</translation>
+        <translation>Bytes:</translation>
     </message>
     <message>
         <source>2</source>
@@ -1204,7 +1204,7 @@ address</translation>
     </message>
     <message>
         <source>接收到的数据条数：</source>
-        <translation>Datagrams received:</translation>
+        <translation>Received:</translation>
     </message>
     <message>
         <source>清零</source>

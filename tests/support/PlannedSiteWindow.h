@@ -19,6 +19,7 @@ public:
 
     DrivenWindow& window() { return m_window; }
     FakeEchoProbe& probe() { return m_probe; }
+    StrictDialogs& dialogs() { return m_dialogs; }
 
 private:
     StrictDialogs m_dialogs;
