@@ -1,9 +1,8 @@
 # Fails when a text the operator may see has no finished English translation: lupdate, run over the given folders
 # of ROOT into a copy of the translation TS, adds every source text it finds there and marks the ones the copy did
-# not have, and the ones the sources no longer hold. The texts of the files in AWAITING (relative to ROOT), whose
-# translation has not been done yet, are not asked for; a finished one of theirs is kept.
+# not have, and the ones the sources no longer hold.
 #   cmake -DLUPDATE=<lupdate> -DROOT=<tree> -DFOLDERS=<folders> -DOPTIONS=<lupdate options> -DTS=<file.ts>
-#         -DWORK=<scratch folder> [-DAWAITING=<files>] -P CheckTranslations.cmake
+#         -DWORK=<scratch folder> -P CheckTranslations.cmake
 cmake_minimum_required(VERSION 3.21)
 
 get_filename_component(ts_name "${TS}" NAME)
@@ -22,12 +21,6 @@ execute_process(COMMAND "${LUPDATE}" -silent ${OPTIONS} -I "${ROOT}" -locations 
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "lupdate failed (${status}): ${errors}")
 endif()
-
-set(awaiting "")
-foreach(path IN LISTS AWAITING)
-  get_filename_component(path "${ROOT}/${path}" ABSOLUTE)
-  list(APPEND awaiting "${path}")
-endforeach()
 
 # A text as the .ts holds it, read back as written.
 function(unescape out text)
@@ -64,7 +57,6 @@ while(TRUE)
   unescape(source "${CMAKE_MATCH_1}")
 
   set(files "")
-  set(pending TRUE)
   string(REGEX MATCHALL "<location[^>]*>" locations "${entry}")
   foreach(location IN LISTS locations)
     if(location MATCHES "filename=\"([^\"]*)\"")
@@ -73,13 +65,7 @@ while(TRUE)
     set(path "${last_file}")
     file(RELATIVE_PATH shown "${ROOT}" "${path}")
     list(APPEND files "${shown}")
-    if(NOT path IN_LIST awaiting)
-      set(pending FALSE)
-    endif()
   endforeach()
-  if(NOT files)
-    set(pending FALSE)
-  endif()
   list(REMOVE_DUPLICATES files)
   string(REPLACE ";" ", " files "${files}")
 
@@ -87,10 +73,8 @@ while(TRUE)
     message("${context} \"${source}\": translated, but no source holds it any more")
     math(EXPR faults "${faults} + 1")
   elseif(entry MATCHES "<translation type=\"unfinished\"|<translation></translation>|<translation/>")
-    if(NOT pending)
-      message("${context} \"${source}\" (${files}): no finished English translation")
-      math(EXPR faults "${faults} + 1")
-    endif()
+    message("${context} \"${source}\" (${files}): no finished English translation")
+    math(EXPR faults "${faults} + 1")
   endif()
 endwhile()
 

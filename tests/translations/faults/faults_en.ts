@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
-    <name>Awaiting</name>
+    <name>Form</name>
     <message>
         <source>已译标签</source>
         <translation>A translated label</translation>
