@@ -35,7 +35,7 @@
     </message>
     <message>
         <source>%1 在 %2 秒内无应答，请检查设备电源和网线</source>
-        <translation>No answer from %1 within %2 s: check the device's power and network cable</translation>
+        <translation>No answer from %1 within %2 s: check the device&apos;s power and network cable</translation>
     </message>
     <message>
         <source>无法核对 %1：%2</source>
@@ -276,7 +276,7 @@
     </message>
     <message>
         <source>本机没有与查找范围同网段的地址，查找经网关进行，找到的设备没有 MAC</source>
-        <translation>This PC has no address in the search range's subnet: the search goes through the gateway and finds no MACs</translation>
+        <translation>This PC has no address in the search range&apos;s subnet: the search goes through the gateway and finds no MACs</translation>
     </message>
     <message>
         <source>起始IP不是有效的地址</source>
@@ -524,7 +524,7 @@
     </message>
     <message>
         <source>%1：&apos;%2&apos; 不是数字</source>
-        <translation>%1: '%2' is not a number</translation>
+        <translation>%1: &apos;%2&apos; is not a number</translation>
     </message>
     <message>
         <source>更新后设备IP与第 %1 行相同</source>
@@ -559,7 +559,7 @@
     </message>
     <message>
         <source>表头中没有清单的列（如“设备类型”“更新后设备IP”）</source>
-        <translation>the header has none of the plan's columns (such as "Device type", "New device IP")</translation>
+        <translation>the header has none of the plan&apos;s columns (such as &quot;Device type&quot;, &quot;New device IP&quot;)</translation>
     </message>
     <message>
         <source>清单中没有设备</source>
@@ -567,7 +567,7 @@
     </message>
     <message>
         <source>设备类型“%1”既不是类型的名称，也不是 1 到 13</source>
-        <translation>device type "%1" is neither a type's name nor 1 to 13</translation>
+        <translation>device type &quot;%1&quot; is neither a type&apos;s name nor 1 to 13</translation>
     </message>
     <message>
         <source>文件超过 %1 MB</source>
@@ -687,7 +687,7 @@ address</translation>
     </message>
     <message>
         <source>不是单个设备的地址，未核对</source>
-        <translation>Not one device's address; not checked</translation>
+        <translation>Not one device&apos;s address; not checked</translation>
     </message>
     <message>
         <source>无法核对：</source>
@@ -1020,7 +1020,7 @@ address</translation>
     </message>
     <message>
         <source>本机没有与当前设备IP同网段的地址，命令可能无法到达设备</source>
-        <translation>This PC has no address in the device's subnet: the command may not reach it</translation>
+        <translation>This PC has no address in the device&apos;s subnet: the command may not reach it</translation>
     </message>
     <message>
         <source>  更改服务器IP </source>
@@ -1247,10 +1247,6 @@ address</translation>
         <translation>On</translation>
     </message>
     <message>
-        <source>程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。请把程序解压到可写入的文件夹（如桌面）后再运行。</source>
-        <translation>The program's folder cannot be written (%1): IPSet.Ini and 配置记录.csv may not be saved. Unpack the program into a folder you can write to (such as the desktop) and run it again.</translation>
-    </message>
-    <message>
         <source>快捷键：%1</source>
         <translation>Shortcut: %1</translation>
     </message>
@@ -1264,7 +1260,7 @@ address</translation>
     </message>
     <message>
         <source>%1 不是单个设备的地址，未核对</source>
-        <translation>Not checked: %1 is not one device's address</translation>
+        <translation>Not checked: %1 is not one device&apos;s address</translation>
     </message>
     <message>
         <source>下载配置参数完成！</source>
@@ -1385,6 +1381,17 @@ address</translation>
     <message>
         <source>%1 无法写入：%2。服务器IP未更新。</source>
         <translation>%1 cannot be written: %2. Server IP not updated.</translation>
+    </message>
+</context>
+<context>
+    <name>ToolFilesFolder</name>
+    <message>
+        <source>数据文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。</source>
+        <translation>The data folder cannot be written (%1): IPSet.Ini and 配置记录.csv may not be saved.</translation>
+    </message>
+    <message>
+        <source>程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。请把程序解压到可写入的文件夹（如桌面）后再运行。</source>
+        <translation>The program&apos;s folder cannot be written (%1): IPSet.Ini and 配置记录.csv may not be saved. Unpack the program into a folder you can write to (such as the desktop) and run it again.</translation>
     </message>
 </context>
 <context>

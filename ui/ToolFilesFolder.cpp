@@ -2,6 +2,7 @@
 
 #include "ui/ToolFilesPlace.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -17,6 +18,19 @@ QString ToolFileAsNamed(const QString& path)
 {
     const QFileInfo file(path);
     return KeepsFilesInUserData ? QDir::toNativeSeparators(file.absoluteFilePath()) : file.fileName();
+}
+
+QString UnwritableFolderNotice(const QString& folder)
+{
+    const QString shown = QDir::toNativeSeparators(QDir(folder).absolutePath());
+    if (KeepsFilesInUserData)
+        return QCoreApplication::translate(
+            "ToolFilesFolder", "数据文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。")
+            .arg(shown);
+    return QCoreApplication::translate("ToolFilesFolder",
+        "程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv "
+        "可能无法保存。请把程序解压到可写入的文件夹（如桌面）后再运行。")
+        .arg(shown);
 }
 
 QString ExecutableFolder(const QString& executablePath)

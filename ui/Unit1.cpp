@@ -219,9 +219,7 @@ void TfrmMain::tryExeFolder()
     exeFolderTried = true;
     const QString folder = QDir(ExeDirectory).absolutePath();
     if (core::FolderWriteFailure(folder))
-        dialogs.notice(tr("程序所在文件夹不可写入（%1），IPSet.Ini 和配置记录.csv 可能无法保存。"
-                          "请把程序解压到可写入的文件夹（如桌面）后再运行。")
-                           .arg(QDir::toNativeSeparators(folder)));
+        dialogs.notice(gui::UnwritableFolderNotice(folder));
 }
 
 // The find-devices page opens a box on the device page and adds boxes to the plan; a sweep and the plan's runs

@@ -46,4 +46,16 @@ TEST(ToolFilesFolder, MessagesNameAFileInTheUserDataFolderByItsPath)
         EXPECT_EQ(gui::ToolFileAsNamed(ini), QStringLiteral("IPSet.Ini"));
 }
 
+// Beside the program the operator can move the tool; the user's data folder is no place to unpack it into.
+TEST(ToolFilesFolder, UnwritableFolderNoticeSaysWhatTheUserCanDo)
+{
+    const QString notice = gui::UnwritableFolderNotice(QStringLiteral("/srv/工具"));
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(QStringLiteral("/srv/工具")))) << notice.toStdString();
+    if (gui::KeepsFilesInUserData)
+        EXPECT_TRUE(notice.startsWith(QStringLiteral("数据文件夹不可写入"))) << notice.toStdString();
+    else
+        EXPECT_TRUE(notice.endsWith(QStringLiteral("请把程序解压到可写入的文件夹（如桌面）后再运行。")))
+            << notice.toStdString();
+}
+
 } // namespace
