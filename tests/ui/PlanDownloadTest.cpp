@@ -689,6 +689,15 @@ class PlanInEnglish : public EnglishInstalled, public PlanDownload
 {
 };
 
+// The type list and the table name each type as an English plan may name it in its file.
+TEST_F(PlanInEnglish, TheTypesShowTheirEnglishNames)
+{
+    for (int index = 0; index < 13; ++index) {
+        const protocol::DeviceType type = protocol::DeviceTypeOfListIndex(index);
+        EXPECT_EQ(core::DeviceTypeName(type).shown(), core::DeviceTypeEnglishName(type)) << index;
+    }
+}
+
 // The header names each column as an English plan may name it in its file.
 TEST_F(PlanInEnglish, TheHeaderShowsTheColumnsEnglishNames)
 {

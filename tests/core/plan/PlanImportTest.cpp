@@ -190,6 +190,9 @@ INSTANTIATE_TEST_SUITE_P(Columns, PlanFile,
 INSTANTIATE_TEST_SUITE_P(Types, PlanFile,
     testing::Values(ImportCase { "ByNameAndByNumber",
                         QByteArrayLiteral("设备类型\r\nKR-9点播终端\r\n13\r\n 4 \r\n网络CD\r\n"), "13\n13\n4\n11\n" },
+        // In the Chinese window too, as these tests run.
+        ImportCase {
+            "ByEnglishName", QByteArrayLiteral("设备类型\r\nKR-9 on-demand terminal\r\n network cd \r\n"), "13\n11\n" },
         // The line counts the empty line that is skipped.
         ImportCase { "NeitherNameNorNumber", QByteArrayLiteral("设备类型\r\n普通终端\r\n\r\n14\r\n"),
             "清单无法导入：第 4 行：设备类型“14”既不是类型的名称，也不是 1 到 13" },
