@@ -59,7 +59,7 @@ quint16 low16Bits(int value)
 // the lock once per batch; the owner makes each datagram's QByteArray as it takes it, since allocating
 // them on the receiving thread would cost that thread more than the receive. While datagrams may be pending
 // in the socket the thread never waits for the owner: when the owner holds the lock, it holds the batch back
-// and goes on reading, and hands over what it held back at its next receive, or before it sleeps.
+// and goes on reading, and hands over what it held back at its next receive; it sleeps only with nothing held back.
 // The batches the owner has delivered go back to the thread to be filled again: fresh memory would cost the thread a
 // page fault now and then, which can sleep for milliseconds while the owner's thread maps or frees memory, and the
 // socket overflows meanwhile.
@@ -161,14 +161,22 @@ private:
         while (!m_stopping) {
             const std::span<const UdpSocket::Datagram> batch = m_socket.receiveBatch();
             holdBack(batch);
-            // A batch short of full found the socket empty: waiting for the owner loses nothing now.
-            const bool socketEmpty = batch.size() < UdpSocket::MaxBatchSize;
             if (!m_heldBack.datagrams.empty()
-                && !handOver(socketEmpty || cost(m_heldBack) >= MaxHeldBackBytes ? Wait::ForOwner : Wait::No))
+                && !handOver(cost(m_heldBack) >= MaxHeldBackBytes ? Wait::ForOwner : Wait::No))
                 break;
+            // A full batch may have left more behind.
+            if (batch.size() == UdpSocket::MaxBatchSize)
+                continue;
+            // The socket is empty, but only for now: under a flood it fills again within microseconds, and a wait
+            // for an owner preempted while it holds the lock would let it overflow. The thread gives way and looks
+            // again until the owner lets go.
+            if (!m_heldBack.datagrams.empty()) {
+                std::this_thread::yield();
+                continue;
+            }
             // The thread sleeps in the system until the next datagram; a wait that finds one pending returns at
             // once.
-            if (socketEmpty && !m_socket.waitForDatagram())
+            if (!m_socket.waitForDatagram())
                 break;
         }
         // Taken from the socket before the close: the close delivers them with the rest.
