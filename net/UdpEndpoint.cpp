@@ -41,6 +41,10 @@ constexpr std::size_t QueuedBytesPerDatagram = 64;
 // The system's buffer holds about 10 ms of a flood from four senders: the UI thread, preempted while it holds
 // the lock, must not keep the receiving thread from reading for that long.
 constexpr std::size_t MaxHeldBackBytes = 1024 * 1024;
+// The delivered batches kept for the receiving thread to fill again, at most this much of their capacity: enough for
+// the batches in flight while the UI thread keeps up, small next to the queue's bound.
+constexpr std::size_t MaxSpareBytes = 4 * 1024 * 1024;
+constexpr std::size_t MaxSpareBatches = 256;
 
 quint16 low16Bits(int value)
 {
@@ -55,7 +59,10 @@ quint16 low16Bits(int value)
 // the lock once per batch; the owner makes each datagram's QByteArray as it takes it, since allocating
 // them on the receiving thread would cost that thread more than the receive. While datagrams may be pending
 // in the socket the thread never waits for the owner: when the owner holds the lock, it holds the batch back
-// and goes on reading, and hands over what it held back at its next receive, or before it sleeps.
+// and goes on reading, and hands over what it held back at its next receive; it sleeps only with nothing held back.
+// The batches the owner has delivered go back to the thread to be filled again: fresh memory would cost the thread a
+// page fault now and then, which can sleep for milliseconds while the owner's thread maps or frees memory, and the
+// socket overflows meanwhile.
 class UdpEndpoint::Receiver
 {
 public:
@@ -68,6 +75,7 @@ public:
     Receiver(UdpSocket& socket, std::function<void()> wakeUp)
         : m_socket(socket)
         , m_wakeUp(std::move(wakeUp))
+        , m_spares(reserved(MaxSpareBatches))
         , m_thread([this] { run(); })
     {
     }
@@ -131,7 +139,16 @@ private:
         };
         std::vector<std::uint8_t> bytes;
         std::vector<Datagram> datagrams;
+
+        std::size_t capacity() const { return bytes.capacity() + datagrams.capacity() * sizeof(Datagram); }
     };
+
+    static std::vector<Batch> reserved(std::size_t count)
+    {
+        std::vector<Batch> batches;
+        batches.reserve(count);
+        return batches;
+    }
 
     static std::size_t cost(const Batch& batch)
     {
@@ -144,14 +161,22 @@ private:
         while (!m_stopping) {
             const std::span<const UdpSocket::Datagram> batch = m_socket.receiveBatch();
             holdBack(batch);
-            // A batch short of full found the socket empty: waiting for the owner loses nothing now.
-            const bool socketEmpty = batch.size() < UdpSocket::MaxBatchSize;
             if (!m_heldBack.datagrams.empty()
-                && !handOver(socketEmpty || cost(m_heldBack) >= MaxHeldBackBytes ? Wait::ForOwner : Wait::No))
+                && !handOver(cost(m_heldBack) >= MaxHeldBackBytes ? Wait::ForOwner : Wait::No))
                 break;
+            // A full batch may have left more behind.
+            if (batch.size() == UdpSocket::MaxBatchSize)
+                continue;
+            // The socket is empty, but only for now: under a flood it fills again within microseconds, and a wait
+            // for an owner preempted while it holds the lock would let it overflow. The thread gives way and looks
+            // again until the owner lets go.
+            if (!m_heldBack.datagrams.empty()) {
+                std::this_thread::yield();
+                continue;
+            }
             // The thread sleeps in the system until the next datagram; a wait that finds one pending returns at
             // once.
-            if (socketEmpty && !m_socket.waitForDatagram())
+            if (!m_socket.waitForDatagram())
                 break;
         }
         // Taken from the socket before the close: the close delivers them with the rest.
@@ -212,28 +237,40 @@ private:
         m_queuedBytes += cost(m_heldBack);
         m_queuedDatagrams += m_heldBack.datagrams.size();
         m_queue.push_back(std::exchange(m_heldBack, {}));
+        if (!m_spares.empty()) {
+            m_spareBytes -= m_spares.back().capacity();
+            m_heldBack = std::move(m_spares.back());
+            m_spares.pop_back();
+        }
     }
 
-    // On the owner's thread: the oldest batch, no longer counted in the queue's bound while it is delivered.
+    // On the owner's thread, once every datagram of its batch is delivered: the oldest batch, no longer counted in
+    // the queue's bound while it is delivered.
     bool takeFromQueue()
     {
-        Batch oldest;
+        Batch delivered = std::exchange(m_taken, {});
+        m_nextTaken = 0;
+        delivered.bytes.clear();
+        delivered.datagrams.clear();
         {
             const std::lock_guard lock(m_mutex);
+            if (delivered.capacity() > 0 && m_spares.size() < MaxSpareBatches
+                && m_spareBytes + delivered.capacity() <= MaxSpareBytes) {
+                m_spareBytes += delivered.capacity();
+                m_spares.push_back(std::move(delivered));
+            }
             if (m_queue.empty())
                 return false;
-            oldest = std::move(m_queue.front());
+            m_taken = std::move(m_queue.front());
             m_queue.pop_front();
-            m_queuedBytes -= cost(oldest);
-            m_queuedDatagrams -= oldest.datagrams.size();
+            m_queuedBytes -= cost(m_taken);
+            m_queuedDatagrams -= m_taken.datagrams.size();
             if (m_paused && m_queuedBytes <= MaxQueuedBytes / 2) {
                 m_paused = false;
                 m_roomFreed.notify_one();
             }
         }
-        // The batch delivered before is freed here, outside the lock that the receiving thread waits for.
-        m_taken = std::move(oldest);
-        m_nextTaken = 0;
+        // A batch not kept is freed here, outside the lock that the receiving thread waits for.
         return true;
     }
 
@@ -245,6 +282,8 @@ private:
     std::size_t m_queuedBytes = 0;
     std::size_t m_queuedDatagrams = 0;
     bool m_paused = false;
+    std::vector<Batch> m_spares;
+    std::size_t m_spareBytes = 0;
     // From a wake-up until a batch finds the queue empty.
     bool m_ownerWoken = false;
     // The receiving thread's own: received, and not queued yet.
