@@ -48,6 +48,16 @@ void SetOwnFonts(Ui::TfrmMain& form)
     form.Memo1->setFont(gui::FormFont(12));
 }
 
+// The page of ours fills the form's sheet, shown and laid out at once also when the sheet is on view already.
+void PlaceOnSheet(QWidget& page, QWidget& sheet)
+{
+    auto* layout = new QVBoxLayout(&sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&page);
+    page.show();
+    layout->activate();
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInterfaces, net::EchoProbe& echoProbe,
@@ -88,12 +98,7 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     connectDevicePage();
     connectServerPage();
     connectTestPage();
-    planPage = new gui::PlanPage(
-        { dialogs, downloads, echoProbe, localInterfaces, [this] { return devicePageSettings(); } }, ui->TabSheet5);
-    auto* planPageLayout = new QVBoxLayout(ui->TabSheet5);
-    planPageLayout->setContentsMargins(0, 0, 0, 0);
-    planPageLayout->addWidget(planPage);
-    connectFindPage();
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TfrmMain::makePageInFront);
 
     // Key preview: the window sees every key before the focused control, and every press before its target.
     qApp->installEventFilter(this);
@@ -125,9 +130,11 @@ void TfrmMain::showEvent(QShowEvent* event)
 // sends nothing, and every check still running leaves its line in the record.
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    findPage->stop();
+    if (findPage)
+        findPage->stop();
     abandonDownload();
-    planPage->abandonDownloads();
+    if (planPage)
+        planPage->abandonDownloads();
     downloads.cancelChecks();
     UDPServer.setActive(false);
     QWidget::closeEvent(event);
@@ -172,7 +179,7 @@ bool TfrmMain::FormKeyPress(QWidget* focused, int key)
         return false;
     if (qobject_cast<QPushButton*>(focused) && focused != ui->sbUpdateIP)
         return false;
-    if (planPage->tableHolds(focused) || findPage->takesEnter(focused))
+    if ((planPage && planPage->tableHolds(focused)) || (findPage && findPage->takesEnter(focused)))
         return false;
     focusNextChild();
     return true;
@@ -224,33 +231,65 @@ void TfrmMain::tryExeFolder()
                            .arg(QDir::toNativeSeparators(folder)));
 }
 
-// The find-devices page opens a box on the device page and adds boxes to the plan; a sweep and the plan's runs
-// never go at once.
-void TfrmMain::connectFindPage()
+// Made before it first paints: currentChanged comes before the page on view is painted.
+void TfrmMain::makePageInFront(int index)
 {
+    if (index == gui::PlanPageIndex)
+        sitePlanPage();
+    else if (index == gui::FindDevicesPageIndex)
+        findDevicesPage();
+}
+
+// A sweep and the plan's runs never go at once: each page hears of the other's runs, once both are made.
+gui::PlanPage& TfrmMain::sitePlanPage()
+{
+    if (planPage)
+        return *planPage;
+    planPage = new gui::PlanPage(
+        { dialogs, downloads, echoProbe, localInterfaces, [this] { return devicePageSettings(); } }, ui->TabSheet5);
+    PlaceOnSheet(*planPage, *ui->TabSheet5);
+    connect(planPage, &gui::PlanPage::runningChanged, this, [this](bool running) {
+        if (findPage)
+            findPage->setPlanRunning(running);
+    });
+    if (findPage && findPage->running())
+        planPage->setSweepRunning(true);
+    return *planPage;
+}
+
+// The find-devices page opens a box on the device page and adds boxes to the plan.
+gui::FindDevicesPage& TfrmMain::findDevicesPage()
+{
+    if (findPage)
+        return *findPage;
     findPage = new gui::FindDevicesPage(
         { dialogs, downloads, echoProbe, localInterfaces, [this] { return devicePageSettings(); } },
-        [this]() -> const std::vector<core::PlanRow>& { return planPage->rows(); }, ui->TabSheet6);
-    auto* findPageLayout = new QVBoxLayout(ui->TabSheet6);
-    findPageLayout->setContentsMargins(0, 0, 0, 0);
-    findPageLayout->addWidget(findPage);
+        [this]() -> const std::vector<core::PlanRow>& { return sitePlanPage().rows(); }, ui->TabSheet6);
+    PlaceOnSheet(*findPage, *ui->TabSheet6);
     connect(findPage, &gui::FindDevicesPage::deviceOpened, this, [this](const QString& ip) {
         ui->edtCurrIP->setText(ip);
         ui->PageControl1->setCurrentIndex(gui::DevicePageIndex);
     });
     connect(findPage, &gui::FindDevicesPage::addedToPlan, this, [this](const std::vector<gui::FoundBox>& boxes) {
-        planPage->appendFound(boxes);
+        sitePlanPage().appendFound(boxes);
         ui->PageControl1->setCurrentIndex(gui::PlanPageIndex);
     });
-    connect(findPage, &gui::FindDevicesPage::runningChanged, planPage, &gui::PlanPage::setSweepRunning);
-    connect(planPage, &gui::PlanPage::runningChanged, findPage, &gui::FindDevicesPage::setPlanRunning);
+    connect(findPage, &gui::FindDevicesPage::runningChanged, this, [this](bool running) {
+        if (planPage)
+            planPage->setSweepRunning(running);
+    });
+    if (planPage && planPage->running())
+        findPage->setPlanRunning(true);
+    return *findPage;
 }
 
 void TfrmMain::BitBtn2Click()
 {
-    findPage->stop();
+    if (findPage)
+        findPage->stop();
     abandonDownload();
-    planPage->abandonDownloads();
+    if (planPage)
+        planPage->abandonDownloads();
     downloads.forgetConfiguredBoxes();
     UDPServer.setActive(false);
     ui->Label4->setText(tr("断开"));
