@@ -254,7 +254,8 @@ void TfrmMain::makePageInFront(int index)
         findDevicesPage();
 }
 
-// A sweep and the plan's runs never go at once: each page hears of the other's runs, once both are made.
+// A sweep and the plan's runs never go at once: each page hears of the other's runs. A sweep reads the plan's rows
+// before it starts, so the plan page is there to hear of every sweep; the find page may come after a run began.
 gui::PlanPage& TfrmMain::sitePlanPage()
 {
     if (planPage)
@@ -266,8 +267,6 @@ gui::PlanPage& TfrmMain::sitePlanPage()
         if (findPage)
             findPage->setPlanRunning(running);
     });
-    if (findPage && findPage->running())
-        planPage->setSweepRunning(true);
     return *planPage;
 }
 
