@@ -3,7 +3,7 @@
 # the compiler's runtime statically, so nothing else goes with it.
 #   cmake --build <build> --target package    ->  <build>/terminal-config-tool-<version>-windows-x86_64.zip
 #                                                 <build>/terminal-config-tool-<version>-windows-x86_64-setup.exe
-set(TOOL_QT_MODULES Core Gui Widgets Network)
+set(TOOL_QT_MODULES Core Gui Widgets)
 set(TOOL_QT_PLUGINS platforms:QWindowsIntegrationPlugin styles:QWindowsVistaStylePlugin)
 
 install(TARGETS terminal-config-tool RUNTIME DESTINATION .)

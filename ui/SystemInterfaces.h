@@ -5,7 +5,7 @@
 namespace gui
 {
 
-// The interfaces the system reports now, through Qt Network. Only reads: nothing is sent.
+// The interfaces the system reports now. Only reads: nothing is sent.
 class SystemInterfaces final : public LocalInterfaces
 {
 public:

@@ -7,6 +7,7 @@
 #include "ui/FormFont.h"
 #include "ui/FormStyle.h"
 #include "ui/PageIndex.h"
+#include "ui/PngIcon.h"
 #include "ui/TextToInt.h"
 #include "ui/ToolFilesFolder.h"
 #include "ui/find/FindDevicesPage.h"
@@ -48,6 +49,28 @@ void SetOwnFonts(Ui::TfrmMain& form)
     form.Memo1->setFont(gui::FormFont(12));
 }
 
+// The window's and the buttons' icons, which the form leaves out: set here, they are read without the search for an
+// image plugin that reads them.
+void SetIcons(QWidget& window, Ui::TfrmMain& form)
+{
+    window.setWindowIcon(gui::PngIcon(QStringLiteral(":/icons/terminal-config-tool.png")));
+    form.BitBtn1->setIcon(gui::PngIcon(QStringLiteral(":/icons/connect.png")));
+    form.BitBtn2->setIcon(gui::PngIcon(QStringLiteral(":/icons/disconnect.png")));
+    form.SpeedButton8->setIcon(gui::PngIcon(QStringLiteral(":/icons/close.png")));
+    form.SpeedButton1->setIcon(gui::PngIcon(QStringLiteral(":/icons/download.png")));
+    form.sbUpdateIP->setIcon(gui::PngIcon(QStringLiteral(":/icons/server.png")));
+}
+
+// The page of ours fills the form's sheet, shown and laid out at once also when the sheet is on view already.
+void PlaceOnSheet(QWidget& page, QWidget& sheet)
+{
+    auto* layout = new QVBoxLayout(&sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&page);
+    page.show();
+    layout->activate();
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInterfaces, net::EchoProbe& echoProbe,
@@ -65,6 +88,7 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     setFont(gui::FormFont(gui::FormFontPixels));
     ui->setupUi(this);
     SetOwnFonts(*ui);
+    SetIcons(*this, *ui);
     // Made after the controls, so that it goes after them when the window is destroyed.
     auto* formStyle = new gui::FormStyle;
     formStyle->setParent(this);
@@ -88,12 +112,7 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     connectDevicePage();
     connectServerPage();
     connectTestPage();
-    planPage = new gui::PlanPage(
-        { dialogs, downloads, echoProbe, localInterfaces, [this] { return devicePageSettings(); } }, ui->TabSheet5);
-    auto* planPageLayout = new QVBoxLayout(ui->TabSheet5);
-    planPageLayout->setContentsMargins(0, 0, 0, 0);
-    planPageLayout->addWidget(planPage);
-    connectFindPage();
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, &TfrmMain::makePageInFront);
 
     // Key preview: the window sees every key before the focused control, and every press before its target.
     qApp->installEventFilter(this);
@@ -125,9 +144,11 @@ void TfrmMain::showEvent(QShowEvent* event)
 // sends nothing, and every check still running leaves its line in the record.
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    findPage->stop();
+    if (findPage)
+        findPage->stop();
     abandonDownload();
-    planPage->abandonDownloads();
+    if (planPage)
+        planPage->abandonDownloads();
     downloads.cancelChecks();
     UDPServer.setActive(false);
     QWidget::closeEvent(event);
@@ -172,7 +193,7 @@ bool TfrmMain::FormKeyPress(QWidget* focused, int key)
         return false;
     if (qobject_cast<QPushButton*>(focused) && focused != ui->sbUpdateIP)
         return false;
-    if (planPage->tableHolds(focused) || findPage->takesEnter(focused))
+    if ((planPage && planPage->tableHolds(focused)) || (findPage && findPage->takesEnter(focused)))
         return false;
     focusNextChild();
     return true;
@@ -222,33 +243,64 @@ void TfrmMain::tryExeFolder()
         dialogs.notice(gui::UnwritableFolderNotice(folder));
 }
 
-// The find-devices page opens a box on the device page and adds boxes to the plan; a sweep and the plan's runs
-// never go at once.
-void TfrmMain::connectFindPage()
+// Made before it first paints: currentChanged comes before the page on view is painted.
+void TfrmMain::makePageInFront(int index)
 {
+    if (index == gui::PlanPageIndex)
+        sitePlanPage();
+    else if (index == gui::FindDevicesPageIndex)
+        findDevicesPage();
+}
+
+// A sweep and the plan's runs never go at once: each page hears of the other's runs. A sweep reads the plan's rows
+// before it starts, so the plan page is there to hear of every sweep; the find page may come after a run began.
+gui::PlanPage& TfrmMain::sitePlanPage()
+{
+    if (planPage)
+        return *planPage;
+    planPage = new gui::PlanPage(
+        { dialogs, downloads, echoProbe, localInterfaces, [this] { return devicePageSettings(); } }, ui->TabSheet5);
+    PlaceOnSheet(*planPage, *ui->TabSheet5);
+    connect(planPage, &gui::PlanPage::runningChanged, this, [this](bool running) {
+        if (findPage)
+            findPage->setPlanRunning(running);
+    });
+    return *planPage;
+}
+
+// The find-devices page opens a box on the device page and adds boxes to the plan.
+gui::FindDevicesPage& TfrmMain::findDevicesPage()
+{
+    if (findPage)
+        return *findPage;
     findPage = new gui::FindDevicesPage(
         { dialogs, downloads, echoProbe, localInterfaces, [this] { return devicePageSettings(); } },
-        [this]() -> const std::vector<core::PlanRow>& { return planPage->rows(); }, ui->TabSheet6);
-    auto* findPageLayout = new QVBoxLayout(ui->TabSheet6);
-    findPageLayout->setContentsMargins(0, 0, 0, 0);
-    findPageLayout->addWidget(findPage);
+        [this]() -> const std::vector<core::PlanRow>& { return sitePlanPage().rows(); }, ui->TabSheet6);
+    PlaceOnSheet(*findPage, *ui->TabSheet6);
     connect(findPage, &gui::FindDevicesPage::deviceOpened, this, [this](const QString& ip) {
         ui->edtCurrIP->setText(ip);
         ui->PageControl1->setCurrentIndex(gui::DevicePageIndex);
     });
     connect(findPage, &gui::FindDevicesPage::addedToPlan, this, [this](const std::vector<gui::FoundBox>& boxes) {
-        planPage->appendFound(boxes);
+        sitePlanPage().appendFound(boxes);
         ui->PageControl1->setCurrentIndex(gui::PlanPageIndex);
     });
-    connect(findPage, &gui::FindDevicesPage::runningChanged, planPage, &gui::PlanPage::setSweepRunning);
-    connect(planPage, &gui::PlanPage::runningChanged, findPage, &gui::FindDevicesPage::setPlanRunning);
+    connect(findPage, &gui::FindDevicesPage::runningChanged, this, [this](bool running) {
+        if (planPage)
+            planPage->setSweepRunning(running);
+    });
+    if (planPage && planPage->running())
+        findPage->setPlanRunning(true);
+    return *findPage;
 }
 
 void TfrmMain::BitBtn2Click()
 {
-    findPage->stop();
+    if (findPage)
+        findPage->stop();
     abandonDownload();
-    planPage->abandonDownloads();
+    if (planPage)
+        planPage->abandonDownloads();
     downloads.forgetConfiguredBoxes();
     UDPServer.setActive(false);
     ui->Label4->setText(tr("断开"));

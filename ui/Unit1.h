@@ -59,6 +59,10 @@ public:
     net::AddressChecks& addressChecks() { return downloads.checks(); }
     // The download pipeline; tests shorten its waits here.
     gui::DownloadSender& downloadSender() { return downloads; }
+    // The site plan and find-devices pages, made when first needed (their tab comes to the front, the other page
+    // reads or adds to the plan, a test asks) rather than at start, which neither shows.
+    gui::PlanPage& sitePlanPage();
+    gui::FindDevicesPage& findDevicesPage();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,7 +79,7 @@ private:
     void Label4DblClick();
     void Label3DblClick();
     void tryExeFolder();
-    void connectFindPage();
+    void makePageInFront(int index);
 
     // Device parameters page.
     void connectDevicePage();
@@ -127,9 +131,9 @@ private:
     // Whether this run has tried to write beside the program.
     bool exeFolderTried = false;
 
-    // The site plan page, a page of ours inside the form's TabSheet5.
+    // The site plan page, a page of ours inside the form's TabSheet5, once made.
     gui::PlanPage* planPage = nullptr;
-    // The find-devices page, inside TabSheet6.
+    // The find-devices page, inside TabSheet6, once made.
     gui::FindDevicesPage* findPage = nullptr;
 
     // What edtGroupIP held before the zone switch type put its "0" there.

@@ -63,7 +63,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 [ "$package" = terminal-config-tool ] || fail "Package: $package"
 [ "$package_version" = "$version" ] || fail "Version: $package_version, not $version"
 [ "$architecture" = "$(dpkg --print-architecture)" ] || fail "Architecture: $architecture"
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 qt6-translations-l10n; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 qt6-translations-l10n; do
   [[ ", $depends," =~ ,\ ${needed}[\ ,] ]] || fail "Depends does not name $needed: $depends"
 done
 

@@ -1,11 +1,21 @@
 #include "tests/support/WindowDriver.h"
 
+#include "ui/Unit1.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+
+void WindowDriver::makePagesMadeLater() const
+{
+    if (auto* window = qobject_cast<TfrmMain*>(&drivenWindow())) {
+        window->sitePlanPage();
+        window->findDevicesPage();
+    }
+}
 
 void WindowDriver::setText(const char* edit, const QString& text)
 {

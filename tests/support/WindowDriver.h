@@ -19,10 +19,15 @@ class WindowDriver
 public:
     virtual ~WindowDriver() = default;
 
-    // A control of the window by its object name; missingControl hears of a name that has none.
+    // A control of the window by its object name; missingControl hears of a name that has none. A control of a
+    // page that the window makes only when first needed is found too: the page is made for it.
     template <typename Control> Control* control(const char* name) const
     {
         auto* found = drivenWindow().findChild<Control*>(QString::fromLatin1(name));
+        if (!found) {
+            makePagesMadeLater();
+            found = drivenWindow().findChild<Control*>(QString::fromLatin1(name));
+        }
         if (!found)
             missingControl(name);
         return found;
@@ -47,5 +52,7 @@ public:
 
 protected:
     virtual QWidget& drivenWindow() const = 0;
+    // The site plan and find-devices pages, which the main window makes on first need.
+    void makePagesMadeLater() const;
     virtual void missingControl(const char* name) const = 0;
 };

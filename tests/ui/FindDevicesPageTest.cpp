@@ -354,4 +354,19 @@ TEST_F(FindDevices, NoSweepStartsWhileThePlanChecksItsRows)
     EXPECT_TRUE(control<QPushButton>("btnFind")->isEnabled());
 }
 
+// The plan page is made once needed: the first sweep, before it has ever been shown, still keeps its runs off.
+TEST_F(FindDevices, APlanPageNotYetShownKeepsItsRunsOffWhileASweepGoes)
+{
+    showFindPage();
+    setRange(QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"));
+    click("btnFind");
+    ASSERT_TRUE(page().running());
+    control<QTabWidget>("PageControl1")->setCurrentIndex(gui::PlanPageIndex);
+    EXPECT_FALSE(control<QPushButton>("btnDownloadAll")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("btnCheckAll")->isEnabled());
+    ASSERT_TRUE(processEventsUntil([this] { return !page().running(); }));
+    EXPECT_TRUE(control<QPushButton>("btnDownloadAll")->isEnabled());
+    EXPECT_TRUE(control<QPushButton>("btnCheckAll")->isEnabled());
+}
+
 } // namespace

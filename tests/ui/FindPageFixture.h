@@ -24,7 +24,7 @@ class FindPage : public WindowTest
 protected:
     void showFindPage() { control<QTabWidget>("PageControl1")->setCurrentIndex(gui::FindDevicesPageIndex); }
     int currentPage() { return control<QTabWidget>("PageControl1")->currentIndex(); }
-    gui::FindDevicesPage& page() { return *window->findChild<gui::FindDevicesPage*>(); }
+    gui::FindDevicesPage& page() { return window->findDevicesPage(); }
 
     // What the sweep reports, as it reports it, without sending anything.
     void found(net::Ipv4Address address, std::optional<int> roundTripMs, std::optional<net::MacAddress> mac = {},

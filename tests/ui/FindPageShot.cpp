@@ -36,7 +36,7 @@ public:
     {
         m_site.window().showPage(gui::FindDevicesPageIndex);
 
-        net::NetworkSweep& sweep = form().findChild<gui::FindDevicesPage*>()->sweep();
+        net::NetworkSweep& sweep = form().findDevicesPage().sweep();
         const auto found = [&sweep](int octet, std::optional<int> roundTripMs, std::optional<net::MacAddress> mac,
                                bool own = false) {
             std::optional<std::chrono::milliseconds> roundTrip;

@@ -124,7 +124,7 @@ public:
 
 private:
     TfrmMain& form() { return m_site.window().form(); }
-    const gui::PlanPage& page() { return *form().findChild<gui::PlanPage*>(); }
+    const gui::PlanPage& page() { return form().sitePlanPage(); }
     const core::PlanRow& planRow(int row) { return page().rows()[static_cast<std::size_t>(row)]; }
     bool sent(int row) { return planRow(row).download == core::RowDownload::Sent; }
 
