@@ -7,7 +7,6 @@
 #include "ui/FormFont.h"
 #include "ui/FormStyle.h"
 #include "ui/PageIndex.h"
-#include "ui/PngIcon.h"
 #include "ui/TextToInt.h"
 #include "ui/ToolFilesFolder.h"
 #include "ui/find/FindDevicesPage.h"
@@ -49,18 +48,6 @@ void SetOwnFonts(Ui::TfrmMain& form)
     form.Memo1->setFont(gui::FormFont(12));
 }
 
-// The window's and the buttons' icons, which the form leaves out: set here, they are read without the search for an
-// image plugin that reads them.
-void SetIcons(QWidget& window, Ui::TfrmMain& form)
-{
-    window.setWindowIcon(gui::PngIcon(QStringLiteral(":/icons/terminal-config-tool.png")));
-    form.BitBtn1->setIcon(gui::PngIcon(QStringLiteral(":/icons/connect.png")));
-    form.BitBtn2->setIcon(gui::PngIcon(QStringLiteral(":/icons/disconnect.png")));
-    form.SpeedButton8->setIcon(gui::PngIcon(QStringLiteral(":/icons/close.png")));
-    form.SpeedButton1->setIcon(gui::PngIcon(QStringLiteral(":/icons/download.png")));
-    form.sbUpdateIP->setIcon(gui::PngIcon(QStringLiteral(":/icons/server.png")));
-}
-
 // The page of ours fills the form's sheet, shown and laid out at once also when the sheet is on view already.
 void PlaceOnSheet(QWidget& page, QWidget& sheet)
 {
@@ -88,7 +75,6 @@ TfrmMain::TfrmMain(gui::Dialogs& dialogs, const gui::LocalInterfaces& localInter
     setFont(gui::FormFont(gui::FormFontPixels));
     ui->setupUi(this);
     SetOwnFonts(*ui);
-    SetIcons(*this, *ui);
     // Made after the controls, so that it goes after them when the window is destroyed.
     auto* formStyle = new gui::FormStyle;
     formStyle->setParent(this);
