@@ -2,6 +2,7 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/RowNames.h"
 #include "tests/ui/PlanPageFixture.h"
+#include "ui/plan/PlanPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,12 @@ protected:
     // Every check's end, with its line in the record, which writes it on a thread of its own.
     bool checksEnd()
     {
-        const bool ended = processEventsUntil([&] { return checkCells().find("正在核对") == std::string::npos; }, 5000);
+        // By the rows' state, which the cells show in either language.
+        const auto checking = [&] {
+            return std::ranges::any_of(window->sitePlanPage().rows(),
+                [](const core::PlanRow& row) { return row.check.state == core::RowCheck::State::Running; });
+        };
+        const bool ended = processEventsUntil([&] { return !checking(); }, 5000);
         window->downloadSender().drainRecord();
         return ended;
     }
