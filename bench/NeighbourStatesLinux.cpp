@@ -1,12 +1,12 @@
 #include "bench/NeighbourStates.h"
 
+#include "net/NeighbourDumpLinux.h"
+
 #include <linux/neighbour.h>
-#include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -28,43 +28,22 @@ struct Counts {
 
 Counts CountEntries(int socket)
 {
-    struct {
-        nlmsghdr header;
-        ndmsg message;
-    } request {};
-    request.header.nlmsg_len = sizeof request;
-    request.header.nlmsg_type = RTM_GETNEIGH;
-    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    request.message.ndm_family = AF_INET;
     Counts counts;
-    if (send(socket, &request, sizeof request, 0) < 0)
-        return counts;
-    std::array<char, 65536> buffer;
-    for (;;) {
-        const ssize_t size = recv(socket, buffer.data(), buffer.size(), 0);
-        if (size <= 0)
-            return counts;
-        auto length = static_cast<unsigned>(size);
-        for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data()); NLMSG_OK(header, length);
-             header = NLMSG_NEXT(header, length)) {
-            if (header->nlmsg_type == NLMSG_DONE || header->nlmsg_type == NLMSG_ERROR)
-                return counts;
-            if (header->nlmsg_type != RTM_NEWNEIGH)
-                continue;
-            const auto* entry = static_cast<const ndmsg*>(NLMSG_DATA(header));
-            if ((entry->ndm_state & (NUD_PERMANENT | NUD_NOARP)) != 0)
-                continue;
-            unsigned updatedAgo = ~0U;
-            int attributesLength = static_cast<int>(RTM_PAYLOAD(header));
-            for (auto* attribute = RTM_RTA(entry); RTA_OK(attribute, attributesLength);
-                 attribute = RTA_NEXT(attribute, attributesLength))
-                if (attribute->rta_type == NDA_CACHEINFO)
-                    updatedAgo = static_cast<const nda_cacheinfo*>(RTA_DATA(attribute))->ndm_updated;
-            const bool resolving = (entry->ndm_state & NUD_INCOMPLETE) != 0;
-            counts.resolving += resolving;
-            counts.pinned += resolving || ((entry->ndm_state & NUD_FAILED) == 0 && updatedAgo < PinnedTicks);
-        }
-    }
+    net::system::DumpIpv4Neighbours(socket, [&counts](const nlmsghdr& header) {
+        const auto* entry = static_cast<const ndmsg*>(NLMSG_DATA(&header));
+        if ((entry->ndm_state & (NUD_PERMANENT | NUD_NOARP)) != 0)
+            return;
+        unsigned updatedAgo = ~0U;
+        int attributesLength = static_cast<int>(RTM_PAYLOAD(&header));
+        for (const auto* attribute = RTM_RTA(entry); RTA_OK(attribute, attributesLength);
+             attribute = RTA_NEXT(attribute, attributesLength))
+            if (attribute->rta_type == NDA_CACHEINFO)
+                updatedAgo = static_cast<const nda_cacheinfo*>(RTA_DATA(attribute))->ndm_updated;
+        const bool resolving = (entry->ndm_state & NUD_INCOMPLETE) != 0;
+        counts.resolving += resolving;
+        counts.pinned += resolving || ((entry->ndm_state & NUD_FAILED) == 0 && updatedAgo < PinnedTicks);
+    });
+    return counts;
 }
 
 } // namespace

@@ -9,7 +9,7 @@ set(allowed_core core protocol os)
 set(allowed_protocol protocol)
 set(allowed_os os)
 set(private_headers net/SystemSockets.h net/SystemSocketAddress.h net/EchoChannel.h net/EchoWorker.h
-  net/NeighbourTable.h net/SweepWorker.h core/text/GbkSystemConverter.h core/files/FileOpening.h
+  net/NeighbourTable.h net/NeighbourDumpLinux.h net/SweepWorker.h core/text/GbkSystemConverter.h core/files/FileOpening.h
   core/files/PrivateFolder.h)
 # The window reaches the network through the endpoint and the probe only.
 set(socket_layer_headers net/UdpSocket.h net/HostAddress.h net/SocketError.h)

@@ -1,14 +1,13 @@
 #include "net/NeighbourTable.h"
 
+#include "net/NeighbourDumpLinux.h"
+
 #include <linux/neighbour.h>
-#include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace net::system
@@ -54,29 +53,10 @@ std::vector<Neighbour> ResolvedNeighbours()
     const int socket = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
     if (socket < 0)
         return neighbours;
-    struct {
-        nlmsghdr header;
-        ndmsg message;
-    } request {};
-    request.header.nlmsg_len = sizeof request;
-    request.header.nlmsg_type = RTM_GETNEIGH;
-    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    request.message.ndm_family = AF_INET;
-    bool done = send(socket, &request, sizeof request, 0) < 0;
-    alignas(nlmsghdr) std::array<char, 32768> buffer;
-    while (!done) {
-        const ssize_t received = recv(socket, buffer.data(), buffer.size(), 0);
-        if (received <= 0)
-            break;
-        auto length = static_cast<unsigned>(received);
-        for (auto* header = reinterpret_cast<nlmsghdr*>(buffer.data()); !done && NLMSG_OK(header, length);
-             header = NLMSG_NEXT(header, length)) {
-            if (header->nlmsg_type == NLMSG_DONE || header->nlmsg_type == NLMSG_ERROR)
-                done = true;
-            else if (Neighbour neighbour; header->nlmsg_type == RTM_NEWNEIGH && ParseEntry(*header, neighbour))
-                neighbours.push_back(neighbour);
-        }
-    }
+    DumpIpv4Neighbours(socket, [&](const nlmsghdr& header) {
+        if (Neighbour neighbour; ParseEntry(header, neighbour))
+            neighbours.push_back(neighbour);
+    });
     close(socket);
     return neighbours;
 }
