@@ -2,6 +2,7 @@
 // time of its receiving thread at a steady pace and when idle, and how much of an unpaced flood from one and from
 // four senders it took.
 
+#include "bench/LoadAverage.h"
 #include "bench/LoopbackFlood.h"
 #include "bench/PlainReceiver.h"
 #include "bench/ProcessMeters.h"
@@ -17,7 +18,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -314,16 +314,6 @@ Result endpoint(int senders)
     return result;
 }
 
-// The system's load average over 1, 5 and 15 minutes, or "-" where there is none to read.
-std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    if (!(file >> one >> five >> fifteen))
-        return "-";
-    return one + " " + five + " " + fifteen;
-}
-
 double ratio(const Result& taken, const Result& plain)
 {
     return plain.received > 0 ? double(taken.received) / plain.received : 0;
@@ -354,7 +344,7 @@ void unpacedTable()
 
     std::printf("%d datagrams of %zu bytes over loopback, unpaced; %d runs per scenario, the median by ratio; load "
                 "average %s\n\n",
-        UnpacedDatagrams, LoopbackFlood::DatagramSize, UnpacedRuns, loadAverage().c_str());
+        UnpacedDatagrams, LoopbackFlood::DatagramSize, UnpacedRuns, bench::LoadAverage().c_str());
     std::printf("%-10s %-6s %8s %8s %8s %8s %7s %7s %8s %8s %8s %8s %8s %9s %9s\n", "scenario", "run", "sent", "limit",
         "plain", "endpoint", "ratio", "/limit", "in order", "send ms", "limit ms", "plain ms", "endp. ms", "plain cpu",
         "endp. cpu");
@@ -374,7 +364,7 @@ void unpacedTable()
             median.endpoint.received, median.plain.received, median.endpoint.sent, ratio(median.endpoint, median.plain),
             scenario.senders == 1 ? "1.000" : ">= 0.99");
     }
-    std::printf("load average after the floods: %s\n", loadAverage().c_str());
+    std::printf("load average after the floods: %s\n", bench::LoadAverage().c_str());
     std::printf("\nlimit: a socket that takes batches on a thread that never sleeps; plain: the same on a thread that\n"
                 "sleeps in the system; ratio: endpoint / plain (target 1.000 with one sender, >= 0.99 with four);\n"
                 "/limit: endpoint / limit; ms: from the first datagram sent to the last taken; cpu: ms of CPU time\n"

@@ -4,6 +4,7 @@
 // senders (next to a plain socket); and clearing the list (next to clearing a bare document). The export of the
 // list is bench/list_export's, on the path the operator's press takes.
 
+#include "bench/LoadAverage.h"
 #include "bench/LoopbackFlood.h"
 #include "bench/PlainReceiver.h"
 #include "bench/ProcessMeters.h"
@@ -32,7 +33,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -307,16 +307,6 @@ struct UnpacedRun {
     double ratio() const { return plain.listed > 0 ? double(window.listed) / plain.listed : 0.0; }
 };
 
-// The system's load average over 1, 5 and 15 minutes, or "-" where there is none to read.
-std::string loadAverage()
-{
-    std::ifstream file("/proc/loadavg");
-    std::string one, five, fifteen;
-    if (!(file >> one >> five >> fifteen))
-        return "-";
-    return one + " " + five + " " + fifteen;
-}
-
 void printHeader()
 {
     std::printf("%-30s %-12s %10s %8s %8s %8s %6s %6s %7s %7s %8s %7s %7s\n", "scenario", "receiver", "offered/s",
@@ -414,7 +404,7 @@ int main(int argc, char* argv[])
     const Scenario fourSenders { "1,000,000 unpaced, 4 senders", { 4, 250'000 } };
     std::printf("Unpaced floods on the platform \"%s\", load average %s; 4 senders: %d runs, the window and the plain "
                 "socket in turn, the median by ratio\n",
-        qPrintable(QGuiApplication::platformName()), loadAverage().c_str(), UnpacedRuns);
+        qPrintable(QGuiApplication::platformName()), bench::LoadAverage().c_str(), UnpacedRuns);
     printHeader();
     std::vector<UnpacedRun> fourRuns;
     for (int i = 0; i < UnpacedRuns; ++i) {
@@ -437,7 +427,7 @@ int main(int argc, char* argv[])
                 "socket %d of %d sent, %.3f (target >= 0.99)\n",
         plainOne.listed ? double(one.listed) / plainOne.listed : 0.0, four.window.listed, four.plain.listed,
         four.plain.sent, four.ratio());
-    std::printf("  load average after the floods: %s\n", loadAverage().c_str());
+    std::printf("  load average after the floods: %s\n", bench::LoadAverage().c_str());
 
     std::printf("\nListing cost per 10,000 lines (1,000,000 unpaced, 1 sender):\n");
     printCost("at the start (10k-60k)", one.startCost);
