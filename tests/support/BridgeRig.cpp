@@ -76,14 +76,8 @@ std::unique_ptr<BridgeRig> BridgeRig::create(std::string& whyNot)
     made = made && Run("ip -n " + bridged + " link set br0 up")
         && Run("ip -n " + rig->m_tool + " addr add " + ToolAddress + "/24 dev " + Link)
         && Run("ip -n " + rig->m_tool + " route add default dev " + Link);
-    if (!made) {
-        whyNot = "network namespaces could not be made here";
+    if (!rig->m_namespaces.settleInMade(made, rig->m_tool, whyNot))
         return nullptr;
-    }
-    if (!rig->m_namespaces.settleIn(rig->m_tool)) {
-        whyNot = "could not enter the test's network namespace";
-        return nullptr;
-    }
     return rig;
 }
 

@@ -28,14 +28,8 @@ std::unique_ptr<NamespaceRig> NamespaceRig::create(std::string& whyNot)
         && run("ip -n " + rig->m_tool + " link set " + toolLink + " up")
         && run("ip -n " + rig->m_device + " link set " + deviceLink + " up")
         && run("ip -n " + rig->m_tool + " route add default dev " + toolLink);
-    if (!made) {
-        whyNot = "network namespaces could not be made here";
+    if (!rig->m_namespaces.settleInMade(made, rig->m_tool, whyNot))
         return nullptr;
-    }
-    if (!rig->m_namespaces.settleIn(rig->m_tool)) {
-        whyNot = "could not enter the test's network namespace";
-        return nullptr;
-    }
     return rig;
 }
 

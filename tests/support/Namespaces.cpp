@@ -64,6 +64,19 @@ bool Namespaces::settleIn(const std::string& name)
     return m_originalFd >= 0 && m_homeFd >= 0 && enter(m_homeFd);
 }
 
+bool Namespaces::settleInMade(bool made, const std::string& name, std::string& whyNot)
+{
+    if (!made) {
+        whyNot = "network namespaces could not be made here";
+        return false;
+    }
+    if (!settleIn(name)) {
+        whyNot = "could not enter the test's network namespace";
+        return false;
+    }
+    return true;
+}
+
 int Namespaces::inside(const std::string& name, const std::function<int()>& work) const
 {
     const int fd = fdOf(name);

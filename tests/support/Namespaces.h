@@ -24,8 +24,9 @@ public:
 
     // ip netns add, its loopback left down: whether it was made and can be entered.
     bool add(const std::string& name);
-    // Moves the calling thread into the namespace, where it stays while they live.
-    bool settleIn(const std::string& name);
+    // The end of a rig's making: where the commands that made it all succeeded, moves the calling thread into the
+    // namespace, where it stays while they live; false where either failed, with the reason in whyNot.
+    bool settleInMade(bool made, const std::string& name, std::string& whyNot);
     // Runs work on the calling thread inside the namespace, then goes back to the one it settled in; -1 when the
     // namespace could not be entered.
     int inside(const std::string& name, const std::function<int()>& work) const;
@@ -47,6 +48,7 @@ private:
         int fd;
     };
 
+    bool settleIn(const std::string& name);
     int fdOf(const std::string& name) const;
     int kept(int socket);
 

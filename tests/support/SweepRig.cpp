@@ -62,14 +62,8 @@ std::unique_ptr<SweepRig> SweepRig::create(
         if (made && box.dropsEcho)
             made = run("ip netns exec " + space + " sysctl -q -w net.ipv4.icmp_echo_ignore_all=1");
     }
-    if (!made) {
-        whyNot = "network namespaces with a bridge could not be made here";
+    if (!rig->m_namespaces.settleInMade(made, rig->m_tool, whyNot))
         return nullptr;
-    }
-    if (!rig->m_namespaces.settleIn(rig->m_tool)) {
-        whyNot = "could not enter the tool side's network namespace";
-        return nullptr;
-    }
     return rig;
 }
 
