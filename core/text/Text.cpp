@@ -107,9 +107,11 @@ Text& Text::operator+=(const Text& tail)
     return *this;
 }
 
+// Without making the text: a translated piece writes nothing only when its source is empty, whatever its values.
 bool Text::isEmpty() const
 {
-    return written().isEmpty();
+    return std::ranges::all_of(
+        m_pieces, [](const Piece& piece) { return piece.source ? *piece.source == '\0' : piece.value.isEmpty(); });
 }
 
 QString Text::shown() const
@@ -136,6 +138,9 @@ QString Text::pieceIn(const Piece& piece, Form form)
         return piece.value;
     const QString pattern = form == Form::Shown ? QCoreApplication::translate(piece.context, piece.source)
                                                 : QString::fromUtf8(piece.source);
+    // Most texts of a table's cells take no value.
+    if (piece.values.empty())
+        return pattern;
     std::vector<QString> values;
     for (const Text& value : piece.values)
         values.push_back(value.in(form));
